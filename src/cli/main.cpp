@@ -1,0 +1,14 @@
+// corvane-cli: the headless side of Corvane, for scripts and batch work.
+#include <CLI/CLI.hpp>
+
+#include "cli/file_commands.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Corvane: simulates one semi-volatile organic compound in one well-mixed room.",
+               "corvane-cli"};
+  app.require_subcommand(1);
+  int exitCode = corvane::cli::kExitOk;
+  corvane::cli::AddFileCommands(app, exitCode);
+  CLI11_PARSE(app, argc, argv);
+  return exitCode;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "common/status.h"
+
+namespace corvane {
+
+inline constexpr const char* kSystemFolderName = "int";
+inline constexpr const char* kWorkFolderName = "Corvane Work Folder";
+inline constexpr const char* kDemoFolderName = "Demos";
+inline constexpr const char* kDisplayModeFile = "dsp-mode.txt";
+inline constexpr const char* kRecentFilesFile = "recent_MDLs.txt";
+inline constexpr const char* kTemplateModelFile = "model-0.svoc";
+inline constexpr const char* kNewModelFile = "model-1.svoc";
+
+// The folders the program reads from and writes to.
+//
+// The program folder holds the executables, the system folder "int" (row
+// labels, template, help) and the work folder with its demonstration models.
+// When the program folder cannot be written (an installed copy), the two files
+// the program writes (the display mode and the recent-files list) and the work
+// folder live in the user's data folder instead, seeded from the shipped copies.
+struct Folders {
+  std::filesystem::path program;   // folder of the running executable
+  std::filesystem::path system;    // program / "int": read-only system files
+  std::filesystem::path settings;  // where dsp-mode.txt and recent_MDLs.txt live
+  std::filesystem::path work;      // the work folder the program starts in
+  std::filesystem::path demos;     // program / work folder / "Demos"
+
+  std::filesystem::path labelSet(int displayMode) const;
+  std::filesystem::path displayModeFile() const { return settings / kDisplayModeFile; }
+  std::filesystem::path recentFilesFile() const { return settings / kRecentFilesFile; }
+  std::filesystem::path templateModel() const { return system / kTemplateModelFile; }
+  std::filesystem::path newModelPath() const { return work / kNewModelFile; }
+};
+
+// The folder of the running executable.
+std::filesystem::path ExecutableFolder();
+
+// The user's data folder for Corvane: $XDG_DATA_HOME/Corvane, or
+// ~/.local/share/Corvane.
+std::filesystem::path UserDataFolder();
+
+// True when the program may write into the folder.
+bool IsWritableFolder(const std::filesystem::path& folder);
+
+// Lays out the folders for a program folder. When it is not writable, the
+// settings and work folders move to `userData`, which is created and seeded
+// with the shipped display mode.
+Status ResolveFolders(const std::filesystem::path& programFolder, bool programFolderWritable,
+                      const std::filesystem::path& userData, Folders& folders);
+
+}  // namespace corvane
