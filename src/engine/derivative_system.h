@@ -1,0 +1,19 @@
+#pragma once
+
+namespace corvane {
+
+// The seam between a model and an integrator: a system of ordinary differential
+// equations y' = f(t, y) of fixed size. The integrator knows nothing else of
+// the model.
+class DerivativeSystem {
+ public:
+  virtual ~DerivativeSystem() = default;
+
+  // Number of state variables.
+  virtual int size() const = 0;
+  // Writes dy/dt at (t, y) into yp[0 .. size() - 1]; y is not changed. Must not
+  // allocate: it runs six times per integration step.
+  virtual void EvalDerivatives(double t, const double* y, double* yp) const = 0;
+};
+
+}  // namespace corvane

@@ -1,0 +1,59 @@
+#pragma once
+
+// The simulation loop: integrates the compiled model from time 0 to its
+// duration and hands over a row of results at time 0 and at each of the Np
+// output times. Free of any window: progress goes to a callback and a stop
+// request is polled once per output point.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "common/status.h"
+#include "compiler/model_records.h"
+#include "engine/run_control.h"
+
+namespace corvane {
+
+inline constexpr const char* kNumericDifficulties =
+    "Simulation halted due to numeric difficulties.";
+inline constexpr const char* kStoppedByUser = "Simulation stopped by user!";
+
+struct RunProgress {
+  int point = 0;        // output points done (1 .. points)
+  int points = 0;       // Np
+  double t = 0;         // time of the row just written, h
+  double fraction = 0;  // share of the run's integration intervals done, 0 .. 1
+};
+
+struct RunCallbacks {
+  // Writes the rows for time t (time 0 and each output time), after negative
+  // values have been set to 0.
+  std::function<void(double t, const y_type& y)> writeRows;
+  // Called after each output point's rows; a window processes its events here.
+  std::function<void(const RunProgress&)> progress;
+};
+
+enum class RunEnd { kCompleted, kStopped, kNumericFailure };
+
+struct RunResult {
+  RunEnd end = RunEnd::kCompleted;
+  Status status = Status::Ok();  // kNumericDifficulties after a numeric failure, else OK
+  int points = 0;                // output points written after time 0
+  double t = 0;                  // time of the last row written, h
+  std::int64_t integratorCalls = 0;
+  long long evaluations = 0;
+};
+
+// Runs the model from its compiled initial state `y`, which it advances in
+// place (after the run it holds the state at the end, at a stop or at a
+// failure). A floating-point fault (overflow, division by zero, invalid
+// operation) or an integrator that cannot meet its accuracy ends the run as a
+// numeric failure; the rows written so far stand.
+RunResult RunSimulation(const model_t& model, y_type& y, SpeedMode mode,
+                        const RunCallbacks& callbacks, const std::atomic<bool>& stop);
+
+// Integration intervals the run will take, for progress estimates.
+std::int64_t PlannedIntervals(const model_t& model, SpeedMode mode);
+
+}  // namespace corvane

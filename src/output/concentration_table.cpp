@@ -1,0 +1,182 @@
+#include "output/concentration_table.h"
+
+#include <string>
+
+#include "common/number_format.h"
+#include "output/output_values.h"
+
+namespace corvane {
+namespace {
+
+enum Option {
+  kAir = 0,
+  kSlices = 1,
+  kLayerAverages = 2,
+  kSinks = 3,
+  kDustContents = 4,
+  kDustAverage = 5,
+  kDustShells = 6,
+  kAirborneContents = 7,
+  kAirbornePhaseContent = 8,
+  kAirbornePhaseConcentration = 9,
+  kParticleNumber = 10,
+  kParticleMass = 11,
+};
+
+constexpr const char* kPerVolume = "(ug/m3)";
+
+bool HasAirborne(const model_t& model) {
+  return model.nAPM1() + model.nAPM2() + model.nAPM3() > 0;
+}
+bool HasDust(const model_t& model) {
+  return model.nDust1() + model.nDust2() > 0;
+}
+
+std::string Millimetres(double metres) {
+  return FormatGeneral(metres * 1000, 4, 3);
+}
+
+// Walks the columns in table order. For each column it calls
+// column(header0, header1, value) where value() computes the cell's number;
+// the layout uses the headers, a row uses the values.
+template <typename Column, typename SliceColumn>
+void ForEachColumn(const model_t& model, OutputOptionSet options, const y_type* y, double t,
+                   Column column, SliceColumn sliceColumn) {
+  auto cell = [&](int variable) { return y ? (*y)[variable - 1] : 0.0; };
+
+  if (options.test(kAir)) column("Air", kPerVolume, [&] { return cell(1); });
+
+  if (options.test(kSlices)) {
+    auto slices = [&](const ss_type& layer, const std::string& prefix) {
+      double depth = 0;
+      for (int k = 0; k < layer.nLL; ++k) {
+        const double centre = layer.dLL[k] / 2 + depth;
+        depth += layer.dLL[k];
+        sliceColumn(prefix + std::to_string(k), layer, k, centre,
+                    [&, k] { return cell(layer.eqx + k); });
+      }
+    };
+    for (const ss_type& layer : model.SRC_KD)
+      slices(layer, layer.name + "-L");
+    for (const x2_type& pair : model.SRC_KD2) {
+      slices(pair.L_top, pair.L_top.name + "/top-L");
+      slices(pair.L_bottom, pair.L_bottom.name + "/btm-L");
+    }
+  }
+
+  if (options.test(kLayerAverages)) {
+    auto average = [&](const ss_type& layer) { return y ? LayerAverage(layer, *y) : 0.0; };
+    for (const ss_type& layer : model.SRC_KD)
+      column(layer.name + "/avg", kPerVolume, [&] { return average(layer); });
+    for (const x2_type& pair : model.SRC_KD2) {
+      column(pair.L_top.name + "(top)/avg", kPerVolume, [&] { return average(pair.L_top); });
+      column(pair.L_bottom.name + "(btm)/avg", kPerVolume, [&] { return average(pair.L_bottom); });
+    }
+  }
+
+  if (options.test(kSinks))
+    for (const sink2_t& sink : model.Sink_2)
+      column("Sink/" + sink.name, "(ug/m2)", [&] { return cell(sink.eqx); });
+
+  auto content = [&](const auto& particle) { return y ? ParticleContent(particle, *y) : 0.0; };
+
+  if (options.test(kDustContents)) {
+    for (const ball_t1& dust : model.dust1)
+      column("Dust/" + dust.name, "(ug/g)", [&] { return content(dust); });
+    for (const ball_t2& dust : model.dust2)
+      column("Dust/" + dust.name, "(ug/g)", [&] { return content(dust); });
+  }
+  if (options.test(kDustAverage) && HasDust(model))
+    column("Dust/avg", "(ug/g)", [&] { return y ? DustAverageContent(model, *y) : 0.0; });
+  if (options.test(kDustShells))
+    for (const ball_t1& dust : model.dust1)
+      for (int k = 0; k < dust.nDL; ++k)
+        column("Dust/" + dust.name + "/" + std::to_string(k), kPerVolume,
+               [&, k] { return cell(dust.eqx + k); });
+
+  if (options.test(kAirborneContents)) {
+    for (const AirBall_t1& pm : model.APM1)
+      column("PM/" + pm.name, "(ug/g)", [&] { return content(pm); });
+    for (const AirBall_t2& pm : model.APM2)
+      column("PM/" + pm.name, "(ug/g)", [&] { return content(pm); });
+    for (const AirBall_t3& pm : model.APM3)
+      column("PM/" + pm.name, "(ug/g)", [&] { return content(pm); });
+  }
+  if (HasAirborne(model)) {
+    if (options.test(kAirbornePhaseContent))
+      column("PM-phase in air", "(ug/g)",
+             [&] { return y ? AirbornePhaseContent(model, *y, t) : 0.0; });
+    if (options.test(kAirbornePhaseConcentration))
+      column("PM-phase in air", kPerVolume,
+             [&] { return y ? AirbornePhaseConcentration(model, *y, t) : 0.0; });
+    if (options.test(kParticleNumber))
+      column("Total PM#", "#/m3", [&] { return TotalParticleNumber(model, t); });
+    if (options.test(kParticleMass))
+      column("Total PM mass", "ug/m3", [&] { return TotalParticleMass(model, t); });
+  }
+}
+
+}  // namespace
+
+bool HasConcentrationOutput(OutputOptionSet options) {
+  return (options.to_ulong() & 0xFFFu) != 0;
+}
+
+int ConcentrationTableRows(int Np) {
+  return (Np >= 20 ? Np + 3 : 20) + 5;
+}
+
+void LayoutConcentrationTable(const model_t& model, OutputOptionSet options, StringGrid& table,
+                              int& nextRow) {
+  const int rows = ConcentrationTableRows(model.Np);
+  table = StringGrid(1, rows);
+  table.setCell(0, 0, "time");
+  table.setCell(0, 1, "(h)");
+  int col = 1;
+  auto head = [&](const std::string& header0, const std::string& header1) {
+    table.setCell(col, 0, header0);
+    table.setCell(col, 1, header1);
+    ++col;
+  };
+  bool slices = false;
+  ForEachColumn(
+      model, options, nullptr, 0,
+      [&](const std::string& header0, const std::string& header1, auto) { head(header0, header1); },
+      [&](const std::string& header0, const ss_type& layer, int k, double centre, auto) {
+        slices = true;
+        table.setCell(col, rows - 4, layer.name);
+        table.setCell(col, rows - 3, "layer " + std::to_string(k));
+        table.setCell(col, rows - 2, Millimetres(layer.dLL[k]));
+        table.setCell(col, rows - 1, Millimetres(centre));
+        head(header0, kPerVolume);
+      });
+  if (slices) {
+    table.setCell(0, rows - 4, "Name");
+    table.setCell(0, rows - 3, "Layer ID");
+    table.setCell(0, rows - 2, "Thickness (mm)");
+    table.setCell(0, rows - 1, "Depth (mm)");
+  }
+  nextRow = 1;
+}
+
+void WriteConcentrationRow(const y_type& y, const model_t& model, OutputOptionSet options,
+                           int& nextRow, StringGrid& table, double t) {
+  ++nextRow;
+  const int row = nextRow;
+  table.setCell(0, row, FormatFixed(t, 7, 3));
+  int col = 1;
+  bool air = options.test(kAir);
+  ForEachColumn(
+      model, options, &y, t,
+      [&](const std::string&, const std::string&, auto value) {
+        // The air, always the first column when chosen, has one digit more.
+        table.setCell(col++, row,
+                      air ? FormatExponent(value(), 5, 2) : FormatExponent(value(), 4, 2));
+        air = false;
+      },
+      [&](const std::string&, const ss_type&, int, double, auto value) {
+        table.setCell(col++, row, FormatExponent(value(), 4, 2));
+      });
+}
+
+}  // namespace corvane

@@ -1,0 +1,26 @@
+#pragma once
+
+// The concentration table: "time" and one column per chosen quantity, two
+// header rows, one row per output time and, when slices are shown, four rows at
+// the bottom that describe each slice column.
+
+#include "compiler/model_records.h"
+#include "document/string_grid.h"
+
+namespace corvane {
+
+// True when any of options 0 to 11 (the concentration columns) is chosen.
+bool HasConcentrationOutput(OutputOptionSet options);
+
+// Rows of the table for Np output points: Np + 3 (at least 20), plus 5.
+int ConcentrationTableRows(int Np);
+
+// Sizes, clears and heads the table; sets nextRow to 1.
+void LayoutConcentrationTable(const model_t& model, OutputOptionSet options, StringGrid& table,
+                              int& nextRow);
+
+// Increments nextRow and writes the row for time t there.
+void WriteConcentrationRow(const y_type& y, const model_t& model, OutputOptionSet options,
+                           int& nextRow, StringGrid& table, double t);
+
+}  // namespace corvane

@@ -1,0 +1,146 @@
+#include "output/csv_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+#include "common/text_encoding.h"
+#include "common/text_file.h"
+#include "output/concentration_table.h"
+
+namespace corvane {
+namespace {
+
+// Number of leading bytes of a UTF-8 text that hold all but its last n characters.
+std::size_t WithoutLastCharacters(const std::string& text, int n) {
+  std::size_t end = text.size();
+  while (n > 0 && end > 0) {
+    --end;
+    // Step back over continuation bytes to the start of the character.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+      --end;
+    --n;
+  }
+  return end;
+}
+
+std::string QuotedIfNeeded(const std::string& cell) {
+  if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
+  std::string quoted = "\"";
+  for (char c : cell) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string FolderWithDelimiter(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::path parent = std::filesystem::absolute(path, error).parent_path();
+  if (error) parent = path.parent_path();
+  std::string folder = parent.string();
+  if (folder.empty() || folder.back() != std::filesystem::path::preferred_separator)
+    folder += std::filesystem::path::preferred_separator;
+  return folder;
+}
+
+// True when another process holds a POSIX record lock or a flock lock on fd.
+bool LockedByOther(int fd) {
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  if (fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) return true;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK;
+  flock(fd, LOCK_UN);
+  return false;
+}
+
+}  // namespace
+
+std::string CsvBaseName(const std::string& modelFileName) {
+  return modelFileName.substr(0, WithoutLastCharacters(modelFileName, 5));
+}
+
+std::filesystem::path CsvName(const std::filesystem::path& folder, const std::string& base,
+                              CsvKind kind) {
+  return folder / (base + (kind == CsvKind::kFlux ? "(Rate)" : "") + ".csv");
+}
+
+std::string CsvText(const StringGrid& table, const std::filesystem::path& path,
+                    const std::string& dateTime) {
+  int rows = 0;
+  while (rows < table.rowCount() && !table.cell(0, rows).empty())
+    ++rows;
+  int columns = 0;
+  while (columns < table.columnCount() && !table.cell(columns, 0).empty())
+    ++columns;
+
+  std::string text;
+  text += "File name =," + QuotedIfNeeded(path.filename().string()) + "\r\n";
+  text += "Folder =," + QuotedIfNeeded(FolderWithDelimiter(path)) + "\r\n";
+  text += "Date/time =," + QuotedIfNeeded(dateTime) + "\r\n";
+  text += "\r\n";
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      if (column > 0) text += ',';
+      text += QuotedIfNeeded(table.cell(column, row));
+    }
+    text += "\r\n";
+  }
+  return Utf8ToLatin1(text);
+}
+
+std::string CsvDateTime() {
+  std::locale locale = std::locale::classic();
+  try {
+    locale = std::locale("");
+  } catch (const std::exception&) {
+    // An unknown locale in the environment: keep the classic one.
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::ostringstream text;
+  text.imbue(locale);
+  text << std::put_time(&local, "%x %X");
+  return text.str();
+}
+
+Status WriteTableAsCsv(const StringGrid& table, const std::filesystem::path& path) {
+  return WriteFileAtomically(path, CsvText(table, path, CsvDateTime()));
+}
+
+bool FileIsOpen(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return false;
+  const std::filesystem::path lockFile =
+      path.parent_path() / (".~lock." + path.filename().string() + "#");
+  if (std::filesystem::exists(lockFile, error)) return true;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return true;
+  const bool locked = LockedByOther(fd);
+  ::close(fd);
+  return locked;
+}
+
+std::string OutputFileInUse(const std::filesystem::path& modelPath,
+                            const std::filesystem::path& folder, OutputOptionSet options) {
+  const std::string base = CsvBaseName(modelPath.filename().string());
+  if (HasConcentrationOutput(options)) {
+    const auto path = CsvName(folder, base, CsvKind::kConcentration);
+    if (FileIsOpen(path)) return path.string();
+  }
+  if (options.test(kMassFluxOption)) {
+    const auto path = CsvName(folder, base, CsvKind::kFlux);
+    if (FileIsOpen(path)) return path.filename().string();
+  }
+  return "OK";
+}
+
+}  // namespace corvane

@@ -1,0 +1,50 @@
+#pragma once
+
+// The output tables as comma-delimited files beside the model: names, layout,
+// written extent, and the test for a file held open by another program.
+
+#include <filesystem>
+#include <string>
+
+#include "common/status.h"
+#include "compiler/model_records.h"
+#include "document/string_grid.h"
+
+namespace corvane {
+
+enum class CsvKind { kConcentration, kFlux };
+
+// The model file's name without its last five characters (the ".svoc").
+std::string CsvBaseName(const std::string& modelFileName);
+// folder/base.csv for the concentration table, folder/base(Rate).csv for fluxes.
+std::filesystem::path CsvName(const std::filesystem::path& folder, const std::string& base,
+                              CsvKind kind);
+
+// The file's text: three header lines (file name, folder, date and time), an
+// empty line, then the table's rows from row 0 while column 0 is filled and its
+// columns from column 0 while row 0 is filled, joined by commas, CR LF line
+// ends, Latin-1. A cell holding a comma, a double quote or a line break is
+// quoted with its quotes doubled; every other cell stands as it is.
+std::string CsvText(const StringGrid& table, const std::filesystem::path& path,
+                    const std::string& dateTime);
+
+// The date and time of now, in the user's locale (short date, long time).
+std::string CsvDateTime();
+
+// Writes the table to path (atomically: a failed write leaves an existing file
+// as it was). An I/O failure when the file cannot be written.
+Status WriteTableAsCsv(const StringGrid& table, const std::filesystem::path& path);
+
+// True when the file exists and another program holds it: it cannot be opened
+// for reading, another process holds a lock on it, or a spreadsheet's lock file
+// (".~lock.NAME#") stands beside it.
+bool FileIsOpen(const std::filesystem::path& path);
+
+// "OK", or the first output file of the model that is open: the concentration
+// file (tested when concentrations are chosen) as its full path, else the flux
+// file (when fluxes are chosen) as its file name. `folder` is where the files
+// go (normally the model's folder).
+std::string OutputFileInUse(const std::filesystem::path& modelPath,
+                            const std::filesystem::path& folder, OutputOptionSet options);
+
+}  // namespace corvane
