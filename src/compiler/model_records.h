@@ -45,12 +45,12 @@ struct attr_t {
 struct ss_type {
   std::string name;
   std::uint8_t KD_kind = 0;
-  int col_X = 0;     // column in Grid_KD or Grid_SK1
-  double A0 = 0;     // area, m2
-  double L0 = 0;     // thickness, m
-  double KK = 0;     // solid/air partition coefficient
-  double DD = 0;     // solid-phase diffusion coefficient, m2/h
-  double kg = 0;     // gas-phase mass-transfer coefficient, m/h
+  int col_X = 0;  // column in Grid_KD or Grid_SK1
+  double A0 = 0;  // area, m2
+  double L0 = 0;  // thickness, m
+  double KK = 0;  // solid/air partition coefficient
+  double DD = 0;  // solid-phase diffusion coefficient, m2/h
+  double kg = 0;  // gas-phase mass-transfer coefficient, m/h
   int nLL = kSlicesPerLayer;
   std::array<double, 12> dLL{};  // slice thicknesses, m; slice 0 at the top
   attr_t Attr;
@@ -93,8 +93,8 @@ struct ball_t1 {
   double diameter = 0;  // micron
   double r0 = 0;        // radius, m
   double KK = 0;
-  double DD = 0;        // m2/h
-  double kg = 0;        // m/h
+  double DD = 0;                            // m2/h
+  double kg = 0;                            // m/h
   std::array<double, kMaxShells> dDL{};     // shell thicknesses, m
   int nDL = 0;                              // 1, 2, 3 or 5 shells
   std::array<double, kMaxShells + 1> rr{};  // outer radius of each shell, then 0
@@ -187,8 +187,8 @@ struct model_t {
   int Ach_mode = 0;
   NN_type N_Table;
   std::vector<src0_t> SRC0;
-  std::vector<ss_type> SRC_KD;    // single layers: sources, then sinks
-  std::vector<x2_type> SRC_KD2;   // double layers: sources, then sinks
+  std::vector<ss_type> SRC_KD;   // single layers: sources, then sinks
+  std::vector<x2_type> SRC_KD2;  // double layers: sources, then sinks
   std::vector<sink2_t> Sink_2;
   std::vector<ball_t1> dust1;
   std::vector<ball_t2> dust2;

@@ -12,6 +12,7 @@ inline constexpr int kTableCount = 9;
 struct TableKind {
   TableId id;
   const char* gridName;       // "Grid_KD"
+  const char* title;          // what the table holds, for messages
   const char* counterName;    // "c_avail_KD"
   int rowCount;               // rows 0 .. rowCount - 1
   int shownDataColumns;       // data columns the window lays out at first

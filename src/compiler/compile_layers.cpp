@@ -1,0 +1,80 @@
+// Diffusional layers: each column of the source or sink table becomes one
+// layer, single or one half of a double layer, with ten slices.
+#include "compiler/compile_steps.h"
+#include "compiler/slicing.h"
+
+namespace corvane {
+namespace {
+
+constexpr int kExposureRow = 7;
+constexpr int kRemovalRow = 8;
+constexpr int kFirstSliceRow = 9;
+
+bool HeaderContains(const ComponentTable& table, int column, const std::string& text) {
+  return Cell(table, column, 0).find(text) != std::string::npos;
+}
+
+// Reads the exposed faces from the exposure row; false when the text is none of
+// "Top", "Bottom", a text with "Both" or a text with "Neither".
+bool ReadExposure(const std::string& text, attr_t& attributes) {
+  bool both = text.find("Both") != std::string::npos;
+  bool neither = text.find("Neither") != std::string::npos;
+  attributes.top_exposed = text == "Top" || (text != "Bottom" && both);
+  attributes.bottom_exposed = text == "Bottom" || (text != "Top" && both);
+  return text == "Top" || text == "Bottom" || both || neither;
+}
+
+void CompileLayer(const ComponentTable& table, int column, std::uint8_t kind, ss_type& layer,
+                  CompileContext& context) {
+  layer = {};
+  layer.KD_kind = kind;
+  if (HeaderContains(table, column, "/E")) layer.KD_kind |= kKindEncapsulant;
+  layer.name = table.name(column);
+  layer.col_X = column;
+  layer.A0 = context.number(table, column, 2);
+  layer.L0 = context.number(table, column, 3);
+  layer.KK = context.number(table, column, 4);
+  layer.DD = context.number(table, column, 5);
+  layer.kg = context.number(table, column, 6);
+  if (!ReadExposure(Cell(table, column, kExposureRow), layer.Attr))
+    context.fault(table, column, kExposureRow,
+                  "\"" + Cell(table, column, kExposureRow) +
+                      "\" is none of Top, Bottom, Both sides, Neither side");
+  layer.Attr.FixedLayers = true;
+  layer.nLL = kSlicesPerLayer;
+  const std::string& removal = Cell(table, column, kRemovalRow);
+  layer.t_stop = removal == "n.a." ? -1 : context.number(table, column, kRemovalRow);
+  layer.Attr.SliceMode = ChooseSliceMode(layer);
+  Slice(layer);
+  for (int slice = 0; slice < layer.nLL; ++slice) {
+    int variable = context.allocate(context.number(table, column, kFirstSliceRow + slice));
+    if (slice == 0) layer.eqx = variable;
+  }
+}
+
+}  // namespace
+
+void CompileSingleLayers(const ComponentTable& table, std::uint8_t kind, CompileContext& context) {
+  for (int column = 1; column < table.c_avail; ++column) {
+    if (!HeaderContains(table, column, "S")) continue;
+    CompileLayer(table, column, kind | kKindSingle, context.model().SRC_KD.emplace_back(), context);
+  }
+}
+
+void CompileDoubleLayers(const ComponentTable& table, std::uint8_t kind, CompileContext& context) {
+  int pairs = 0;
+  for (int column = 1; column < table.c_avail; ++column)
+    if (HeaderContains(table, column, "/top")) ++pairs;
+  for (int j = 1; j <= pairs; ++j) {
+    x2_type& pair = context.model().SRC_KD2.emplace_back();
+    std::string mark = "D" + std::to_string(j);
+    for (int column = 1; column < table.c_avail; ++column)
+      if (HeaderContains(table, column, mark + "/top"))
+        CompileLayer(table, column, kind | kKindTop, pair.L_top, context);
+    for (int column = 1; column < table.c_avail; ++column)
+      if (HeaderContains(table, column, mark + "/btm"))
+        CompileLayer(table, column, kind | kKindBottom, pair.L_bottom, context);
+  }
+}
+
+}  // namespace corvane

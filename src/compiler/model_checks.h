@@ -1,0 +1,20 @@
+#pragma once
+
+#include "common/fault_location.h"
+#include "document/model_document.h"
+
+namespace corvane {
+
+inline constexpr const char* kUnmatchedArea = "Unmatched surface area for double-layer source";
+
+// The checks that run before every compile, in their fixed order, stopping at
+// the first fault: component limits, duplicate names, the building page, the
+// area match of double layers, the conditions page and the output selection.
+// The document is never changed.
+CheckOutcome CheckModel(const ModelDocument& document);
+
+// The option number of an output list line: the integer before its first ")";
+// -1 when there is none.
+int OutputOptionNumber(const std::string& line);
+
+}  // namespace corvane

@@ -1,0 +1,190 @@
+#include "compiler/model_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/model_builder.h"
+
+namespace corvane {
+namespace {
+
+struct CheckCase {
+  const char* what;
+  std::function<void(ModelDocument&)> change;
+  const char* message;  // "OK" when the model passes
+  FaultLocation location;
+};
+
+void AddColumns(ModelDocument& document, TableId id, int count, const std::string& header) {
+  for (int i = 0; i < count; ++i)
+    AddComponent(document, id, Layer(header, "Layer " + std::to_string(i)));
+}
+
+void AddPair(ModelDocument& document, TableId id, int pair, const std::string& topArea,
+             const std::string& bottomArea) {
+  std::string mark = "D" + std::to_string(pair);
+  AddComponent(document, id, Layer(mark + "/top", mark + " top", topArea));
+  AddComponent(document, id, Layer(mark + "/btm", mark + " bottom", bottomArea));
+}
+
+void Variable(ModelDocument& document, std::vector<std::array<const char*, 3>> rows) {
+  document.ventilationMode = kVariableVentilation;
+  for (std::size_t row = 0; row < rows.size(); ++row)
+    for (int column = 0; column < 3; ++column)
+      document.Grid_NN.setCell(column, static_cast<int>(row) + 1, rows[row][column]);
+}
+
+const FaultLocation kNowhere{};
+
+TEST(ModelChecks, MessagesAndLocationsInCheckOrder) {
+  const CheckCase cases[] = {
+      {"a valid model", [](ModelDocument&) {}, "OK", kNowhere},
+      {"ten single-layer sources", [](ModelDocument& d) { AddColumns(d, TableId::KD, 10, "S"); },
+       "OK", kNowhere},
+      {"eleven single-layer sources",
+       [](ModelDocument& d) { AddColumns(d, TableId::KD, 11, "S"); },
+       "The number of single-layer diffusional sources cannot exceed 10.",
+       {1, 0, "", -1, -1}},
+      {"four double-layer sinks",
+       [](ModelDocument& d) {
+         for (int pair = 1; pair <= 4; ++pair)
+           AddPair(d, TableId::SK1, pair, "5", "5");
+       },
+       "The number of double-layer diffusional sinks cannot exceed 3.",
+       {2, 0, "", -1, -1}},
+      {"eleven type I dust classes",
+       [](ModelDocument& d) {
+         for (int i = 0; i < 11; ++i)
+           AddComponent(d, TableId::dust1, {"", "Dust " + std::to_string(i)});
+       },
+       "The number of type I dust cannot exceed 10.",
+       {3, 0, "", -1, -1}},
+      {"duplicate names come before a missing room volume",
+       [](ModelDocument& d) {
+         d.roomVolume = "";
+         AddComponent(d, TableId::dust2, {"", "Fine"});
+         AddComponent(d, TableId::dust2, {"", "Fine"});
+       },
+       "Duplicate names found: \"Fine\"",
+       {3, 1, "Grid_dust2", 1, 1}},
+      {"room volume 0",
+       [](ModelDocument& d) { d.roomVolume = "0"; },
+       "Room volume: Input value must be greater than zero",
+       {0, -1, "Edit_V0", -1, -1}},
+      {"room volume empty",
+       [](ModelDocument& d) { d.roomVolume = " "; },
+       "Room volume: Missing input value",
+       {0, -1, "Edit_V0", -1, -1}},
+      {"no ventilation", [](ModelDocument& d) { d.baseVentilation = "0"; }, "OK", kNowhere},
+      {"negative ventilation",
+       [](ModelDocument& d) { d.baseVentilation = "-1"; },
+       "Base ventilation rate: Invalid input value (-1)",
+       {0, -1, "Edit_N0", -1, -1}},
+      {"variable ventilation without periods",
+       [](ModelDocument& d) { Variable(d, {}); },
+       "You have selected variable ventilation rate but did not enter values",
+       {0, -1, "Grid_NN", 0, 1}},
+      {"a period that ends where it starts",
+       [](ModelDocument& d) {
+         Variable(d, {{"0", "5", "1"}, {"5", "5", "2"}});
+       },
+       "Error in \"Ventilation rate changes\" table:\r'End time' must be greater than "
+       "'start time'",
+       {0, -1, "Grid_NN", 1, 2}},
+      {"a period without its end time",
+       [](ModelDocument& d) {
+         Variable(d, {{"0", "5", "1"}, {"5", "9", "2"}, {"9", "", "3"}});
+       },
+       "Variable ventilation rate end time: Missing input value",
+       {0, -1, "Grid_NN", 1, 3}},
+      {"a start time that is not a number",
+       [](ModelDocument& d) {
+         Variable(d, {{"0", "5", "1"}, {"x", "9", "2"}});
+       },
+       "Variable ventilation rate start time: \"x\" is not a number",
+       {0, -1, "Grid_NN", 0, 2}},
+      {"a negative rate",
+       [](ModelDocument& d) {
+         Variable(d, {{"0", "5", "-1"}});
+       },
+       "Variable ventilation rate: Invalid input value (-1)",
+       {0, -1, "Grid_NN", 2, 1}},
+      {"valid periods",
+       [](ModelDocument& d) {
+         Variable(d, {{"0", "5", "1"}, {"5", "9", "0"}});
+       },
+       "OK", kNowhere},
+      {"areas within 0.01 % of their sum",
+       [](ModelDocument& d) { AddPair(d, TableId::KD, 1, "10", "10.0019"); }, "OK", kNowhere},
+      {"areas 1 % of their sum apart",
+       [](ModelDocument& d) {
+         AddComponent(d, TableId::KD, Layer("S", "Single"));
+         AddPair(d, TableId::KD, 1, "10", "10.202");
+       },
+       "Unmatched surface area for double-layer source",
+       {1, 0, "Grid_KD", 2, 2}},
+      {"a top layer without its bottom layer",
+       [](ModelDocument& d) { AddComponent(d, TableId::SK1, Layer("D1/top", "Top only")); },
+       "Unmatched surface area for double-layer source",
+       {2, 0, "Grid_SK1", 1, 2}},
+      {"two mismatching pairs: the selection rests on the last",
+       [](ModelDocument& d) {
+         AddPair(d, TableId::KD, 1, "10", "20");
+         AddPair(d, TableId::KD, 2, "10", "30");
+       },
+       "Unmatched surface area for double-layer source",
+       {1, 0, "Grid_KD", 3, 2}},
+      {"negative initial air",
+       [](ModelDocument& d) { d.airInitial = "-1"; },
+       "Initial air concentration: Invalid input value (-1)",
+       {5, -1, "Edit_Air0", -1, -1}},
+      {"duration 0",
+       [](ModelDocument& d) { d.duration = "0"; },
+       "Simulation duration: Input value must be greater than zero",
+       {5, -1, "Edit_tt", -1, -1}},
+      {"no output",
+       [](ModelDocument& d) { d.outputTypes.clear(); },
+       "You did not select the data types for simulation output",
+       {5, -1, "LB_Output", -1, -1}},
+      {"surface-sink output without a surface sink",
+       [](ModelDocument& d) { d.outputTypes.push_back("3) Surface sinks"); },
+       "Output selection contains data type unrelated to your model: \"3) Surface sinks\"",
+       {5, -1, "LB_Output", -1, -1}},
+      {"mass fluxes of empirical sources only",
+       [](ModelDocument& d) {
+         AddComponent(d, TableId::Src0, {"", "Spray", "2", "10", "n.a.", "n.a."});
+         d.outputTypes.push_back("12) Mass fluxes");
+       },
+       "Output selection contains data type unrelated to your model: \"12) Mass fluxes\"",
+       {5, -1, "LB_Output", -1, -1}},
+      {"mass fluxes and slices of a layer",
+       [](ModelDocument& d) {
+         AddComponent(d, TableId::SK1, Layer("S", "Wall"));
+         d.outputTypes = {"1) Slices", "12) Mass fluxes", "2) Averages"};
+       },
+       "OK", kNowhere},
+      {"a line without an option number",
+       [](ModelDocument& d) { d.outputTypes.push_back("Concentrations"); },
+       "Output selection contains data type unrelated to your model: \"Concentrations\"",
+       {5, -1, "LB_Output", -1, -1}},
+  };
+  for (const CheckCase& c : cases) {
+    ModelDocument document = ValidModel();
+    c.change(document);
+    CheckOutcome outcome = CheckModel(document);
+    EXPECT_EQ(outcome.status.text(), c.message) << c.what;
+    EXPECT_EQ(outcome.location, c.location) << c.what;
+  }
+}
+
+TEST(ModelChecks, OptionNumbers) {
+  EXPECT_EQ(OutputOptionNumber("10) Total number"), 10);
+  EXPECT_EQ(OutputOptionNumber("0)"), 0);
+  EXPECT_EQ(OutputOptionNumber("x) nothing"), -1);
+  EXPECT_EQ(OutputOptionNumber("no bracket"), -1);
+  EXPECT_EQ(OutputOptionNumber("-1) negative"), -1);
+}
+
+}  // namespace
+}  // namespace corvane
