@@ -1,0 +1,128 @@
+#include "editors/diffusional_editor.h"
+
+#include "common/number_format.h"
+#include "common/text_encoding.h"
+#include "document/number_test.h"
+#include "document/table_operations.h"
+#include "shell/display_mode.h"
+
+namespace corvane {
+namespace {
+
+constexpr int kRequiredPositive = kRequired | kNumber | kGreaterThanZero;
+constexpr int kRequiredNotNegative = kRequired | kNumber | kNotNegative;
+constexpr int kDiffusionField = 4;  // Edit5
+
+CheckOutcome Fault(std::string message, std::string control, int row = -1) {
+  CheckOutcome outcome;
+  outcome.status = Status::Fault(std::move(message));
+  outcome.location.control = std::move(control);
+  if (row >= 0) {
+    outcome.location.column = 1;
+    outcome.location.row = row;
+  }
+  return outcome;
+}
+
+std::string EditName(int index) {
+  return "Edit" + std::to_string(index + 1);
+}
+
+}  // namespace
+
+DiffusionalFields::DiffusionalFields() {
+  Grid_C0.setCell(0, 0, "Slice ID");
+  Grid_C0.setCell(1, 0, "Concentration (ug/m³)");
+  for (int slice = 0; slice < kSliceCount; ++slice) {
+    Grid_C0.setCell(0, slice + 1, "Slice " + std::to_string(slice));
+    Grid_C0.setCell(1, slice + 1, "0");
+  }
+}
+
+int SidesIndex(std::string_view text) {
+  for (auto [part, index] : {std::pair{"Top", 0}, {"Bott", 1}, {"Both", 2}, {"Nei", 3}})
+    if (text.find(part) != std::string_view::npos) return index;
+  return 0;
+}
+
+DiffusionalFields FieldsFromColumn(const std::vector<std::string>& head,
+                                   const std::vector<std::string>& concentrations) {
+  DiffusionalFields fields;
+  auto item = [&](std::size_t index) { return index < head.size() ? head[index] : std::string(); };
+  fields.internalId = item(0);
+  for (std::size_t field = 0; field < fields.Edit.size(); ++field)
+    fields.Edit[field] = item(field + 1);
+  if (head.size() >= 2) {
+    fields.CB_sides = SidesIndex(head[head.size() - 2]);
+    fields.Edit_tt = head.back();
+    fields.CheckBox1 = fields.Edit_tt != kNotApplicable;
+  }
+  for (int slice = 0; slice < kSliceCount && slice < static_cast<int>(concentrations.size());
+       ++slice)
+    fields.Grid_C0.setCell(1, slice + 1, concentrations[slice]);
+  return fields;
+}
+
+CheckOutcome CheckDiffusionalFields(const DiffusionalFields& fields, char S_or_N) {
+  if (Trim(fields.Edit[0]).empty())
+    return Fault(S_or_N == 'N' ? "Missing sink name." : "Missing source name.", "Edit1");
+  for (std::size_t field = 1; field < fields.Edit.size(); ++field)
+    if (Status status = InputCheck(fields.Edit[field], kRequiredPositive); !status.ok())
+      return Fault(status.text(), EditName(field));
+  double diffusion = ParseNumber(Trim(fields.Edit[kDiffusionField])).value_or(0);
+  if (diffusion >= 1)
+    return Fault("The diffusion coefficient is unrealistically large (" +
+                     FormatExponent(diffusion, 4, 2) + ")",
+                 EditName(kDiffusionField));
+  for (int row = 1; row <= kSliceCount; ++row)
+    if (Status status = InputCheck(fields.Grid_C0.cell(1, row), kRequiredNotNegative); !status.ok())
+      return Fault("Initial concentrations: " + status.text(), "Grid_C0", row);
+  if (fields.CheckBox1)
+    if (Status status = InputCheck(fields.Edit_tt, kRequiredNotNegative); !status.ok())
+      return Fault(status.text(), "Edit_tt");
+  return {};
+}
+
+std::vector<std::string> GatherDiffusionalTexts(const DiffusionalFields& fields) {
+  std::vector<std::string> texts{fields.internalId};
+  texts.insert(texts.end(), fields.Edit.begin(), fields.Edit.end());
+  texts.push_back(kExposedSides[fields.CB_sides]);
+  texts.push_back(fields.CheckBox1 ? fields.Edit_tt : kNotApplicable);
+  for (int row = 1; row <= kSliceCount; ++row)
+    texts.push_back(fields.Grid_C0.cell(1, row));
+  return texts;
+}
+
+void UniformConcentrations(DiffusionalFields& fields) {
+  for (int row = 2; row <= kSliceCount; ++row)
+    fields.Grid_C0.setCell(1, row, fields.Grid_C0.cell(1, 1));
+}
+
+void ClearConcentrations(DiffusionalFields& fields) {
+  for (int row = 1; row <= kSliceCount; ++row)
+    fields.Grid_C0.setCell(1, row, "");
+}
+
+void PasteConcentrations(DiffusionalFields& fields, std::string_view clipboard) {
+  ColumnPaste(clipboard, fields.Grid_C0, 1, 1, kSliceCount);
+}
+
+DiffusionalCaptions CaptionsFor(char S_or_N, EditorMode mode, const std::string& internalId,
+                                int displayMode) {
+  std::string kind = S_or_N == 'N' ? "Sink" : "Source";
+  DiffusionalCaptions captions;
+  captions.caption =
+      (mode == EditorMode::ViewEdit ? "View/Edit Diffusional " : "Add New Diffusional ") + kind;
+  captions.nameLabel = kind + " name";
+  captions.removalLabel = kind + " removal time (h)";
+  captions.internalId = "(Internal ID = " + internalId + ")";
+  captions.area = "Area (m²)";
+  captions.diffusion = "Solid-phase diffusion coef (m²/h)";
+  captions.concentrationsPanel = "Initial Concentrations (ug/m³)";
+  if (displayMode == kPlainDisplay)
+    for (std::string* text : {&captions.area, &captions.diffusion, &captions.concentrationsPanel})
+      *text = RemoveSuperscripts(*text);
+  return captions;
+}
+
+}  // namespace corvane
