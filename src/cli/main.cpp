@@ -1,6 +1,7 @@
 // corvane-cli: the headless side of Corvane, for scripts and batch work.
 #include <CLI/CLI.hpp>
 
+#include "cli/compile_commands.h"
 #include "cli/file_commands.h"
 
 int main(int argc, char** argv) {
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   int exitCode = corvane::cli::kExitOk;
   corvane::cli::AddFileCommands(app, exitCode);
+  corvane::cli::AddCompileCommands(app, exitCode);
   CLI11_PARSE(app, argc, argv);
   return exitCode;
 }

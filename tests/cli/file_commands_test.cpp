@@ -1,55 +1,13 @@
 // corvane-cli's file commands, run as a user would run them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 
 #include "common/text_file.h"
 #include "document/model_file.h"
-#include "support/temporary_folder.h"
+#include "support/cli_runner.h"
 
 namespace corvane {
 namespace {
 namespace fs = std::filesystem;
-
-struct CliRun {
-  int exitCode;
-  std::string out;  // standard output
-  std::string err;  // standard error
-};
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-class CliTest : public TemporaryFolderTest {
- protected:
-  CliRun Cli(const std::vector<std::string>& arguments) {
-    std::string command = Quote(CORVANE_CLI);
-    for (const std::string& argument : arguments)
-      command += " " + Quote(argument);
-    fs::path errFile = folder_ / "stderr.txt";
-    command += " 2>" + Quote(errFile.string());
-    CliRun run{};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-      run.out.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    ReadFileBytes(errFile, run.err);
-    return run;
-  }
-  std::string Bytes(const fs::path& path) {
-    std::string bytes;
-    EXPECT_TRUE(ReadFileBytes(path, bytes).ok());
-    return bytes;
-  }
-};
 
 TEST_F(CliTest, CheckFilePrintsTheFormatStatus) {
   std::string valid = ReadFixture("full.svoc");
