@@ -17,7 +17,11 @@ constexpr int kFaults = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 // stretch of time is skipped. Returns false on a numeric failure.
 bool AdvanceTo(RkfState& state, const DerivativeSystem& f, double* y, bool& toleranceRaised,
                std::int64_t& calls) {
+  // A single integration interval that exhausts the evaluation budget this many
+  // times (50000 evaluations each) will not finish: a failure, not a hang.
+  constexpr int kMaxBudgets = 10;
   int idleCalls = 0;
+  int budgets = 0;
   for (;;) {
     const double before = state.T;
     IntegrateTo(state, f, y);
@@ -29,6 +33,7 @@ bool AdvanceTo(RkfState& state, const DerivativeSystem& f, double* y, bool& tole
     if (status == 2) return true;
     // 8: the target is no further than the current time in floating point.
     if (status == 8) return state.T == state.Tout;
+    if (status == 4 && ++budgets >= kMaxBudgets) return false;
     // Statuses 3, 4 and 7 take no step; they clear on the next call. A call
     // series that keeps making no progress is a failure, never an endless loop.
     idleCalls = state.T == before ? idleCalls + 1 : 0;
@@ -38,37 +43,44 @@ bool AdvanceTo(RkfState& state, const DerivativeSystem& f, double* y, bool& tole
 
 }  // namespace
 
-std::int64_t PlannedIntervals(const model_t& model, SpeedMode mode) {
+std::int64_t PlannedIntervals(int Np, double dt, SpeedMode mode) {
   std::int64_t total = 0;
-  for (int k = 0; k < model.Np; ++k) {
-    const double t = k * model.dt;
-    total += SubIntervals(MaxSubStep(mode, t), model.dt, t).count;
+  for (int k = 0; k < Np; ++k) {
+    const double t = k * dt;
+    total += SubIntervals(MaxSubStep(mode, t), dt, t).count;
   }
   return total;
 }
 
 RunResult RunSimulation(const model_t& model, y_type& y, SpeedMode mode,
                         const RunCallbacks& callbacks, const std::atomic<bool>& stop) {
-  RunResult result;
   const ModelDerivatives derivatives(model);
-  RkfState state;
-  state.Start(model.dim);
-  bool toleranceRaised = false;
-  if (static_cast<int>(y.size()) < model.dim) y.resize(model.dim, 0.0);
+  return RunOutputIntervals(derivatives, model.Np, model.dt, y, mode, callbacks, stop);
+}
 
-  const std::int64_t planned = std::max<std::int64_t>(PlannedIntervals(model, mode), 1);
+RunResult RunOutputIntervals(const DerivativeSystem& f, int Np, double dt, y_type& y,
+                             SpeedMode mode, const RunCallbacks& callbacks,
+                             const std::atomic<bool>& stop) {
+  RunResult result;
+  const int dim = f.size();
+  RkfState state;
+  state.Start(dim);
+  bool toleranceRaised = false;
+  if (static_cast<int>(y.size()) < dim) y.resize(dim, 0.0);
+
+  const std::int64_t planned = std::max<std::int64_t>(PlannedIntervals(Np, dt, mode), 1);
   std::int64_t done = 0;
 
   std::feclearexcept(FE_ALL_EXCEPT);
   if (callbacks.writeRows) callbacks.writeRows(state.T, y);
 
-  for (int k = 1; k <= model.Np && !stop.load(std::memory_order_relaxed); ++k) {
-    const SubIntervalPlan plan = SubIntervals(MaxSubStep(mode, state.T), model.dt, state.T);
+  for (int k = 1; k <= Np && !stop.load(std::memory_order_relaxed); ++k) {
+    const SubIntervalPlan plan = SubIntervals(MaxSubStep(mode, state.T), dt, state.T);
     // Faults raised outside the integrator (by the row writers) are not the run's.
     std::feclearexcept(FE_ALL_EXCEPT);
     for (std::int64_t i = 0; i < plan.count; ++i) {
       state.Tout = state.T + plan.length;
-      if (!AdvanceTo(state, derivatives, y.data(), toleranceRaised, result.integratorCalls)) {
+      if (!AdvanceTo(state, f, y.data(), toleranceRaised, result.integratorCalls)) {
         result.end = RunEnd::kNumericFailure;
         result.status = Status::Fault(kNumericDifficulties);
         result.evaluations = state.evaluations;
@@ -79,19 +91,19 @@ RunResult RunSimulation(const model_t& model, y_type& y, SpeedMode mode,
     done += plan.count;
 
     // Concentrations cannot be negative; NaN is caught above as an invalid operation.
-    for (int i = 0; i < model.dim; ++i)
+    for (int i = 0; i < dim; ++i)
       if (!(y[i] >= 0)) y[i] = 0;
 
     if (callbacks.writeRows) callbacks.writeRows(state.T, y);
     result.points = k;
     result.t = state.T;
     if (callbacks.progress)
-      callbacks.progress({k, model.Np, state.T,
+      callbacks.progress({k, Np, state.T,
                           std::min(1.0, static_cast<double>(done) / static_cast<double>(planned))});
   }
 
   result.evaluations = state.evaluations;
-  if (result.points < model.Np) result.end = RunEnd::kStopped;
+  if (result.points < Np) result.end = RunEnd::kStopped;
   return result;
 }
 

@@ -11,6 +11,7 @@
 
 #include "common/status.h"
 #include "compiler/model_records.h"
+#include "engine/derivative_system.h"
 #include "engine/run_control.h"
 
 namespace corvane {
@@ -53,7 +54,12 @@ struct RunResult {
 RunResult RunSimulation(const model_t& model, y_type& y, SpeedMode mode,
                         const RunCallbacks& callbacks, const std::atomic<bool>& stop);
 
-// Integration intervals the run will take, for progress estimates.
-std::int64_t PlannedIntervals(const model_t& model, SpeedMode mode);
+// The same loop over any system of equations: Np output intervals of dt hours.
+RunResult RunOutputIntervals(const DerivativeSystem& f, int Np, double dt, y_type& y,
+                             SpeedMode mode, const RunCallbacks& callbacks,
+                             const std::atomic<bool>& stop);
+
+// Integration intervals a run of Np output intervals of dt hours will take.
+std::int64_t PlannedIntervals(int Np, double dt, SpeedMode mode);
 
 }  // namespace corvane
