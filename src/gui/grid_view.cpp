@@ -1,0 +1,68 @@
+#include "gui/grid_view.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <algorithm>
+
+#include "gui/qt_text.h"
+
+namespace corvane {
+namespace {
+
+bool IsFixed(GridStyle style, int column, int row) {
+  switch (style) {
+    case GridStyle::Component:
+      return column == 0 || row == 0;
+    case GridStyle::Output:
+      return row <= 1;
+    case GridStyle::Editable:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+QTableWidget* NewGrid(const char* name, GridStyle style, QWidget* parent) {
+  auto* table = new QTableWidget(parent);
+  table->setObjectName(name);
+  table->horizontalHeader()->hide();
+  table->verticalHeader()->hide();
+  table->setEditTriggers(style == GridStyle::Editable ? QAbstractItemView::AllEditTriggers
+                                                      : QAbstractItemView::NoEditTriggers);
+  table->setSelectionMode(style == GridStyle::Component ? QAbstractItemView::SingleSelection
+                                                        : QAbstractItemView::ContiguousSelection);
+  return table;
+}
+
+void ShowGrid(const StringGrid& grid, QTableWidget* table, GridStyle style, int minimumColumns) {
+  const bool blocked = table->blockSignals(true);
+  int columns = std::max(grid.columnCount(), minimumColumns);
+  table->setRowCount(grid.rowCount());
+  table->setColumnCount(columns);
+  QBrush fixedBrush = table->palette().button();
+  for (int column = 0; column < columns; ++column)
+    for (int row = 0; row < grid.rowCount(); ++row) {
+      auto* item = new QTableWidgetItem(Q(grid.cell(column, row)));
+      if (IsFixed(style, column, row)) item->setBackground(fixedBrush);
+      if (style == GridStyle::Component && column == 0)
+        item->setFlags(Qt::ItemIsEnabled);
+      else if (style != GridStyle::Editable)
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      table->setItem(row, column, item);
+    }
+  if (style == GridStyle::Component) table->resizeColumnToContents(0);
+  table->blockSignals(blocked);
+}
+
+bool SelectedRectangle(const QTableWidget* table, int& left, int& top, int& right, int& bottom) {
+  QList<QTableWidgetSelectionRange> ranges = table->selectedRanges();
+  if (ranges.isEmpty()) return false;
+  left = ranges.first().leftColumn();
+  top = ranges.first().topRow();
+  right = ranges.first().rightColumn();
+  bottom = ranges.first().bottomRow();
+  return true;
+}
+
+}  // namespace corvane

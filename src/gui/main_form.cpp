@@ -1,0 +1,322 @@
+#include "gui/main_form.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "common/fault_location.h"
+#include "common/text_encoding.h"
+#include "compiler/compile.h"
+#include "document/table_operations.h"
+#include "gui/add_src_form.h"
+#include "gui/centre.h"
+#include "gui/grid_view.h"
+#include "gui/help_form.h"
+#include "gui/make2_form.h"
+#include "gui/qt_text.h"
+#include "shell/display_mode.h"
+#include "shell/page_captions.h"
+#include "shell/table_commands.h"
+
+namespace corvane {
+namespace {
+
+// Commands whose windows come with later work: shown, but not available yet.
+constexpr const char* kLaterCommands[] = {
+    "SB_Inspect", "SB_Simu", "SB_slow", "SB_SimuSave", "MI_RunVerySlow", "MI_RunBatch",
+    "MI_U_Cm",    "MI_U_Kp", "MI_U_NN", "MI_U_LF",     "MI_U_dust",      "MI_Pulse"};
+
+// The tables of each component page, by sub-page.
+const std::array<std::vector<TableId>, kMainPageCount> kPageTables{{
+    {},
+    {TableId::KD, TableId::Src0},
+    {TableId::SK1, TableId::SK2},
+    {TableId::dust1, TableId::dust2},
+    {TableId::APM1, TableId::APM2, TableId::APM3},
+    {},
+    {},
+}};
+
+}  // namespace
+
+TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent), prompts_(prompts), commands_(document_, prompts_) {
+  setObjectName("TMainForm");
+  setWindowTitle(kCaptionPrefix);
+  buildActions();
+  buildPages();
+  buildMenus();
+  buildToolBar();
+  bindDocumentFields();
+
+  auto on = [this](const char* name, auto handler) {
+    connect(findChild<QAction*>(name), &QAction::triggered, this, handler);
+  };
+  on("SB_New", [this] { afterModelCommand(commands_.New()); });
+  on("SB_Open", [this] { afterModelCommand(commands_.Open()); });
+  on("SB_OpenRecent", [this] { afterModelCommand(commands_.OpenRecentAfterAsking()); });
+  on("MI_OpenRecent", [this] { afterModelCommand(commands_.OpenRecent()); });
+  on("MI_OpenDemo", [this] { afterModelCommand(commands_.OpenDemo()); });
+  on("SB_Save", [this] {
+    commands_.Save();
+    setWindowTitle(Q(commands_.caption()));
+  });
+  on("MI_SaveAs", [this] {
+    commands_.SaveAs();
+    setWindowTitle(Q(commands_.caption()));
+  });
+  on("SB_Comp", [this] { compileClick(); });
+  on("MI_ChangeDisplay", [this] {
+    if (commands_.ChangeDisplay()) showLabels();
+  });
+  on("MI_ChangeWorkFolder", [this] { commands_.ChangeWorkFolder(); });
+
+  resize(1000, 680);
+  CentreOnScreen(this);
+  showDocument();
+  showFirstPages();
+  setCommandsAvailable(false);
+}
+
+bool TMainForm::startUp(const Status& foldersFound, const Folders& folders) {
+  Status status = foldersFound.ok() ? commands_.StartUp(folders) : foldersFound;
+  showLabels();
+  if (!status.ok()) {
+    std::string reason = status.isIoFailure() ? status.detail() : status.text();
+    prompts_.showError(reason);
+    Panel26_->setText(Q("Start-up failed, no model can be edited: " + reason));
+    return false;
+  }
+  setWindowTitle(Q(commands_.caption()));
+  setCommandsAvailable(true);
+  showDocument();
+  showFirstPages();
+  return true;
+}
+
+void TMainForm::setCommandsAvailable(bool available) {
+  PageControl1_->setEnabled(available);
+  for (QAction* entry : modelActions_)
+    entry->setEnabled(available);
+  for (const char* name : kLaterCommands)
+    findChild<QAction*>(name)->setEnabled(false);
+  BT_SelOutput_->setEnabled(false);
+}
+
+// Every edit of a field goes straight into the document.
+void TMainForm::bindDocumentFields() {
+  auto bindLine = [this](QLineEdit* edit, std::string ModelDocument::*field) {
+    connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+      if (!showing_) document_.*field = S(text);
+    });
+  };
+  bindLine(Edit_V0_, &ModelDocument::roomVolume);
+  bindLine(Edit_N0_, &ModelDocument::baseVentilation);
+  bindLine(Edit_Air0_, &ModelDocument::airInitial);
+  bindLine(Edit_tt_, &ModelDocument::duration);
+  connect(RichEdit1_, &QPlainTextEdit::textChanged, this, [this] {
+    if (!showing_) document_.notes = SplitLines(S(RichEdit1_->toPlainText()));
+  });
+  connect(variable_, &QRadioButton::toggled, this, [this](bool on) {
+    GB_NN_->setVisible(on);
+    if (!showing_) document_.ventilationMode = on ? kVariableVentilation : kConstantVentilation;
+  });
+  connect(Grid_NN_, &QTableWidget::cellChanged, this, [this](int row, int column) {
+    if (!showing_) document_.Grid_NN.setCell(column, row, S(Grid_NN_->item(row, column)->text()));
+  });
+  connect(CB_tUnit_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!showing_) document_.timeUnit = index;
+  });
+  connect(CB_Np_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!showing_) document_.outputPoints = index;
+  });
+}
+
+void TMainForm::showDocument() {
+  showing_ = true;
+  QStringList notes;
+  for (const std::string& line : document_.notes)
+    notes << Q(line);
+  RichEdit1_->setPlainText(notes.join('\n'));
+  Edit_V0_->setText(Q(document_.roomVolume));
+  Edit_N0_->setText(Q(document_.baseVentilation));
+  (document_.ventilationMode == kVariableVentilation ? variable_ : constant_)->setChecked(true);
+  GB_NN_->setVisible(document_.ventilationMode == kVariableVentilation);
+  ShowGrid(document_.Grid_NN, Grid_NN_, GridStyle::Editable);
+  Edit_Air0_->setText(Q(document_.airInitial));
+  Edit_tt_->setText(Q(document_.duration));
+  CB_tUnit_->setCurrentIndex(document_.timeUnit);
+  CB_Np_->setCurrentIndex(document_.outputPoints);
+  LB_Output_->clear();
+  for (const std::string& line : document_.outputTypes)
+    LB_Output_->addItem(Q(line));
+  for (const ComponentTable& table : document_.tables)
+    showTable(table.id);
+  ShowGrid(commands_.Grid_O, Grid_O_, GridStyle::Output);
+  ShowGrid(commands_.Grid_X, Grid_X_, GridStyle::Output);
+  showing_ = false;
+}
+
+void TMainForm::showTable(TableId id) {
+  const ComponentTable& table = document_.table(id);
+  QTableWidget* grid = gridOf(id);
+  int column = grid->currentColumn();
+  ShowGrid(table.grid, grid, GridStyle::Component, table.kind().shownDataColumns + 1);
+  if (column > 0 && column < grid->columnCount()) grid->setCurrentCell(1, column);
+  enableTableButtons();
+}
+
+void TMainForm::showLabels() {
+  Label4_->setText(Q(RoomVolumeCaption(commands_.displayMode())));
+  Label6_->setText(Q(AirConcentrationUnitCaption(commands_.displayMode())));
+  for (const ComponentTable& table : document_.tables)
+    showTable(table.id);
+}
+
+void TMainForm::showFirstPages() {
+  for (QTabWidget* tabs : subPages_)
+    if (tabs) tabs->setCurrentIndex(0);
+  PageControl1_->setCurrentIndex(kBuildingPage);
+  refreshPageCaptions();
+}
+
+void TMainForm::refreshPageCaptions() {
+  int page = PageControl1_->currentIndex();
+  int subPage = subPages_[page] ? subPages_[page]->currentIndex() : 0;
+  headers_[page]->setText(Q(PageHeader(page, subPage)));
+  Panel26_->setText(Q(StatusLine(page, subPage)));
+  enableTableButtons();
+}
+
+// Add and Edit exist for the diffusional tables; the editors of the other
+// tables come later. Group follows the number of used columns.
+void TMainForm::enableTableButtons() {
+  for (int page = kSourcesPage; page <= kAirbornePage; ++page) {
+    PageButtons& buttons = buttons_[page];
+    if (!buttons.add || !subPages_[page]) continue;
+    bool editor = IsDiffusional(currentTable(page));
+    buttons.add->setEnabled(editor);
+    buttons.edit->setEnabled(editor);
+  }
+  if (buttons_[kSourcesPage].group)
+    buttons_[kSourcesPage].group->setEnabled(GroupEnabled(document_.table(TableId::KD)));
+  if (buttons_[kSinksPage].group)
+    buttons_[kSinksPage].group->setEnabled(GroupEnabled(document_.table(TableId::SK1)));
+}
+
+void TMainForm::afterModelCommand(CommandOutcome outcome) {
+  setWindowTitle(Q(commands_.caption()));
+  if (outcome == CommandOutcome::Unchanged) return;
+  showDocument();
+  if (outcome == CommandOutcome::ModelLoaded) showFirstPages();
+}
+
+TableId TMainForm::currentTable(int page) const {
+  return kPageTables[page].at(subPages_[page]->currentIndex());
+}
+
+void TMainForm::addClick(int page) {
+  TableId id = currentTable(page);
+  if (!IsDiffusional(id)) return;
+  TAddSrcForm editor(id == TableId::KD ? 'S' : 'N', EditorMode::Add, commands_.displayMode(),
+                     prompts_, this);
+  editor.exec();
+  if (!editor.isAccepted()) return;
+  AddDiffusionalColumn(document_.table(id), editor.texts());
+  showTable(id);
+}
+
+void TMainForm::editClick(int page) {
+  TableId id = currentTable(page);
+  ComponentTable& table = document_.table(id);
+  int column = gridOf(id)->currentColumn();
+  if (!IsDiffusional(id) || !table.isUsedColumn(column)) return;
+  DiffusionalTransfer transfer = DiffusionalTransferLists(table, column);
+  TAddSrcForm editor(id == TableId::KD ? 'S' : 'N', EditorMode::ViewEdit, commands_.displayMode(),
+                     prompts_, this);
+  editor.setTransferLists(transfer.head, transfer.concentrations);
+  editor.exec();
+  if (!editor.isAccepted()) return;
+  WriteListIntoColumn(table.grid, column, editor.texts());
+  showTable(id);
+}
+
+void TMainForm::deleteClick(int page) {
+  TableId id = currentTable(page);
+  if (DeleteWithQuestion(document_.table(id), gridOf(id)->currentColumn(), prompts_)) showTable(id);
+}
+
+void TMainForm::replicateClick(int page) {
+  TableId id = currentTable(page);
+  if (ReplicateColumn(document_.table(id), gridOf(id)->currentColumn())) showTable(id);
+}
+
+void TMainForm::groupClick(TableId id) {
+  TMake2Form dialog(prompts_, this);
+  dialog.Load_KD_Names(document_.table(id));
+  dialog.exec();
+  if (!dialog.isAccepted()) return;
+  RecordPair(document_.table(id), dialog.pair().first, dialog.pair().second);
+  showTable(id);
+}
+
+void TMainForm::copyClick() {
+  bool mass = subPages_[kOutputPage]->currentIndex() == 1;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  if (!SelectedRectangle(mass ? Grid_X_ : Grid_O_, left, top, right, bottom)) return;
+  QGuiApplication::clipboard()->setText(
+      Q(CopySelection(mass ? commands_.Grid_X : commands_.Grid_O, left, top, right, bottom)));
+}
+
+void TMainForm::copyAllClick() {
+  bool mass = subPages_[kOutputPage]->currentIndex() == 1;
+  std::string text = CopyAllWithMessage(mass ? commands_.Grid_X : commands_.Grid_O, prompts_);
+  if (!text.empty()) QGuiApplication::clipboard()->setText(Q(text));
+}
+
+void TMainForm::compileClick() {
+  CompileResult result = CompileModel(document_);
+  if (result.compiled) compiled_ = std::move(result.compiled);
+  if (!result.outcome.ok()) {
+    prompts_.showError(result.outcome.status.text());
+    applyFaultLocation(result.outcome.location);
+    return;
+  }
+  prompts_.showInformation(kCompilationSuccessful);
+}
+
+void TMainForm::applyFaultLocation(const FaultLocation& location) {
+  if (location.page >= 0 && location.page < kMainPageCount) {
+    PageControl1_->setCurrentIndex(location.page);
+    if (QTabWidget* tabs = subPages_[location.page]; tabs && location.subPage >= 0)
+      tabs->setCurrentIndex(location.subPage);
+  }
+  if (location.control.empty()) return;
+  auto* control = findChild<QWidget*>(Q(location.control));
+  if (!control) return;
+  auto* table = qobject_cast<QTableWidget*>(control);
+  if (table && location.row >= 0 && location.column >= 0)
+    table->setCurrentCell(location.row, location.column);
+  control->setFocus();
+}
+
+void TMainForm::showHelp(const char* page) {
+  THelpForm help(commands_.folders().system / page, prompts_, this);
+  help.exec();
+}
+
+void TMainForm::quitClick() {
+  if (prompts_.confirm("Exit program Corvane?")) close();
+}
+
+}  // namespace corvane

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <optional>
+
+#include "compiler/model_records.h"
+#include "document/model_document.h"
+#include "shell/folders.h"
+#include "shell/model_commands.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace corvane {
+
+struct FaultLocation;
+
+// The main window: the model's pages and tables, the tool bar and the menus.
+// The document is the model; the window shows it and writes every edit back.
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(Prompts& prompts, QWidget* parent = nullptr);
+
+  // The start-up after the title screen, given the outcome of finding the
+  // folders. On a failure the user is told why, and the commands that need the
+  // missing state stay unavailable; returns false then.
+  bool startUp(const Status& foldersFound, const Folders& folders);
+
+  ModelDocument& document() { return document_; }
+  const ModelCommands& commands() const { return commands_; }
+
+  // Brings a fault's page and sub-page to the front and puts the focus or the
+  // cell selection on its field.
+  void applyFaultLocation(const FaultLocation& location);
+
+ private:
+  // The buttons of a component page; replicate and group only where they exist.
+  struct PageButtons {
+    QPushButton* add = nullptr;
+    QPushButton* edit = nullptr;
+    QPushButton* remove = nullptr;
+    QPushButton* replicate = nullptr;
+    QPushButton* group = nullptr;
+  };
+
+  // Layout (main_form_layout.cpp).
+  void buildPages();
+  QWidget* buildBuildingPage();
+  QWidget* buildComponentPage(int page, std::initializer_list<const char*> subPageCaptions,
+                              std::initializer_list<TableId> tables, PageButtons names);
+  QWidget* buildConditionsPage();
+  QWidget* buildOutputPage();
+  QWidget* pageWithHeader(int page, QWidget* content);
+  void buildActions();
+  void buildMenus();
+  void buildToolBar();
+  QAction* action(const char* name, const char* text, const char* hint = "");
+  void bindDocumentFields();
+
+  // Showing the document.
+  void showDocument();
+  void showTable(TableId id);
+  void showLabels();
+  void showFirstPages();
+  void refreshPageCaptions();
+  void enableTableButtons();
+  void setCommandsAvailable(bool available);
+  void afterModelCommand(CommandOutcome outcome);
+
+  // Table commands on the table of the sub-page on show.
+  TableId currentTable(int page) const;
+  QTableWidget* gridOf(TableId id) const { return grids_[static_cast<int>(id)]; }
+  void addClick(int page);
+  void editClick(int page);
+  void deleteClick(int page);
+  void replicateClick(int page);
+  void groupClick(TableId id);
+  void copyClick();
+  void copyAllClick();
+
+  // Other commands.
+  void compileClick();
+  void showHelp(const char* page);
+  void quitClick();
+
+  ModelDocument document_;
+  Prompts& prompts_;
+  ModelCommands commands_;
+  std::optional<CompiledModel> compiled_;  // the last compile, for the run commands
+  bool showing_ = false;                   // set while the widgets are filled from the document
+
+  QTabWidget* PageControl1_ = nullptr;
+  std::array<QTabWidget*, 7> subPages_{};
+  std::array<QLabel*, 7> headers_{};
+  std::array<PageButtons, 7> buttons_{};
+  std::array<QTableWidget*, kTableCount> grids_{};
+  QTableWidget* Grid_NN_ = nullptr;
+  QTableWidget* Grid_O_ = nullptr;
+  QTableWidget* Grid_X_ = nullptr;
+  QPlainTextEdit* RichEdit1_ = nullptr;
+  QLineEdit* Edit_V0_ = nullptr;
+  QLineEdit* Edit_N0_ = nullptr;
+  QLineEdit* Edit_Air0_ = nullptr;
+  QLineEdit* Edit_tt_ = nullptr;
+  QRadioButton* variable_ = nullptr;
+  QRadioButton* constant_ = nullptr;
+  QGroupBox* GB_NN_ = nullptr;
+  QComboBox* CB_tUnit_ = nullptr;
+  QComboBox* CB_Np_ = nullptr;
+  QListWidget* LB_Output_ = nullptr;
+  QLabel* Label4_ = nullptr;
+  QLabel* Label6_ = nullptr;
+  QLabel* Panel26_ = nullptr;
+  QPushButton* BT_Close_ = nullptr;
+  QPushButton* BT_SelOutput_ = nullptr;
+
+  // Commands that exist only after a sound start-up.
+  std::vector<QAction*> modelActions_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,77 @@
+#include "gui/qt_prompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "gui/open_recent_form.h"
+#include "gui/qt_text.h"
+
+namespace corvane {
+namespace {
+
+constexpr const char* kTitle = "Corvane";
+
+std::optional<std::filesystem::path> RunFileDialog(QFileDialog& dialog) {
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return std::filesystem::path(S(dialog.selectedFiles().first()));
+}
+
+}  // namespace
+
+void QtPrompts::showError(const std::string& message) {
+  QMessageBox::critical(parent_, kTitle, MessageText(message));
+}
+
+void QtPrompts::showInformation(const std::string& message) {
+  QMessageBox::information(parent_, kTitle, MessageText(message));
+}
+
+void QtPrompts::showMessage(const std::string& message) {
+  QMessageBox box(QMessageBox::NoIcon, kTitle, MessageText(message), QMessageBox::Ok, parent_);
+  box.exec();
+}
+
+bool QtPrompts::confirm(const std::string& question) {
+  return QMessageBox::question(parent_, kTitle, MessageText(question),
+                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+Answer QtPrompts::askYesNoCancel(const std::string& question) {
+  switch (QMessageBox::question(parent_, kTitle, MessageText(question),
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    default:
+      return Answer::Cancel;
+  }
+}
+
+std::optional<std::filesystem::path> QtPrompts::chooseModelToOpen(
+    const std::filesystem::path& folder) {
+  QFileDialog dialog(parent_, "Open", Q(folder), "SVOC model (*.svoc)");
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix("svoc");
+  return RunFileDialog(dialog);
+}
+
+std::optional<std::filesystem::path> QtPrompts::chooseModelToSave(const FileDialogState& state) {
+  QFileDialog dialog(parent_, Q(state.title), Q(state.folder), "Model files (*.SVOC)");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("SVOC");
+  dialog.selectFile(Q(state.fileName));
+  return RunFileDialog(dialog);
+}
+
+std::optional<std::filesystem::path> QtPrompts::chooseRecentFile(
+    const std::vector<std::string>& recentFiles) {
+  TOpenFForm form(recentFiles, *this, parent_);
+  form.exec();
+  if (form.chosen().empty()) return std::nullopt;
+  return std::filesystem::path(form.chosen());
+}
+
+}  // namespace corvane

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <string>
+
+namespace corvane {
+
+// Texts cross between the core (UTF-8 std::string) and Qt here.
+inline QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+inline std::string S(const QString& text) {
+  return text.toStdString();
+}
+inline QString Q(const std::filesystem::path& path) {
+  return QString::fromStdString(path.string());
+}
+
+// Messages break lines with a single carriage return; the boxes show line feeds.
+inline QString MessageText(const std::string& message) {
+  return Q(message).replace(QChar('\r'), QChar('\n'));
+}
+
+}  // namespace corvane
