@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "cli/file_commands.h"
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
 #include "compiler/compile.h"
+#include "report/inspect_report.h"
 
 namespace corvane::cli {
 namespace {
@@ -26,21 +28,48 @@ std::string DescribeLocation(const FaultLocation& location) {
   return text;
 }
 
-int Check(const std::string& modelFile) {
-  ModelDocument document;
-  if (Status status = OpenModel(modelFile, document); !status.ok()) return ReportFailure(status);
-  CompileResult result = CompileModel(document);
-  if (result.outcome.ok()) {
-    std::cout << kCompilationSuccessful << '\n';
-    return kExitOk;
-  }
+// Prints a failed compile: the message, then where the fault is.
+int ReportCompileFault(const CheckOutcome& outcome) {
   // A line break inside a message is a carriage return; a terminal wants LF.
-  std::string message = result.outcome.status.text();
+  std::string message = outcome.status.text();
   std::replace(message.begin(), message.end(), '\r', '\n');
   std::cout << message << '\n';
-  if (std::string where = DescribeLocation(result.outcome.location); !where.empty())
+  if (std::string where = DescribeLocation(outcome.location); !where.empty())
     std::cout << "Where: " << where << '\n';
   return kExitFault;
+}
+
+// Opens and compiles a model; on failure reports it and returns the exit code.
+std::optional<int> OpenAndCompile(const std::string& modelFile, CompileResult& result) {
+  ModelDocument document;
+  if (Status status = OpenModel(modelFile, document); !status.ok()) return ReportFailure(status);
+  result = CompileModel(document);
+  if (!result.outcome.ok()) return ReportCompileFault(result.outcome);
+  return std::nullopt;
+}
+
+int Check(const std::string& modelFile) {
+  CompileResult result;
+  if (std::optional<int> failed = OpenAndCompile(modelFile, result)) return *failed;
+  std::cout << kCompilationSuccessful << '\n';
+  return kExitOk;
+}
+
+int Inspect(const std::string& modelFile) {
+  CompileResult result;
+  if (std::optional<int> failed = OpenAndCompile(modelFile, result)) return *failed;
+  std::filesystem::path labelSet;
+  std::vector<std::string> catalogue, lines;
+  Status status = ProgramLabelSet(labelSet);
+  if (status.ok()) status = LoadOutputCatalogue(labelSet, catalogue);
+  if (status.ok())
+    status = InspectReport(*result.compiled,
+                           HeaderNow(std::filesystem::path(modelFile).filename().string()),
+                           catalogue, lines);
+  if (!status.ok()) return ReportFailure(status);
+  for (const std::string& line : lines)
+    std::cout << line << '\n';
+  return kExitOk;
 }
 
 }  // namespace
@@ -51,6 +80,12 @@ void AddCompileCommands(CLI::App& app, int& exitCode) {
   auto model = std::make_shared<std::string>();
   check->add_option("MODEL", *model, "model file (.svoc)")->required();
   check->callback([&exitCode, model] { exitCode = Check(*model); });
+
+  auto* inspect = app.add_subcommand(
+      "inspect", "Compile a model and print the report of what the compiler made of it");
+  auto inspected = std::make_shared<std::string>();
+  inspect->add_option("MODEL", *inspected, "model file (.svoc)")->required();
+  inspect->callback([&exitCode, inspected] { exitCode = Inspect(*inspected); });
 }
 
 }  // namespace corvane::cli

@@ -1,12 +1,15 @@
 // corvane-cli: the headless side of Corvane, for scripts and batch work.
 #include <CLI/CLI.hpp>
 
+#include <clocale>
+
 #include "cli/compile_commands.h"
 #include "cli/file_commands.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Corvane: simulates one semi-volatile organic compound in one well-mixed room.",
                "corvane-cli"};
+  std::setlocale(LC_TIME, "");  // reports carry the date in the user's own format
   app.require_subcommand(1);
   int exitCode = corvane::cli::kExitOk;
   corvane::cli::AddFileCommands(app, exitCode);

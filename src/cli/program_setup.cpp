@@ -6,14 +6,20 @@
 
 namespace corvane::cli {
 
-Status OpenModel(const std::filesystem::path& modelFile, ModelDocument& document) {
+Status ProgramLabelSet(std::filesystem::path& labelSet) {
   Folders folders;
   std::filesystem::path program = ExecutableFolder();
   Status status = ResolveFolders(program, IsWritableFolder(program), UserDataFolder(), folders);
   int displayMode = 0;
   if (status.ok()) status = ReadDisplayMode(folders.displayModeFile(), displayMode);
-  if (!status.ok()) return status;
-  return OpenModelDocument(document, modelFile, folders.labelSet(displayMode));
+  if (status.ok()) labelSet = folders.labelSet(displayMode);
+  return status;
+}
+
+Status OpenModel(const std::filesystem::path& modelFile, ModelDocument& document) {
+  std::filesystem::path labelSet;
+  if (Status status = ProgramLabelSet(labelSet); !status.ok()) return status;
+  return OpenModelDocument(document, modelFile, labelSet);
 }
 
 }  // namespace corvane::cli

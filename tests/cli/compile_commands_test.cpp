@@ -1,6 +1,8 @@
 // corvane-cli check: open and compile a model as the window would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/text_encoding.h"
 #include "document/model_file.h"
 #include "support/cli_runner.h"
@@ -56,6 +58,27 @@ TEST_F(CliTest, CheckReportsVoidModelsAndUnreadableFiles) {
 
   CliRun help = Cli({"check", "--help"});
   EXPECT_EQ(help.exitCode, 0);
+}
+
+TEST_F(CliTest, InspectPrintsTheReportOfTheCompiledModel) {
+  ModelDocument document = ValidModel();
+  AddComponent(document, TableId::KD, Layer("S", "Floor"));
+  std::filesystem::path model = folder_ / "bed room.svoc";
+  ASSERT_TRUE(WriteModel(model, document).ok());
+  CliRun run = Cli({"inspect", model.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::string> lines = SplitLines(run.out);
+  ASSERT_GT(lines.size(), 40u);
+  EXPECT_EQ(lines[0], "Compiled SVOC Model: File name = bed room.svoc");
+  EXPECT_TRUE(lines[1].starts_with("Date: "));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Name =                             Floor"),
+            lines.end());
+
+  document.duration = "-1";
+  ASSERT_TRUE(WriteModel(model, document).ok());
+  CliRun fault = Cli({"inspect", model.string()});
+  EXPECT_EQ(fault.exitCode, 1);
+  EXPECT_TRUE(fault.out.starts_with("Simulation duration: Input value must be greater than zero"));
 }
 
 }  // namespace
