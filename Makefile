@@ -14,7 +14,7 @@ build: deps
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
-	$(BUILD)/Corvane/corvane-cli --help
+	$(BUILD)/Corvane/corvane
 
 # Everything once in the normal build, then the core tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -162,9 +162,13 @@ void TMainForm::showDocument() {
     LB_Output_->addItem(Q(line));
   for (const ComponentTable& table : document_.tables)
     showTable(table.id);
+  showOutputTables();
+  showing_ = false;
+}
+
+void TMainForm::showOutputTables() {
   ShowGrid(commands_.Grid_O, Grid_O_, GridStyle::Output);
   ShowGrid(commands_.Grid_X, Grid_X_, GridStyle::Output);
-  showing_ = false;
 }
 
 void TMainForm::showTable(TableId id) {

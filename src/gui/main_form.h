@@ -39,7 +39,10 @@ class TMainForm : public QMainWindow {
   bool startUp(const Status& foldersFound, const Folders& folders);
 
   ModelDocument& document() { return document_; }
-  const ModelCommands& commands() const { return commands_; }
+  ModelCommands& commands() { return commands_; }
+
+  // Shows the output tables again after a run has written them.
+  void showOutputTables();
 
   // Brings a fault's page and sub-page to the front and puts the focus or the
   // cell selection on its field.
