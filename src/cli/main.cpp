@@ -3,6 +3,7 @@
 
 #include <clocale>
 
+#include "cli/batch_command.h"
 #include "cli/compile_commands.h"
 #include "cli/file_commands.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   int exitCode = corvane::cli::kExitOk;
   corvane::cli::AddFileCommands(app, exitCode);
   corvane::cli::AddCompileCommands(app, exitCode);
+  corvane::cli::AddBatchCommand(app, exitCode);
   CLI11_PARSE(app, argc, argv);
   return exitCode;
 }

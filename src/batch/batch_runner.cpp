@@ -1,0 +1,143 @@
+#include "batch/batch_runner.h"
+
+#include <chrono>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "compiler/compile.h"
+#include "document/model_file.h"
+#include "engine/run_control.h"
+#include "engine/run_loop.h"
+#include "output/csv_files.h"
+#include "output/output_tables.h"
+#include "shell/open_model.h"
+
+namespace corvane {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Writes the chosen tables of a finished run. A CSV file that cannot be
+// written is skipped; the flux file is written only when the concentration
+// file did not fail.
+void WriteCsvFiles(const OutputTables& tables, const fs::path& folder, const std::string& base) {
+  bool failed = false;
+  if (tables.hasConcentration())
+    failed =
+        !WriteTableAsCsv(tables.concentration, CsvName(folder, base, CsvKind::kConcentration)).ok();
+  if (tables.hasFlux() && !failed)
+    WriteTableAsCsv(tables.flux, CsvName(folder, base, CsvKind::kFlux));
+}
+
+// Groups the files whose CSV files share a name, in the given order; the groups
+// are ordered by their first file.
+std::vector<std::vector<int>> GroupsByCsvName(const std::vector<fs::path>& files) {
+  std::vector<std::vector<int>> groups;
+  std::map<std::string, std::size_t> groupOf;
+  for (int k = 0; k < static_cast<int>(files.size()); ++k) {
+    std::string base = CsvBaseName(files[k].filename().string());
+    auto [it, added] = groupOf.emplace(base, groups.size());
+    if (added) groups.emplace_back();
+    groups[it->second].push_back(k);
+  }
+  return groups;
+}
+
+}  // namespace
+
+std::string BatchDateTime() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[128];
+  std::strftime(text, sizeof text, "%x %X", &local);
+  return text;
+}
+
+std::string RunBatchModel(const fs::path& file, const fs::path& folder, const fs::path& labelSet,
+                          const std::atomic<bool>& stop) {
+  Status format = CheckModelFile(file);
+  // A file that vanished or cannot be read since it was chosen fails on its own.
+  if (format.isIoFailure()) return kOpenFileError;
+  if (!format.ok()) return kInvalidModelFile;
+  ModelDocument document;
+  if (!OpenModelDocument(document, file, labelSet).ok()) return kOpenFileError;
+  CompileResult compiled = CompileModel(document);
+  if (!compiled.outcome.ok()) return kCompileError;
+  CompiledModel& model = *compiled.compiled;
+  std::string inUse = OutputFileInUse(file, folder, model.outputOptions);
+  if (inUse != "OK") return FileOpenSuffix(inUse);
+
+  SpeedMode speed = NumericalDifficulty(model.model) ? SpeedMode::kSlow : SpeedMode::kNormal;
+  OutputTables tables;
+  tables.Layout(model.model, model.outputOptions);
+  RunCallbacks callbacks;
+  callbacks.writeRows = [&](double t, const y_type& y) { tables.WriteRows(model.model, y, t); };
+  RunResult run = RunSimulation(model.model, model.y, speed, callbacks, stop);
+  if (run.end == RunEnd::kStopped) return {};
+  if (run.end == RunEnd::kNumericFailure) return kRunTimeError;
+  WriteCsvFiles(tables, folder, CsvBaseName(file.filename().string()));
+  return kSuccess;
+}
+
+BatchSummary RunBatch(const std::vector<fs::path>& files, const fs::path& labelSet, int jobs,
+                      const std::atomic<bool>& stop, const BatchProgress& progress) {
+  BatchSummary summary;
+  std::error_code error;
+  fs::path folder = files.empty() ? fs::path() : fs::absolute(files.front(), error).parent_path();
+  summary.folder = (folder / "").string();
+  for (const fs::path& file : files)
+    summary.entries.push_back(PadFileName(file.filename().string()));
+  summary.start = BatchDateTime();
+  auto started = std::chrono::steady_clock::now();
+
+  std::vector<std::string> results(files.size());
+  std::vector<bool> done(files.size(), false);
+  std::vector<std::vector<int>> groups = GroupsByCsvName(files);
+  std::mutex mutex;
+  std::size_t nextGroup = 0;
+  auto worker = [&] {
+    for (;;) {
+      std::vector<int> group;
+      {
+        std::lock_guard lock(mutex);
+        if (nextGroup == groups.size()) return;
+        group = groups[nextGroup++];
+      }
+      for (int k : group) {
+        if (stop) return;
+        std::string name = files[k].filename().string();
+        if (progress.started) {
+          std::lock_guard lock(mutex);
+          progress.started(k, name);
+        }
+        std::string result = RunBatchModel(files[k], folder, labelSet, stop);
+        std::lock_guard lock(mutex);
+        if (result.empty()) return;  // stopped
+        results[k] = result;
+        done[k] = true;
+        if (progress.finished) progress.finished(k, result);
+      }
+    }
+  };
+  std::vector<std::thread> workers;
+  int threads = std::max(1, std::min<int>(jobs, static_cast<int>(groups.size())));
+  for (int i = 1; i < threads; ++i)
+    workers.emplace_back(worker);
+  worker();
+  for (std::thread& thread : workers)
+    thread.join();
+
+  // As in a serial batch, results stand up to the first file not finished.
+  for (std::size_t k = 0; k < files.size() && done[k]; ++k)
+    summary.entries[k] += results[k];
+  summary.interrupted = std::find(done.begin(), done.end(), false) != done.end();
+  summary.finish = BatchDateTime();
+  summary.elapsedHours =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 3600;
+  return summary;
+}
+
+}  // namespace corvane

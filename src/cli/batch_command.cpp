@@ -1,0 +1,67 @@
+#include "cli/batch_command.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <memory>
+
+#include "batch/batch_runner.h"
+#include "cli/file_commands.h"
+#include "cli/program_setup.h"
+#include "cli/report_status.h"
+
+namespace corvane::cli {
+namespace {
+
+// Set by Ctrl-C: the batch stops after the current output point, as its Stop
+// button does.
+std::atomic<bool> interruptRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void RequestInterrupt(int) {
+  interruptRequested = true;
+}
+
+struct BatchOptions {
+  std::vector<std::string> files;
+  int jobs = 1;
+};
+
+int RunBatchCommand(const BatchOptions& options) {
+  std::filesystem::path labelSet;
+  if (Status status = ProgramLabelSet(labelSet); !status.ok()) return ReportFailure(status);
+  std::vector<std::filesystem::path> files(options.files.begin(), options.files.end());
+  int count = static_cast<int>(files.size());
+  BatchProgress progress;
+  progress.started = [count](int index, const std::string& name) {
+    std::cerr << "Running file " << index + 1 << " of " << count << " (" << name << ")\n";
+  };
+  progress.finished = [&files](int index, const std::string& result) {
+    std::cerr << files[index].filename().string() << result << '\n';
+  };
+  std::signal(SIGINT, RequestInterrupt);
+  BatchSummary summary = RunBatch(files, labelSet, options.jobs, interruptRequested, progress);
+  std::signal(SIGINT, SIG_DFL);
+  for (const std::string& line : BatchReportLines(summary))
+    std::cout << line << '\n';
+  return kExitOk;
+}
+
+}  // namespace
+
+void AddBatchCommand(CLI::App& app, int& exitCode) {
+  auto options = std::make_shared<BatchOptions>();
+  auto* batch = app.add_subcommand(
+      "batch",
+      "Run model files one after another, write their CSV files into the first file's folder "
+      "and print the batch report; Ctrl-C interrupts");
+  batch->add_option("FILE", options->files, "model files (.svoc), in the order to run them")
+      ->required();
+  batch->add_option("--jobs", options->jobs, "models to run at once (default 1)")
+      ->check(CLI::Range(1, 64));
+  batch->callback([&exitCode, options] { exitCode = RunBatchCommand(*options); });
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,133 @@
+#include "batch/batch_runner.h"
+
+#include <gtest/gtest.h>
+
+#include "common/text_encoding.h"
+#include "document/model_file.h"
+#include "support/model_builder.h"
+#include "support/temporary_folder.h"
+
+namespace corvane {
+namespace {
+namespace fs = std::filesystem;
+
+const fs::path kLabels = fs::path(CORVANE_DATA) / "int" / "sub1";
+
+// A short run: an ambient source feeding a ventilated room with a sorbing wall.
+ModelDocument SmallModel() {
+  ModelDocument document = ValidModel();
+  document.duration = "10";
+  document.outputPoints = 0;  // 10 points
+  AddComponent(document, TableId::Src0, {"", "Outdoor", "1", "5", "0.8", "n.a."});
+  AddComponent(document, TableId::SK2, {"", "Glass", "L", "10", "3.6", "0.01", "0"});
+  document.outputTypes = {"0) Air", "3) Sinks", "12) Fluxes"};
+  return document;
+}
+
+class BatchRunnerTest : public TemporaryFolderTest {
+ protected:
+  fs::path Model(const std::string& name, const ModelDocument& document) {
+    fs::path path = folder_ / name;
+    EXPECT_TRUE(WriteModel(path, document).ok());
+    return path;
+  }
+  std::string Csv(const std::string& name) {
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(folder_ / name, bytes).ok()) << name;
+    // The first lines name the file, folder, date and time; the table follows.
+    std::vector<std::string> lines = SplitLines(bytes);
+    std::string table;
+    for (std::size_t i = 3; i < lines.size(); ++i)
+      table += lines[i] + "\n";
+    return table;
+  }
+  std::atomic<bool> stop_{false};
+};
+
+TEST_F(BatchRunnerTest, EveryResultOfAModel) {
+  ModelDocument faulty = SmallModel();
+  faulty.roomVolume = "0";
+  ModelDocument unstable = SmallModel();
+  AddComponent(unstable, TableId::KD, Layer("S", "Unstable", "10", "0.01", "-1e10"));
+  ModelDocument noTables = SmallModel();
+  noTables.outputTypes = {"13) Nothing to tabulate"};
+  ModelDocument locked = SmallModel();
+
+  std::vector<fs::path> files = {
+      Model("good.svoc", SmallModel()), Write("invalid.svoc", "\xEF\xBB\xBFSVOC"),
+      folder_ / "vanished.svoc",        Model("faulty.svoc", faulty),
+      Model("unstable.svoc", unstable), Model("no tables.svoc", noTables),
+      Model("locked.svoc", locked),
+  };
+  Write("locked.csv", "an earlier run");
+  Write(".~lock.locked.csv#", "someone");  // a spreadsheet has it open
+  BatchSummary summary = RunBatch(files, kLabels, 1, stop_);
+
+  EXPECT_FALSE(summary.interrupted);
+  EXPECT_EQ(summary.folder, (folder_ / "").string());
+  std::vector<std::string> expected = {
+      PadFileName("good.svoc") + " = Success",
+      PadFileName("invalid.svoc") + " = Fail (invalid model file)",
+      PadFileName("vanished.svoc") + " = Fail (open file error)",
+      PadFileName("faulty.svoc") + " = Fail (compile error)",
+      PadFileName("unstable.svoc") + " = Fail (run-time error)",
+      PadFileName("no tables.svoc") + " = Success",
+      PadFileName("locked.svoc") + " = Fail (file \"" + (folder_ / "locked.csv").string() +
+          "\" is open)",
+  };
+  EXPECT_EQ(summary.entries, expected);
+  EXPECT_TRUE(fs::exists(folder_ / "good.csv"));
+  EXPECT_TRUE(fs::exists(folder_ / "good(Rate).csv"));
+  std::string earlier;
+  ASSERT_TRUE(ReadFileBytes(folder_ / "locked.csv", earlier).ok());
+  EXPECT_EQ(earlier, "an earlier run");
+  EXPECT_FALSE(fs::exists(folder_ / "unstable.csv"));
+  EXPECT_FALSE(fs::exists(folder_ / "no tables.csv"));
+  EXPECT_FALSE(fs::exists(folder_ / "no tables(Rate).csv"));
+}
+
+TEST_F(BatchRunnerTest, StopDuringTheSecondFileEndsTheBatch) {
+  std::vector<fs::path> files;
+  for (const char* name : {"a.svoc", "b.svoc", "c.svoc", "d.svoc"})
+    files.push_back(Model(name, SmallModel()));
+  BatchProgress progress;
+  progress.started = [&](int index, const std::string&) {
+    if (index == 1) stop_ = true;
+  };
+  BatchSummary summary = RunBatch(files, kLabels, 1, stop_, progress);
+  EXPECT_TRUE(summary.interrupted);
+  EXPECT_EQ(summary.entries,
+            (std::vector<std::string>{PadFileName("a.svoc") + kSuccess, PadFileName("b.svoc"),
+                                      PadFileName("c.svoc"), PadFileName("d.svoc")}));
+  EXPECT_FALSE(fs::exists(folder_ / "b.csv"));
+}
+
+TEST_F(BatchRunnerTest, ParallelJobsGiveTheSerialResults) {
+  std::vector<fs::path> files;
+  for (int i = 0; i < 5; ++i) {
+    ModelDocument document = SmallModel();
+    document.airInitial = std::to_string(i);
+    files.push_back(Model("room " + std::to_string(i) + ".svoc", document));
+  }
+  fs::create_directories(folder_ / "other");
+  ModelDocument twin = SmallModel();
+  twin.airInitial = "99";
+  ASSERT_TRUE(WriteModel(folder_ / "other" / "room 1.svoc", twin).ok());
+  files.push_back(folder_ / "other" / "room 1.svoc");  // same CSV names as file 1
+
+  BatchSummary serial = RunBatch(files, kLabels, 1, stop_);
+  std::vector<std::string> serialCsv;
+  for (int i = 0; i < 5; ++i)
+    serialCsv.push_back(Csv("room " + std::to_string(i) + ".csv"));
+  for (int i = 0; i < 5; ++i)
+    fs::remove(folder_ / ("room " + std::to_string(i) + ".csv"));
+
+  BatchSummary parallel = RunBatch(files, kLabels, 3, stop_);
+  EXPECT_EQ(parallel.entries, serial.entries);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(Csv("room " + std::to_string(i) + ".csv"), serialCsv[i]) << i;
+  EXPECT_NE(serialCsv[1], serialCsv[2]);
+}
+
+}  // namespace
+}  // namespace corvane

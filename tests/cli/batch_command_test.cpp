@@ -1,0 +1,78 @@
+// corvane-cli batch: the batch report on standard output, Ctrl-C as Stop.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "batch/batch_report.h"
+#include "common/text_encoding.h"
+#include "document/model_file.h"
+#include "support/cli_runner.h"
+#include "support/model_builder.h"
+
+namespace corvane {
+namespace {
+
+ModelDocument AmbientRoom(const std::string& years) {
+  ModelDocument document = ValidModel();
+  document.duration = years;
+  document.timeUnit = 2;
+  document.outputPoints = 6;  // 1000 points: Stop is seen after each
+  AddComponent(document, TableId::Src0, {"", "Outdoor", "1", "5", "0.8", "n.a."});
+  AddComponent(document, TableId::SK2, {"", "Glass", "L", "10", "3.6", "0.01", "0"});
+  document.outputTypes = {"0) Air", "12) Fluxes"};
+  return document;
+}
+
+TEST_F(CliTest, BatchPrintsTheReportInTheGivenOrder) {
+  ModelDocument quick = AmbientRoom("0.001");
+  ASSERT_TRUE(WriteModel(folder_ / "b.svoc", quick).ok());
+  ASSERT_TRUE(WriteModel(folder_ / "a.svoc", quick).ok());
+  for (const char* jobs : {"1", "2"}) {
+    CliRun run = Cli(
+        {"batch", (folder_ / "b.svoc").string(), (folder_ / "a.svoc").string(), "--jobs", jobs});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> lines = SplitLines(run.out);
+    ASSERT_EQ(lines.size(), 11u) << run.out;
+    EXPECT_EQ(lines[2], "Folder = " + (folder_ / "").string());
+    EXPECT_EQ(lines[5], "     " + PadFileName("b.svoc") + kSuccess);
+    EXPECT_EQ(lines[6], "     " + PadFileName("a.svoc") + kSuccess);
+    EXPECT_TRUE(lines[10].starts_with("Time elapsed     = "));
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "a(Rate).csv"));
+}
+
+TEST_F(CliTest, CtrlCInterruptsTheBatch) {
+  ASSERT_TRUE(WriteModel(folder_ / "long.svoc", AmbientRoom("5")).ok());
+  ASSERT_TRUE(WriteModel(folder_ / "next.svoc", AmbientRoom("0.001")).ok());
+  std::filesystem::path out = folder_ / "report.txt";
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::FILE* report = std::freopen(out.c_str(), "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    if (report)
+      ::execl(CORVANE_CLI, CORVANE_CLI, "batch", (folder_ / "long.svoc").c_str(),
+              (folder_ / "next.svoc").c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  ::kill(child, SIGINT);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(out, bytes).ok());
+  std::vector<std::string> lines = SplitLines(bytes);
+  ASSERT_GE(lines.size(), 9u) << bytes;
+  EXPECT_EQ(lines[2], "(USER INTERUPTED)");
+  EXPECT_EQ(lines[7], "     " + PadFileName("long.svoc"));
+  EXPECT_EQ(lines[8], "     " + PadFileName("next.svoc"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "long.csv"));
+}
+
+}  // namespace
+}  // namespace corvane
