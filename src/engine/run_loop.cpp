@@ -14,18 +14,26 @@ constexpr int kFaults = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 // Calls the integrator until it reaches state.Tout. Statuses 3, 4, 5 and 7 and
 // a single step in one-step mode leave the integration short of the target;
 // they are answered by the status reaction and the call is repeated, so no
-// stretch of time is skipped. Returns false on a numeric failure.
+// stretch of time is skipped.
+//
+// One exception: an interval that uses up a second budget of 50000 evaluations
+// is crawling. This happens where the derivative jumps in time (a pulse
+// release, a shut-off): the integrator evaluates the derivative after each
+// step at the time rounded to single precision, which may lie past the jump
+// while the step itself lies before it. Such an interval ends at its target,
+// as the integrator's callers have always done after status 4.
+//
+// Returns false on a numeric failure.
 bool AdvanceTo(RkfState& state, const DerivativeSystem& f, double* y, bool& toleranceRaised,
-               std::int64_t& calls) {
-  // A single integration interval that exhausts the evaluation budget this many
-  // times (50000 evaluations each) will not finish: a failure, not a hang.
-  constexpr int kMaxBudgets = 10;
+               RunResult& result) {
+  // Crawling intervals a run may have before it counts as failed.
+  constexpr int kMaxCrawls = 100;
   int idleCalls = 0;
   int budgets = 0;
   for (;;) {
     const double before = state.T;
     IntegrateTo(state, f, y);
-    ++calls;
+    ++result.integratorCalls;
     if (std::fetestexcept(kFaults)) return false;
     const int status = state.Iflag;
     ApplyStatusReaction(state, toleranceRaised);
@@ -33,7 +41,7 @@ bool AdvanceTo(RkfState& state, const DerivativeSystem& f, double* y, bool& tole
     if (status == 2) return true;
     // 8: the target is no further than the current time in floating point.
     if (status == 8) return state.T == state.Tout;
-    if (status == 4 && ++budgets >= kMaxBudgets) return false;
+    if (status == 4 && ++budgets >= 2) return ++result.crawls <= kMaxCrawls;
     // Statuses 3, 4 and 7 take no step; they clear on the next call. A call
     // series that keeps making no progress is a failure, never an endless loop.
     idleCalls = state.T == before ? idleCalls + 1 : 0;
@@ -80,7 +88,7 @@ RunResult RunOutputIntervals(const DerivativeSystem& f, int Np, double dt, y_typ
     std::feclearexcept(FE_ALL_EXCEPT);
     for (std::int64_t i = 0; i < plan.count; ++i) {
       state.Tout = state.T + plan.length;
-      if (!AdvanceTo(state, f, y.data(), toleranceRaised, result.integratorCalls)) {
+      if (!AdvanceTo(state, f, y.data(), toleranceRaised, result)) {
         result.end = RunEnd::kNumericFailure;
         result.status = Status::Fault(kNumericDifficulties);
         result.evaluations = state.evaluations;

@@ -43,6 +43,7 @@ struct RunResult {
   int points = 0;                // output points written after time 0
   double t = 0;                  // time of the last row written, h
   std::int64_t integratorCalls = 0;
+  int crawls = 0;  // integration intervals ended at their target after 100000 evaluations
   long long evaluations = 0;
 };
 

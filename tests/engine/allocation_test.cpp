@@ -1,0 +1,51 @@
+// The run loop allocates nothing once it has set up: every allocation of the
+// engine test program is counted, and none may happen between the first and
+// the last output point of a run.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/run_loop.h"
+#include "engine/test_models.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace corvane {
+namespace {
+
+TEST(RunLoopAllocations, NoneAfterSetUp) {
+  CompiledModel c = test::EveryKind(12, 12);
+  long atFirstPoint = -1, atLastPoint = -1;
+  RunCallbacks callbacks;
+  callbacks.progress = [&](const RunProgress& p) {
+    const long now = allocations.load();
+    if (p.point == 1) atFirstPoint = now;
+    if (p.point == p.points) atLastPoint = now;
+  };
+  std::atomic<bool> stop{false};
+  const long before = allocations.load();
+  const RunResult r = RunSimulation(c.model, c.y, SpeedMode::kNormal, callbacks, stop);
+  ASSERT_EQ(r.end, RunEnd::kCompleted);
+  EXPECT_GT(atFirstPoint, before);  // the set-up allocates, and is counted
+  EXPECT_EQ(atLastPoint, atFirstPoint);
+}
+
+}  // namespace
+}  // namespace corvane
