@@ -28,6 +28,7 @@ QTableWidget* NewGrid(const char* name, GridStyle style, QWidget* parent) {
   table->setObjectName(name);
   table->horizontalHeader()->hide();
   table->verticalHeader()->hide();
+  table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
   table->setEditTriggers(style == GridStyle::Editable ? QAbstractItemView::AllEditTriggers
                                                       : QAbstractItemView::NoEditTriggers);
   table->setSelectionMode(style == GridStyle::Component ? QAbstractItemView::SingleSelection
