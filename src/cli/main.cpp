@@ -6,6 +6,7 @@
 #include "cli/batch_command.h"
 #include "cli/compile_commands.h"
 #include "cli/file_commands.h"
+#include "cli/run_command.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Corvane: simulates one semi-volatile organic compound in one well-mixed room.",
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   corvane::cli::AddFileCommands(app, exitCode);
   corvane::cli::AddCompileCommands(app, exitCode);
   corvane::cli::AddBatchCommand(app, exitCode);
+  corvane::cli::AddRunCommand(app, exitCode);
   CLI11_PARSE(app, argc, argv);
   return exitCode;
 }

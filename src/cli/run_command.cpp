@@ -1,0 +1,209 @@
+#include "cli/run_command.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "cli/file_commands.h"
+#include "cli/program_setup.h"
+#include "cli/report_status.h"
+#include "common/number_format.h"
+#include "compiler/compile.h"
+#include "engine/run_control.h"
+#include "engine/run_loop.h"
+#include "output/csv_files.h"
+#include "output/output_tables.h"
+
+namespace corvane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Set by Ctrl-C: the run stops after the current output point.
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void RequestStop(int) {
+  stopRequested = true;
+}
+
+struct RunOptions {
+  std::string model;
+  std::string speed = "auto";
+  std::string out;
+};
+
+constexpr const char* kPages[] = {"Building",    "Sources",    "Sinks", "Settled Dust",
+                                  "Airborne PM", "Conditions", "Output"};
+
+// Where a check fault lies, in the words of the window.
+std::string DescribeLocation(const FaultLocation& location) {
+  if (location.page < 0 || location.page >= static_cast<int>(std::size(kPages))) return {};
+  std::string text = std::string("page \"") + kPages[location.page] + "\"";
+  if (location.subPage >= 0) text += ", sub-page " + std::to_string(location.subPage + 1);
+  if (!location.control.empty()) text += ", " + location.control;
+  if (location.column >= 0)
+    text += ", column " + std::to_string(location.column) + ", row " + std::to_string(location.row);
+  return text;
+}
+
+std::string ClockText(double seconds) {
+  const long s = static_cast<long>(seconds + 0.5);
+  char text[32];
+  if (s >= 3600)
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+  else
+    std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
+  return text;
+}
+
+const char* SpeedName(SpeedMode mode) {
+  switch (mode) {
+    case SpeedMode::kSlow:
+      return "slow";
+    case SpeedMode::kVerySlow:
+      return "very slow";
+    default:
+      return "normal";
+  }
+}
+
+// A progress bar on standard error, redrawn at most ten times a second.
+class ProgressBar {
+ public:
+  explicit ProgressBar(double duration) : duration_(duration), start_(Clock::now()) {}
+
+  void Show(const RunProgress& p) {
+    const auto now = Clock::now();
+    if (p.point < p.points && now - lastDrawn_ < std::chrono::milliseconds(100)) return;
+    lastDrawn_ = now;
+    const double elapsed = std::chrono::duration<double>(now - start_).count();
+    const double fraction = std::clamp(p.fraction, 0.0, 1.0);
+    constexpr int kWidth = 30;
+    const int filled = static_cast<int>(fraction * kWidth + 0.5);
+    std::ostringstream line;
+    line << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] "
+         << static_cast<int>(fraction * 100 + 0.5) << "%  t = " << FormatFixed(p.t, 6, 1) << " of "
+         << FormatGeneral(duration_, 6, 2) << " h  elapsed " << ClockText(elapsed);
+    if (fraction > 0 && p.point < p.points)
+      line << "  left " << ClockText(elapsed * (1 - fraction) / fraction);
+    line << "   ";
+    std::cerr << line.str() << std::flush;
+  }
+  void Finish() { std::cerr << '\n'; }
+
+ private:
+  double duration_;
+  Clock::time_point start_;
+  Clock::time_point lastDrawn_{};
+};
+
+int Run(const RunOptions& options) {
+  ModelDocument document;
+  if (Status status = OpenModel(options.model, document); !status.ok())
+    return ReportFailure(status);
+  CompileResult compiled = CompileModel(document);
+  if (!compiled.outcome.ok()) {
+    std::string message = compiled.outcome.status.text();
+    std::replace(message.begin(), message.end(), '\r', '\n');
+    std::cout << message << '\n';
+    if (std::string where = DescribeLocation(compiled.outcome.location); !where.empty())
+      std::cout << "Where: " << where << '\n';
+    return kExitFault;
+  }
+  CompiledModel& model = *compiled.compiled;
+
+  SpeedMode speed = SpeedMode::kNormal;
+  if (options.speed == "slow") speed = SpeedMode::kSlow;
+  if (options.speed == "very-slow") speed = SpeedMode::kVerySlow;
+  if (options.speed == "auto" && NumericalDifficulty(model.model)) {
+    speed = SpeedMode::kSlow;
+    std::cerr << "This model might cause numerical difficulty: running at slow speed.\n";
+  }
+
+  std::error_code error;
+  const fs::path modelPath = fs::absolute(options.model, error);
+  const fs::path folder = options.out.empty() ? modelPath.parent_path() : fs::path(options.out);
+  if (!fs::is_directory(folder, error))
+    return ReportFailure(Status::IoFailure("No such folder: " + folder.string()));
+  const std::string inUse = OutputFileInUse(modelPath, folder, model.outputOptions);
+  if (inUse != "OK")
+    return ReportFailure(Status::IoFailure("Output file is open in another program: " + inUse));
+
+  OutputTables tables;
+  tables.Layout(model.model, model.outputOptions);
+  const bool terminal = ::isatty(STDERR_FILENO) == 1;
+  ProgressBar bar(model.model.t1);
+  RunCallbacks callbacks;
+  callbacks.writeRows = [&](double t, const y_type& y) { tables.WriteRows(model.model, y, t); };
+  if (terminal) callbacks.progress = [&](const RunProgress& p) { bar.Show(p); };
+
+  const auto started = Clock::now();
+  stopRequested = false;
+  std::signal(SIGINT, RequestStop);
+  const RunResult result = RunSimulation(model.model, model.y, speed, callbacks, stopRequested);
+  std::signal(SIGINT, SIG_DFL);
+  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  if (terminal) bar.Finish();
+
+  if (result.end == RunEnd::kNumericFailure) {
+    std::cerr << "corvane-cli: " << result.status.text() << " (at " << FormatGeneral(result.t, 6, 2)
+              << " h; no CSV file written)\n";
+    return kExitNumericFailure;
+  }
+
+  // The tables as far as they were filled, also after Ctrl-C.
+  const std::string base = CsvBaseName(modelPath.filename().string());
+  std::vector<std::string> written;
+  if (tables.hasConcentration()) {
+    const fs::path path = CsvName(folder, base, CsvKind::kConcentration);
+    if (Status status = WriteTableAsCsv(tables.concentration, path); !status.ok())
+      return ReportFailure(status);
+    written.push_back(path.string());
+  }
+  if (tables.hasFlux()) {
+    const fs::path path = CsvName(folder, base, CsvKind::kFlux);
+    if (Status status = WriteTableAsCsv(tables.flux, path); !status.ok())
+      return ReportFailure(status);
+    written.push_back(path.string());
+  }
+
+  std::ostringstream summary;
+  if (result.end == RunEnd::kStopped) summary << kStoppedByUser << ' ';
+  summary << modelPath.filename().string() << ": " << FormatGeneral(result.t, 6, 2) << " h in "
+          << result.points << " output points at " << SpeedName(speed) << " speed, "
+          << FormatFixed(seconds, 6, 2) << " s";
+  for (std::size_t i = 0; i < written.size(); ++i)
+    summary << (i == 0 ? "; wrote " : ", ") << written[i];
+  std::cout << summary.str() << '\n';
+  return result.end == RunEnd::kStopped ? kExitInterrupted : kExitOk;
+}
+
+}  // namespace
+
+void AddRunCommand(CLI::App& app, int& exitCode) {
+  auto options = std::make_shared<RunOptions>();
+  auto* run = app.add_subcommand(
+      "run",
+      "Open, compile and run a model; write its output tables as CSV files (MODEL.csv and "
+      "MODEL(Rate).csv, as the output options choose them). Ctrl-C stops after the current "
+      "output point and writes the rows so far");
+  run->add_option("MODEL", options->model, "model file (.svoc)")->required();
+  run->add_option("--speed", options->speed,
+                  "auto (normal, or slow for a model likely to be difficult), normal, slow or "
+                  "very-slow")
+      ->check(CLI::IsMember({"auto", "normal", "slow", "very-slow"}))
+      ->capture_default_str();
+  run->add_option("--out", options->out, "folder for the CSV files (default: the model's folder)");
+  run->callback([&exitCode, options] { exitCode = Run(*options); });
+}
+
+}  // namespace corvane::cli
