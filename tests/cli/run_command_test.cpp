@@ -1,0 +1,110 @@
+// corvane-cli run: a model from its file to its CSV files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "document/model_file.h"
+#include "support/cli_runner.h"
+#include "support/model_builder.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+int CountLines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A 10-hour model with a Langmuir sink and both tables chosen.
+ModelDocument SinkModel() {
+  ModelDocument document = ValidModel();
+  document.duration = "10";
+  document.outputPoints = 0;  // 10 points
+  document.outputTypes = {"0) Concentration in room air",
+                          "3) Concentration on every Langmuir/Freundlich sink",
+                          "12) Mass fluxes between air and every component"};
+  AddComponent(document, TableId::SK2, {"", "Glass", "L", "10", "0.5", "0.05", "0"});
+  return document;
+}
+
+TEST_F(CliTest, RunWritesBothTablesBesideTheModelOrIntoTheOutputFolder) {
+  const fs::path model = folder_ / "room.svoc";
+  ASSERT_TRUE(WriteModel(model, SinkModel()).ok());
+  const CliRun run = Cli({"run", model.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("room.svoc: 10 h in 10 output points at normal speed"), std::string::npos)
+      << run.out;
+
+  const std::string concentrations = Bytes(folder_ / "room.csv");
+  EXPECT_TRUE(concentrations.starts_with("File name =,room.csv\r\nFolder =," + folder_.string() +
+                                         "/\r\nDate/time =,"));
+  EXPECT_NE(concentrations.find("\r\n\r\ntime,Air,Sink/Glass\r\n(h),(ug/m3),(ug/m2)\r\n"
+                                "0.000,1.0000E+00,0.000E+00\r\n1.000,"),
+            std::string::npos);
+  EXPECT_EQ(CountLines(concentrations), 4 + 2 + 11);
+  const std::string fluxes = Bytes(folder_ / "room(Rate).csv");
+  EXPECT_NE(fluxes.find("time,Glass\r\n(h),(ug/m2/h)\r\n0.000E+00,-5.000E-01\r\n"),
+            std::string::npos);
+  EXPECT_EQ(CountLines(fluxes), 4 + 2 + 11);
+
+  const fs::path out = folder_ / "out";
+  fs::create_directory(out);
+  ASSERT_EQ(Cli({"run", model.string(), "--out", out.string(), "--speed", "slow"}).exitCode, 0);
+  EXPECT_TRUE(fs::exists(out / "room.csv"));
+  EXPECT_TRUE(fs::exists(out / "room(Rate).csv"));
+  EXPECT_NE(Cli({"run", model.string(), "--speed", "fast"}).exitCode, 0);
+  EXPECT_EQ(Cli({"run", model.string(), "--out", (folder_ / "none").string()}).exitCode, 2);
+}
+
+TEST_F(CliTest, RunReportsCheckFaultsNumericFailuresAndOpenOutputFiles) {
+  const fs::path model = folder_ / "room.svoc";
+  ModelDocument document = SinkModel();
+  document.roomVolume = "0";
+  ASSERT_TRUE(WriteModel(model, document).ok());
+  const CliRun fault = Cli({"run", model.string()});
+  EXPECT_EQ(fault.exitCode, 1);
+  EXPECT_EQ(fault.out,
+            "Room volume: Input value must be greater than zero\n"
+            "Where: page \"Building\", Edit_V0\n");
+
+  // t^400 underflows to zero just after the start: a division by zero.
+  document = SinkModel();
+  AddComponent(document, TableId::Src0, {"", "Burst", "5", "1", "400", "n.a."});
+  ASSERT_TRUE(WriteModel(model, document).ok());
+  const CliRun numeric = Cli({"run", model.string()});
+  EXPECT_EQ(numeric.exitCode, 3);
+  EXPECT_NE(numeric.err.find("Simulation halted due to numeric difficulties."), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder_ / "room.csv"));
+
+  // A spreadsheet holds the flux file open: nothing runs, nothing is overwritten.
+  ASSERT_TRUE(WriteModel(model, SinkModel()).ok());
+  std::ofstream(folder_ / "room(Rate).csv") << "kept";
+  std::ofstream(folder_ / ".~lock.room(Rate).csv#") << "someone";
+  const CliRun open = Cli({"run", model.string()});
+  EXPECT_EQ(open.exitCode, 2);
+  EXPECT_NE(open.err.find("room(Rate).csv"), std::string::npos) << open.err;
+  EXPECT_EQ(Bytes(folder_ / "room(Rate).csv"), "kept");
+}
+
+TEST_F(CliTest, EveryDemonstrationModelRunsToTheEnd) {
+  int demos = 0;
+  for (const fs::directory_entry& demo :
+       fs::directory_iterator(fs::path(CORVANE_DATA) / "work" / "Demos")) {
+    if (demo.path().extension() != ".svoc") continue;
+    ++demos;
+    const fs::path copy = folder_ / demo.path().filename();
+    fs::copy_file(demo.path(), copy);
+    const CliRun run = Cli({"run", copy.string()});
+    EXPECT_EQ(run.exitCode, 0) << demo.path() << run.err;
+    EXPECT_NE(run.out.find("100 output points at normal speed"), std::string::npos) << run.out;
+    const std::string base = copy.stem().string();
+    // The time column reaches the duration: the last row before the empty line.
+    const std::string csv = Bytes(folder_ / (base + ".csv"));
+    EXPECT_EQ(CountLines(csv), 4 + 2 + 101) << base;
+  }
+  EXPECT_GE(demos, 4);
+}
+
+}  // namespace
+}  // namespace corvane
