@@ -2,6 +2,7 @@
 // layer, single or one half of a double layer, with ten slices.
 #include "compiler/compile_steps.h"
 #include "compiler/slicing.h"
+#include "document/layer_ids.h"
 
 namespace corvane {
 namespace {
@@ -62,18 +63,14 @@ void CompileSingleLayers(const ComponentTable& table, std::uint8_t kind, Compile
 }
 
 void CompileDoubleLayers(const ComponentTable& table, std::uint8_t kind, CompileContext& context) {
-  int pairs = 0;
-  for (int column = 1; column < table.c_avail; ++column)
-    if (HeaderContains(table, column, "/top")) ++pairs;
-  for (int j = 1; j <= pairs; ++j) {
-    x2_type& pair = context.model().SRC_KD2.emplace_back();
-    std::string mark = "D" + std::to_string(j);
+  for (int pair : PairNumbers(table)) {
+    x2_type& layers = context.model().SRC_KD2.emplace_back();
     for (int column = 1; column < table.c_avail; ++column)
-      if (HeaderContains(table, column, mark + "/top"))
-        CompileLayer(table, column, kind | kKindTop, pair.L_top, context);
+      if (IsPairLayer(table, column, pair, "/top"))
+        CompileLayer(table, column, kind | kKindTop, layers.L_top, context);
     for (int column = 1; column < table.c_avail; ++column)
-      if (HeaderContains(table, column, mark + "/btm"))
-        CompileLayer(table, column, kind | kKindBottom, pair.L_bottom, context);
+      if (IsPairLayer(table, column, pair, "/btm"))
+        CompileLayer(table, column, kind | kKindBottom, layers.L_bottom, context);
   }
 }
 

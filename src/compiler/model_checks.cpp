@@ -6,6 +6,7 @@
 
 #include "common/text_encoding.h"
 #include "document/duplicate_names.h"
+#include "document/layer_ids.h"
 #include "document/number_test.h"
 #include "document/table_operations.h"
 
@@ -112,26 +113,25 @@ CheckOutcome CheckBuilding(const ModelDocument& document) {
   return {};
 }
 
-// The area (row 2) of the first column whose header holds both marks; -1 when
+// The area (row 2) of the first column holding the layer of the pair; -1 when
 // there is none or the area is not a number.
-double PairArea(const ComponentTable& table, const std::string& pair, std::string_view layer) {
+double PairArea(const ComponentTable& table, int pair, const char* layer) {
   for (int column = 1; column < table.c_avail; ++column)
-    if (HeaderContains(table, column, pair) && HeaderContains(table, column, layer))
+    if (IsPairLayer(table, column, pair, layer))
       return ParseNumber(Trim(table.grid.cell(column, 2))).value_or(-1);
   return -1;
 }
 
+// Every pair present needs both layers, of areas within 0.01 % of their sum.
 CheckOutcome CheckAreaMatch(const ComponentTable& table) {
   CheckOutcome outcome;
-  int pairs = CountColumns(table, "/top");
-  for (int j = 1; j <= pairs; ++j) {
-    std::string pair = "D" + std::to_string(j);
+  for (int pair : PairNumbers(table)) {
     double top = PairArea(table, pair, "/top");
     double bottom = PairArea(table, pair, "/btm");
     if (top >= 0 && bottom >= 0 && std::fabs(top - bottom) <= 1e-4 * (top + bottom)) continue;
     // Every mismatching pair moves the selection; the last one keeps it.
     int column = 1;
-    while (column < table.c_avail && !HeaderContains(table, column, pair))
+    while (column < table.c_avail && PairNumber(table.grid.cell(column, 0)) != pair)
       ++column;
     outcome = {Status::Fault(kUnmatchedArea),
                {table.kind().page, table.kind().subPage, table.kind().gridName, column, 2}};

@@ -3,19 +3,11 @@
 #include <algorithm>
 
 #include "common/text_encoding.h"
+#include "document/layer_ids.h"
 #include "document/number_test.h"
 
 namespace corvane {
 namespace {
-
-// The pair mark of a double-layer header: "D" and the pair number ("D2" of
-// "D2/top/E"); empty for any other header.
-std::string PairMark(const std::string& header) {
-  std::size_t d = header.find('D');
-  if (d == std::string::npos) return {};
-  std::size_t end = header.find('/', d);
-  return header.substr(d, end == std::string::npos ? std::string::npos : end - d);
-}
 
 void RenumberHeaders(ComponentTable& table) {
   for (int column = 1; column < table.grid.columnCount(); ++column) {
@@ -55,7 +47,7 @@ std::string DeleteQuestion(const ComponentTable& table, int column) {
 bool DeleteColumn(ComponentTable& table, int column) {
   if (!table.isUsedColumn(column)) return false;
   StringGrid& grid = table.grid;
-  std::string pair = PairMark(grid.cell(column, 0));
+  int pair = PairNumber(grid.cell(column, 0));
   for (int to = column; to < table.c_avail - 1; ++to)
     for (int row = 0; row < grid.rowCount(); ++row)
       grid.setCell(to, row, grid.cell(to + 1, row));
@@ -63,9 +55,9 @@ bool DeleteColumn(ComponentTable& table, int column) {
   --table.c_avail;
   // The other layer of the pair is a single layer again. The pair is matched by
   // its whole number, so that deleting a layer of pair 1 leaves pair 10 intact.
-  if (!pair.empty())
+  if (pair > 0)
     for (int other = 1; other < table.c_avail; ++other)
-      if (PairMark(grid.cell(other, 0)) == pair) grid.setCell(other, 0, "S");
+      if (PairNumber(grid.cell(other, 0)) == pair) grid.setCell(other, 0, "S");
   RenumberHeaders(table);
   return true;
 }

@@ -1,24 +1,14 @@
 #include "editors/double_layer.h"
 
-#include <cctype>
 #include <set>
 
+#include "document/layer_ids.h"
 #include "document/number_test.h"
 
 namespace corvane {
 namespace {
 
 constexpr int kRemovalTimeRow = 8;
-
-// The pair number of a double-layer ID ("D12/top" gives 12); 0 for any other.
-int PairNumber(const std::string& header) {
-  std::size_t at = header.find('D');
-  if (at == std::string::npos) return 0;
-  int number = 0;
-  for (++at; at < header.size() && std::isdigit(static_cast<unsigned char>(header[at])); ++at)
-    number = number * 10 + (header[at] - '0');
-  return number;
-}
 
 CheckOutcome Fault(std::string message, std::string control) {
   CheckOutcome outcome;

@@ -88,6 +88,20 @@ TEST(Compile, NumberingOfLayersSourcesFirst) {
   EXPECT_EQ(compiled.y[1], 100);
 }
 
+TEST(Compile, DoubleLayersInOrderOfTheirPairNumbers) {
+  ModelDocument document = ValidModel();
+  AddComponent(document, TableId::KD, Layer("D3/btm", "Board 3", "8"));
+  AddComponent(document, TableId::KD, Layer("D3/top", "Paint 3", "8"));
+  AddComponent(document, TableId::KD, Layer("D1/top", "Paint 1", "6"));
+  AddComponent(document, TableId::KD, Layer("D1/btm", "Board 1", "6"));
+  CompiledModel compiled = Compiled(document);
+  ASSERT_EQ(compiled.model.nSrcKD2(), 2);
+  EXPECT_EQ(compiled.model.SRC_KD2[0].L_top.name, "Paint 1");
+  EXPECT_EQ(compiled.model.SRC_KD2[0].L_bottom.name, "Board 1");
+  EXPECT_EQ(compiled.model.SRC_KD2[1].L_top.name, "Paint 3");
+  EXPECT_EQ(compiled.model.SRC_KD2[1].L_top.eqx, 22);
+}
+
 TEST(Compile, LayerFields) {
   ModelDocument document = ValidModel();
   std::vector<std::string> rows = Layer("S", "Vinyl", "20", "0.002", "1e-10", "Both sides");

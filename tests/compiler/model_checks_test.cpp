@@ -135,6 +135,25 @@ TEST(ModelChecks, MessagesAndLocationsInCheckOrder) {
        },
        "Unmatched surface area for double-layer source",
        {1, 0, "Grid_KD", 3, 2}},
+      {"pairs 1 and 3 after pair 2 was dissolved",
+       [](ModelDocument& d) {
+         AddPair(d, TableId::KD, 3, "10", "10");
+         AddPair(d, TableId::KD, 1, "8", "8");
+       },
+       "OK", kNowhere},
+      {"pair 10 is not taken for pair 1",
+       [](ModelDocument& d) {
+         AddPair(d, TableId::SK1, 10, "50", "50");
+         AddPair(d, TableId::SK1, 1, "8", "8");
+       },
+       "OK", kNowhere},
+      {"a bottom layer without its top layer",
+       [](ModelDocument& d) {
+         AddComponent(d, TableId::KD, Layer("S", "Single"));
+         AddComponent(d, TableId::KD, Layer("D2/btm", "Bottom only"));
+       },
+       "Unmatched surface area for double-layer source",
+       {1, 0, "Grid_KD", 2, 2}},
       {"negative initial air",
        [](ModelDocument& d) { d.airInitial = "-1"; },
        "Initial air concentration: Invalid input value (-1)",
