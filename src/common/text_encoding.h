@@ -12,6 +12,9 @@ std::string Latin1ToUtf8(std::string_view latin1);
 // Characters outside Latin-1 (and malformed UTF-8 bytes) become "?".
 std::string Utf8ToLatin1(std::string_view utf8);
 
+// Appends the UTF-8 encoding of one Unicode code point.
+void AppendUtf8(std::string& out, char32_t code);
+
 // Decodes the bytes of a text file to UTF-8: a byte-order mark selects UTF-8,
 // UTF-16 LE or UTF-16 BE (the mark itself is dropped); without one the bytes are
 // Latin-1.

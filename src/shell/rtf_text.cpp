@@ -1,5 +1,7 @@
 #include "shell/rtf_text.h"
 
+#include "common/text_encoding.h"
+
 #include <cctype>
 #include <vector>
 
@@ -21,19 +23,6 @@ struct Format {
            halfPoints == other.halfPoints && script == other.script;
   }
 };
-
-void AppendUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 // The control words that stand for one character.
 unsigned SymbolOf(std::string_view word) {
