@@ -155,8 +155,8 @@ int Run(const RunOptions& options) {
   if (terminal) bar.Finish();
 
   if (result.end == RunEnd::kNumericFailure) {
-    std::cerr << "corvane-cli: " << result.status.text() << " (at " << FormatGeneral(result.t, 6, 2)
-              << " h; no CSV file written)\n";
+    std::cerr << "corvane-cli: " << result.status.text() << " (after " << result.points << " of "
+              << model.model.Np << " output points; no CSV file written)\n";
     return kExitNumericFailure;
   }
 
