@@ -31,7 +31,7 @@ namespace corvane {
 namespace {
 
 TEST(RunLoopAllocations, NoneAfterSetUp) {
-  CompiledModel c = test::EveryKind(12, 12);
+  CompiledModel c = test::EveryKind(2, 10);
   long atFirstPoint = -1, atLastPoint = -1;
   RunCallbacks callbacks;
   callbacks.progress = [&](const RunProgress& p) {

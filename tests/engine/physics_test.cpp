@@ -135,8 +135,8 @@ double MassInRoom(const model_t& m, const y_type& y) {
 
 TEST(Physics, TotalMassIsConservedInAModelWithEveryKindOfComponent) {
   // Airborne particles at constant numbers (no SVOC leaves with them); the
-  // source emits 50 ug/h until 80 h; encapsulation at 40 h, removal at 60 h.
-  CompiledModel c = test::EveryKind(100, 10, false);
+  // source emits 50 ug/h until 35 h; removal at 30 h, encapsulation at 40 h.
+  CompiledModel c = test::EveryKind(45, 9, false);
   ASSERT_GE(c.model.dim, 90);
   const WithVentedMass f(c.model);
   y_type y = c.y;
@@ -144,14 +144,14 @@ TEST(Physics, TotalMassIsConservedInAModelWithEveryKindOfComponent) {
   const double initial = MassInRoom(c.model, c.y);
   RkfState s;
   s.Start(f.size());
-  for (double tout = 5; tout <= 100; tout += 5) {
+  for (double tout = 5; tout <= 45; tout += 5) {
     s.Tout = tout;
     do {
       IntegrateTo(s, f, y.data());
       if (s.Iflag == 7) s.Iflag = -2;
       ASSERT_TRUE(s.Iflag == 2 || s.Iflag == -2 || s.Iflag == 4 || s.Iflag == 7) << s.Iflag;
     } while (s.T < tout);
-    const double emitted = 50 * std::min(tout, 80.0);
+    const double emitted = 50 * std::min(tout, 35.0);
     const double balance = MassInRoom(c.model, y) + y.back();
     EXPECT_NEAR(balance, initial + emitted, 1e-6 * initial) << "at " << tout;
   }

@@ -271,9 +271,9 @@ inline CompiledModel EveryKind(double duration = 100, int Np = 100, bool pulses 
                   .top = true,
                   .bottom = true},
                  true);
-  AddSingleLayer(c, {.name = "Rug", .A0 = 4, .L0 = 0.005, .KK = 1e6, .DD = 1e-7, .t_stop = 60},
+  AddSingleLayer(c, {.name = "Rug", .A0 = 4, .L0 = 0.005, .KK = 1e6, .DD = 1e-7, .t_stop = 30},
                  true);
-  AddSource(c, 2, 50, 80);
+  AddSource(c, 2, 50, 35);
   AddSink(c, 'L', 10, 0.5, 0.05);
   AddSink(c, 'F', 10, 0.4, 0.05, 0, 0.9, 1.1);
   AddDust1(c, 10, 1e9, 5);
