@@ -210,6 +210,34 @@ TEST(RunSimulation, IntegratorThatCannotMeetItsAccuracyIsANumericFailure) {
   }
 }
 
+// The derivative after each accepted step is evaluated at the time rounded to
+// single precision. Where that time falls past a jump that the step itself lies
+// before (a pulse release, a shut-off), the step's error cannot shrink with the
+// step size and the integrator crawls. Here the jump is seen at exactly those
+// times, during [from, until).
+class SeenOnlyAtSinglePrecisionTimes : public DerivativeSystem {
+ public:
+  SeenOnlyAtSinglePrecisionTimes(double from, double until) : from_(from), until_(until) {}
+  int size() const override { return 1; }
+  void EvalDerivatives(double t, const double*, double* yp) const override {
+    const bool single = static_cast<double>(static_cast<float>(t)) == t;
+    yp[0] = single && t >= from_ && t < until_ ? 1e8 : 0;
+  }
+
+ private:
+  double from_, until_;
+};
+
+TEST(RunSimulation, CrawlingIntervalEndsAtItsTarget) {
+  const SeenOnlyAtSinglePrecisionTimes f(1, 1.0001);
+  y_type y{0};
+  std::atomic<bool> stop{false};
+  const RunResult r = RunOutputIntervals(f, 10, 0.2, y, SpeedMode::kNormal, {}, stop);
+  EXPECT_EQ(r.end, RunEnd::kCompleted);
+  EXPECT_GT(r.crawls, 0);
+  EXPECT_NEAR(r.t, 2, 1e-9);
+}
+
 TEST(RunSimulation, ProgressReportsEveryOutputPointWithItsShareOfTheWork) {
   CompiledModel c = test::Room(100, 0.5, 10, 20, 10);
   std::vector<RunProgress> seen;
