@@ -81,41 +81,66 @@ inline double OuterSurfaceFlux(const PorousCoefficients& c, const double* y) {
   return c.transfer * (y[0] - y[c.first] * c.invKK);
 }
 
-// Settled porous dust: the air terms are per room volume.
-inline void DustPorousRates(const PorousCoefficients& c, const double* y, double* yp) {
-  if (c.shells) ShellDiffusion(c, y, yp);
+// Exchange between the air and the outermost of several shells; the air loses
+// airPerFlux times the uptake of one particle (particles per m3 of air).
+inline void PorousSurfaceExchange(const PorousCoefficients& c, double airPerFlux, const double* y,
+                                  double* yp) {
   const double F = OuterSurfaceFlux(c, y);
+  yp[0] -= F * airPerFlux;
   yp[c.first] += F * c.perVolume[0];
-  yp[0] -= F * c.airPerParticle;
 }
 
-// Airborne porous particles: exchange only from the release time, and the air
-// loses N(t) times the uptake of one particle.
+// Exchange of a particle that is one well-mixed sphere.
+inline void SingleShellExchange(const PorousCoefficients& c, double airPerFlux, const double* y,
+                                double* yp) {
+  const double F = OuterSurfaceFlux(c, y);
+  yp[c.first] += F * c.perVolume[0];
+  yp[0] -= F * airPerFlux;
+}
+
+// Settled porous dust: the air terms are per room volume.
+inline void DustPorousRates(const PorousCoefficients& c, const double* y, double* yp) {
+  if (c.shells) {
+    ShellDiffusion(c, y, yp);
+    PorousSurfaceExchange(c, c.airPerParticle, y, yp);
+  } else {
+    SingleShellExchange(c, c.airPerParticle, y, yp);
+  }
+}
+
+// Airborne porous particles exchange from their release time on, and the air
+// loses N(t) times the uptake of one particle; they diffuse inside at all times.
 inline void AirbornePorousRates(const PorousCoefficients& c, double N0, double t, const double* y,
                                 double* yp) {
   if (c.shells) ShellDiffusion(c, y, yp);
   if (t < c.number.t_pulse) return;
   const double N = c.number.at(N0, t);
-  if (c.shells && !(N > 0)) return;
-  const double F = OuterSurfaceFlux(c, y);
-  yp[c.first] += F * c.perVolume[0];
-  if (N > 0) yp[0] -= N * F;
+  if (c.shells) {
+    if (N > 0) PorousSurfaceExchange(c, N, y, yp);
+  } else {
+    SingleShellExchange(c, N > 0 ? N : 0.0, y, yp);
+  }
+}
+
+// Sorption on the particle surface: M gains R, the air loses R times the
+// sorbing surface per m3 of air (airPerRate).
+inline void SurfaceSorption(const SorbingParticleCoefficients& c, double airPerRate, bool guarded,
+                            const double* y, double* yp) {
+  const double R = SorptionRate(c.type, c.ka, c.kd, c.alpha, c.beta, y[0], y[c.cell], guarded);
+  yp[c.cell] += R;
+  if (airPerRate > 0) yp[0] -= R * airPerRate;
 }
 
 // Settled surface-sorbing dust, with the unguarded sorption law.
 inline void DustSorbingRates(const SorbingParticleCoefficients& c, const double* y, double* yp) {
-  const double R = SorptionRate(c.type, c.ka, c.kd, c.alpha, c.beta, y[0], y[c.cell], false);
-  yp[c.cell] += R;
-  yp[0] -= R * c.airArea;
+  SurfaceSorption(c, c.airArea, false, y, yp);
 }
 
 inline void AirborneSorbingRates(const SorbingParticleCoefficients& c, double N0, double t,
                                  const double* y, double* yp) {
   if (t < c.number.t_pulse) return;
-  const double R = SorptionRate(c.type, c.ka, c.kd, c.alpha, c.beta, y[0], y[c.cell], true);
-  yp[c.cell] += R;
   const double N = c.number.at(N0, t);
-  if (N > 0) yp[0] -= R * (N * c.airArea);
+  SurfaceSorption(c, N > 0 ? N * c.airArea : 0.0, true, y, yp);
 }
 
 inline void FilmExchange(const FilmCoefficients& c, double N0, double t, const double* y,
