@@ -228,8 +228,8 @@ TEST(ModelDerivatives, RemovedLayerTakesNoPartAfterItsRemovalTime) {
 }
 
 TEST(ModelDerivatives, EncapsulatedPairIsItsBottomLayerAloneUntilTheEncapsulationTime) {
-  const test::LayerSpec top{.name = "Sealant", .L0 = 0.0005, .C0 = 0};
-  const test::LayerSpec bottom{.name = "Board", .L0 = 0.01, .top = true, .C0 = 1e6};
+  const test::LayerParameters top{.name = "Sealant", .L0 = 0.0005, .C0 = 0};
+  const test::LayerParameters bottom{.name = "Board", .L0 = 0.01, .top = true, .C0 = 1e6};
   CompiledModel pair = Room(50, 0, 0.5);
   test::AddDoubleLayer(pair, top, bottom, true).L_top.t_stop = 100;
   pair.y[3] = 5e5;  // something for the frozen encapsulant to spread

@@ -34,7 +34,7 @@ inline int AddCells(CompiledModel& c, int count, double value) {
   return first;
 }
 
-struct LayerSpec {
+struct LayerParameters {
   std::string name = "Layer";
   double A0 = 10, L0 = 0.002, KK = 1e6, DD = 1e-8, kg = 3.6;
   bool top = true, bottom = false;
@@ -43,7 +43,7 @@ struct LayerSpec {
 };
 
 // A layer sliced with 1 micron slices at its transfer faces.
-inline ss_type Layer(const LayerSpec& s, std::uint8_t kind, bool thinTop, bool thinBottom) {
+inline ss_type Layer(const LayerParameters& s, std::uint8_t kind, bool thinTop, bool thinBottom) {
   ss_type layer;
   layer.name = s.name;
   layer.KD_kind = kind;
@@ -65,7 +65,7 @@ inline ss_type Layer(const LayerSpec& s, std::uint8_t kind, bool thinTop, bool t
   return layer;
 }
 
-inline ss_type& AddSingleLayer(CompiledModel& c, const LayerSpec& s, bool sink = false) {
+inline ss_type& AddSingleLayer(CompiledModel& c, const LayerParameters& s, bool sink = false) {
   const bool both = s.top == s.bottom;
   ss_type layer =
       Layer(s, (sink ? kKindSink : kKindSource) | kKindSingle, s.top || both, s.bottom || both);
@@ -75,8 +75,8 @@ inline ss_type& AddSingleLayer(CompiledModel& c, const LayerSpec& s, bool sink =
   return c.model.SRC_KD.back();
 }
 
-inline x2_type& AddDoubleLayer(CompiledModel& c, const LayerSpec& top, const LayerSpec& bottom,
-                               bool encapsulant = false) {
+inline x2_type& AddDoubleLayer(CompiledModel& c, const LayerParameters& top,
+                               const LayerParameters& bottom, bool encapsulant = false) {
   x2_type pair;
   pair.L_top =
       Layer(top, kKindSource | kKindTop | (encapsulant ? kKindEncapsulant : 0), top.top, true);
