@@ -1,17 +1,13 @@
 #pragma once
 
 // Geometry of spherical particles and of the shells they are cut into, shared
-// by the particle rates and the output tables. Lengths in metres. The sphere
-// constants are the rounded 12.566 and 4.1888 used throughout the model.
+// by the particle rates and the output tables. Lengths in metres. SphereArea
+// and SphereVolume (with the rounded 12.566 and 4.1888) come with the compiled
+// records.
+
+#include "compiler/particle_geometry.h"
 
 namespace corvane {
-
-inline double SphereArea(double r) {
-  return 12.566 * r * r;
-}
-inline double SphereVolume(double r) {
-  return 4.1888 * r * r * r;
-}
 
 // Volume of the shell between r_in and r_out.
 double ShellVolume(double rIn, double rOut);
