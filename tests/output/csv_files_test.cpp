@@ -61,7 +61,7 @@ TEST(CsvText, CellsWithCommasOrQuotesAreQuotedAndLatin1) {
 
 class CsvFiles : public TemporaryFolderTest {};
 
-TEST_F(CsvFiles, WrittenTableReadsBackAndAFailedWriteKeepsTheOldFile) {
+TEST_F(CsvFiles, WrittenTableReadsBackAndAMissingFolderFails) {
   StringGrid table(1, 2);
   table.setCell(0, 0, "time");
   table.setCell(0, 1, "(h)");
