@@ -7,7 +7,11 @@
 namespace corvane {
 namespace {
 
-// Calls the derivative and counts the evaluation over the run.
+// Calls the derivative and counts the evaluation over the run. The time is
+// handed over in full double precision: a time rounded to single precision can
+// lie on the other side of a jump of the model (a pulse release, a shut-off,
+// an encapsulation) than the step it belongs to, and the step then never
+// passes the error test.
 inline void Eval(RkfState& s, const DerivativeSystem& f, double t, const double* y, double* yp) {
   f.EvalDerivatives(t, y, yp);
   ++s.evaluations;
@@ -151,7 +155,7 @@ void IntegrateTo(RkfState& s, const DerivativeSystem& f, double* y) {
   if (mflag == 1) {
     s.INIT = 0;
     s.KOP = 0;
-    Eval(s, f, static_cast<float>(s.T), y, YP);
+    Eval(s, f, s.T, y, YP);
     s.NFE = 1;
     if (s.T == s.Tout) {
       s.Iflag = 2;
@@ -192,7 +196,7 @@ void IntegrateTo(RkfState& s, const DerivativeSystem& f, double* y) {
     // Too close to the target to step: extrapolate.
     for (int k = 0; k < neqn; ++k)
       y[k] += d * YP[k];
-    Eval(s, f, static_cast<float>(s.Tout), y, YP);
+    Eval(s, f, s.Tout, y, YP);
     ++s.NFE;
     s.T = s.Tout;
     s.Iflag = 2;
@@ -260,11 +264,14 @@ void IntegrateTo(RkfState& s, const DerivativeSystem& f, double* y) {
       }
     }
 
-    // Accepted.
-    s.T = s.T + s.H;
+    // Accepted. The last step of a call ends at the target itself, so that the
+    // derivative carried to the next call belongs to the time the call reports;
+    // where the model switches at the target (a pulse, an encapsulation), a
+    // derivative from just before it would stall the next step.
+    s.T = lastStep ? s.Tout : s.T + s.H;
     for (int k = 0; k < neqn; ++k)
       y[k] = F1[k];
-    Eval(s, f, static_cast<float>(s.T), y, YP);
+    Eval(s, f, s.T, y, YP);
     ++s.NFE;
 
     float factor = 5;

@@ -18,10 +18,10 @@ constexpr int kFaults = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 //
 // One exception: an interval that uses up a second budget of 50000 evaluations
 // is crawling. This happens where the derivative jumps in time (a pulse
-// release, a shut-off): the integrator evaluates the derivative after each
-// step at the time rounded to single precision, which may lie past the jump
-// while the step itself lies before it. Such an interval ends at its target,
-// as the integrator's callers have always done after status 4.
+// release, a shut-off, an encapsulation) within a rounding error of a step's
+// end: no step can pass the jump. Such an interval ends at its target, as the
+// integrator's callers have always done after status 4, and the integrator
+// starts afresh from there.
 //
 // Returns false on a numeric failure.
 bool AdvanceTo(RkfState& state, const DerivativeSystem& f, double* y, bool& toleranceRaised,
@@ -41,7 +41,12 @@ bool AdvanceTo(RkfState& state, const DerivativeSystem& f, double* y, bool& tole
     if (status == 2) return true;
     // 8: the target is no further than the current time in floating point.
     if (status == 8) return state.T == state.Tout;
-    if (status == 4 && ++budgets >= 2) return ++result.crawls <= kMaxCrawls;
+    if (status == 4 && ++budgets >= 2) {
+      // Restart from the target: the derivative carried so far may belong to
+      // the other side of the jump.
+      state.Iflag = 1;
+      return ++result.crawls <= kMaxCrawls;
+    }
     // Statuses 3, 4 and 7 take no step; they clear on the next call. A call
     // series that keeps making no progress is a failure, never an endless loop.
     idleCalls = state.T == before ? idleCalls + 1 : 0;

@@ -106,5 +106,16 @@ TEST_F(CliTest, EveryDemonstrationModelRunsToTheEnd) {
   EXPECT_GE(demos, 4);
 }
 
+// Every kind of component, with a board that is sealed at 240 h while it is
+// loaded and its sealant is clean: the exchange starts with a jump, at the end
+// of an integration interval, late in the run.
+TEST_F(CliTest, ModelWithEveryKindRunsThroughTheEncapsulation) {
+  const fs::path model = folder_ / "full.svoc";
+  fs::copy_file(fs::path(CORVANE_FIXTURES) / "full.svoc", model);
+  const CliRun run = Cli({"run", model.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(CountLines(Bytes(folder_ / "full.csv")), 4 + 2 + 201);
+}
+
 }  // namespace
 }  // namespace corvane

@@ -210,32 +210,39 @@ TEST(RunSimulation, IntegratorThatCannotMeetItsAccuracyIsANumericFailure) {
   }
 }
 
-// The derivative after each accepted step is evaluated at the time rounded to
-// single precision. Where that time falls past a jump that the step itself lies
-// before (a pulse release, a shut-off), the step's error cannot shrink with the
-// step size and the integrator crawls. Here the jump is seen at exactly those
-// times, during [from, until).
-class SeenOnlyAtSinglePrecisionTimes : public DerivativeSystem {
+// Two compartments that start exchanging at a given time, like an encapsulant
+// applied to a loaded board: the exchange starts with a jump of twelve orders
+// of magnitude. A derivative carried across the switch from the other side of
+// it stalls every later step.
+class ExchangeFrom : public DerivativeSystem {
  public:
-  SeenOnlyAtSinglePrecisionTimes(double from, double until) : from_(from), until_(until) {}
-  int size() const override { return 1; }
-  void EvalDerivatives(double t, const double*, double* yp) const override {
-    const bool single = static_cast<double>(static_cast<float>(t)) == t;
-    yp[0] = single && t >= from_ && t < until_ ? 1e8 : 0;
+  explicit ExchangeFrom(double start) : start_(start) {}
+  int size() const override { return 2; }
+  void EvalDerivatives(double t, const double* y, double* yp) const override {
+    const double flow = t >= start_ ? 7200 * (y[1] - y[0]) : 0;
+    yp[0] = flow;
+    yp[1] = -flow;
   }
 
  private:
-  double from_, until_;
+  double start_;
 };
 
-TEST(RunSimulation, CrawlingIntervalEndsAtItsTarget) {
-  const SeenOnlyAtSinglePrecisionTimes f(1, 1.0001);
-  y_type y{0};
-  std::atomic<bool> stop{false};
-  const RunResult r = RunOutputIntervals(f, 10, 0.2, y, SpeedMode::kNormal, {}, stop);
-  EXPECT_EQ(r.end, RunEnd::kCompleted);
-  EXPECT_GT(r.crawls, 0);
-  EXPECT_NEAR(r.t, 2, 1e-9);
+TEST(RunSimulation, ModelThatSwitchesInTimeRunsOn) {
+  // Late in a run, where a step is a small fraction of the time: at an
+  // integration interval's end that is not an output time, at an output time
+  // and inside an interval.
+  for (double start : {240.0, 241.2, 240.0004}) {
+    SCOPED_TRACE(start);
+    const ExchangeFrom f(start);
+    y_type y{0, 1e9};
+    std::atomic<bool> stop{false};
+    const RunResult r = RunOutputIntervals(f, 68, 3.6, y, SpeedMode::kNormal, {}, stop);
+    EXPECT_EQ(r.end, RunEnd::kCompleted);
+    EXPECT_NEAR(r.t, 244.8, 1e-9);
+    EXPECT_NEAR(y[0] + y[1], 1e9, 1e9 * 1e-7);  // the exchange conserves the total
+    EXPECT_NEAR(y[0], 5e8, 5e8 * 1e-6);         // and has long reached balance
+  }
 }
 
 TEST(RunSimulation, ProgressReportsEveryOutputPointWithItsShareOfTheWork) {
