@@ -1,16 +1,45 @@
 #include "cli/report_status.h"
 
+#include <algorithm>
 #include <iostream>
+#include <iterator>
 
 #include "cli/file_commands.h"
 
 namespace corvane::cli {
+namespace {
+
+constexpr const char* kPages[] = {"Building",    "Sources",    "Sinks", "Settled Dust",
+                                  "Airborne PM", "Conditions", "Output"};
+
+// Where a fault lies, in the words of the window: page, sub-page, field, cell.
+std::string DescribeLocation(const FaultLocation& location) {
+  if (location.page < 0 || location.page >= static_cast<int>(std::size(kPages))) return {};
+  std::string text = std::string("page \"") + kPages[location.page] + "\"";
+  if (location.subPage >= 0) text += ", sub-page " + std::to_string(location.subPage + 1);
+  if (!location.control.empty()) text += ", " + location.control;
+  if (location.column >= 0)
+    text += ", column " + std::to_string(location.column) + ", row " + std::to_string(location.row);
+  return text;
+}
+
+}  // namespace
 
 int ReportFailure(const Status& status) {
   std::cerr << "corvane-cli: " << status.text();
   if (!status.detail().empty()) std::cerr << " (" << status.detail() << ")";
   std::cerr << '\n';
   return status.isIoFailure() ? kExitIoFailure : kExitFault;
+}
+
+int ReportCompileFault(const CheckOutcome& outcome) {
+  // A line break inside a message is a carriage return; a terminal wants LF.
+  std::string message = outcome.status.text();
+  std::replace(message.begin(), message.end(), '\r', '\n');
+  std::cout << message << '\n';
+  if (std::string where = DescribeLocation(outcome.location); !where.empty())
+    std::cout << "Where: " << where << '\n';
+  return kExitFault;
 }
 
 }  // namespace corvane::cli

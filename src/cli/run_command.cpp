@@ -16,10 +16,12 @@
 #include "cli/report_status.h"
 #include "common/number_format.h"
 #include "compiler/compile.h"
+#include "document/model_file.h"
 #include "engine/run_control.h"
 #include "engine/run_loop.h"
 #include "output/csv_files.h"
 #include "output/output_tables.h"
+#include "output/write_back.h"
 
 namespace corvane::cli {
 namespace {
@@ -39,21 +41,8 @@ struct RunOptions {
   std::string model;
   std::string speed = "auto";
   std::string out;
+  bool save = false;  // write the final state back into the model file
 };
-
-constexpr const char* kPages[] = {"Building",    "Sources",    "Sinks", "Settled Dust",
-                                  "Airborne PM", "Conditions", "Output"};
-
-// Where a check fault lies, in the words of the window.
-std::string DescribeLocation(const FaultLocation& location) {
-  if (location.page < 0 || location.page >= static_cast<int>(std::size(kPages))) return {};
-  std::string text = std::string("page \"") + kPages[location.page] + "\"";
-  if (location.subPage >= 0) text += ", sub-page " + std::to_string(location.subPage + 1);
-  if (!location.control.empty()) text += ", " + location.control;
-  if (location.column >= 0)
-    text += ", column " + std::to_string(location.column) + ", row " + std::to_string(location.row);
-  return text;
-}
 
 std::string ClockText(double seconds) {
   const long s = static_cast<long>(seconds + 0.5);
@@ -111,20 +100,17 @@ int Run(const RunOptions& options) {
   if (Status status = OpenModel(options.model, document); !status.ok())
     return ReportFailure(status);
   CompileResult compiled = CompileModel(document);
-  if (!compiled.outcome.ok()) {
-    std::string message = compiled.outcome.status.text();
-    std::replace(message.begin(), message.end(), '\r', '\n');
-    std::cout << message << '\n';
-    if (std::string where = DescribeLocation(compiled.outcome.location); !where.empty())
-      std::cout << "Where: " << where << '\n';
+  if (!compiled.outcome.ok()) return ReportCompileFault(compiled.outcome);
+  CompiledModel& model = *compiled.compiled;
+  if (options.save && !CanWriteBack(model.model)) {
+    std::cout << kNothingToWriteBack << '\n';
     return kExitFault;
   }
-  CompiledModel& model = *compiled.compiled;
 
   SpeedMode speed = SpeedMode::kNormal;
   if (options.speed == "slow") speed = SpeedMode::kSlow;
   if (options.speed == "very-slow") speed = SpeedMode::kVerySlow;
-  if (options.speed == "auto" && NumericalDifficulty(model.model)) {
+  if (options.speed == "auto" && !options.save && NumericalDifficulty(model.model)) {
     speed = SpeedMode::kSlow;
     std::cerr << "This model might cause numerical difficulty: running at slow speed.\n";
   }
@@ -184,6 +170,14 @@ int Run(const RunOptions& options) {
   for (std::size_t i = 0; i < written.size(); ++i)
     summary << (i == 0 ? "; wrote " : ", ") << written[i];
   std::cout << summary.str() << '\n';
+
+  if (options.save) {
+    // The state of the last output row becomes the model's initial state.
+    WriteBackState(model.model, model.y, document);
+    if (Status status = WriteModel(modelPath, document); !status.ok()) return ReportFailure(status);
+    const bool completed = result.end == RunEnd::kCompleted;
+    std::cout << WriteBackConfirmation(completed ? model.model.t1 : result.t) << '\n';
+  }
   return result.end == RunEnd::kStopped ? kExitInterrupted : kExitOk;
 }
 
@@ -197,12 +191,17 @@ void AddRunCommand(CLI::App& app, int& exitCode) {
       "MODEL(Rate).csv, as the output options choose them). Ctrl-C stops after the current "
       "output point and writes the rows so far");
   run->add_option("MODEL", options->model, "model file (.svoc)")->required();
-  run->add_option("--speed", options->speed,
-                  "auto (normal, or slow for a model likely to be difficult), normal, slow or "
-                  "very-slow")
-      ->check(CLI::IsMember({"auto", "normal", "slow", "very-slow"}))
-      ->capture_default_str();
+  auto* speedOption =
+      run->add_option("--speed", options->speed,
+                      "auto (normal, or slow for a model likely to be difficult), normal, slow or "
+                      "very-slow")
+          ->check(CLI::IsMember({"auto", "normal", "slow", "very-slow"}))
+          ->capture_default_str();
   run->add_option("--out", options->out, "folder for the CSV files (default: the model's folder)");
+  run->add_flag("--save", options->save,
+                "run at normal speed, then write the final state back into the model as its "
+                "new initial state and save the model file")
+      ->excludes(speedOption);
   run->callback([&exitCode, options] { exitCode = Run(*options); });
 }
 
