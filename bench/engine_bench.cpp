@@ -3,31 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/model_derivatives.h"
 #include "engine/rkf45.h"
 #include "engine/run_loop.h"
 #include "engine/test_models.h"
 #include "output/output_tables.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/allocation_counter.h"
 
 namespace corvane {
 namespace {
@@ -64,9 +45,9 @@ void BM_Run100Hours(benchmark::State& state) {
     RunCallbacks callbacks;
     if (withTables)
       callbacks.writeRows = [&](double t, const y_type& y) {
-        const long before = allocations.load();
+        const long before = test::allocations.load();
         tables.WriteRows(c.model, y, t);
-        rowAllocations += allocations.load() - before;
+        rowAllocations += test::allocations.load() - before;
       };
     std::atomic<bool> stop{false};
     state.ResumeTiming();

@@ -4,28 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/run_loop.h"
 #include "engine/test_models.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support/allocation_counter.h"
 
 namespace corvane {
 namespace {
@@ -35,12 +16,12 @@ TEST(RunLoopAllocations, NoneAfterSetUp) {
   long atFirstPoint = -1, atLastPoint = -1;
   RunCallbacks callbacks;
   callbacks.progress = [&](const RunProgress& p) {
-    const long now = allocations.load();
+    const long now = test::allocations.load();
     if (p.point == 1) atFirstPoint = now;
     if (p.point == p.points) atLastPoint = now;
   };
   std::atomic<bool> stop{false};
-  const long before = allocations.load();
+  const long before = test::allocations.load();
   const RunResult r = RunSimulation(c.model, c.y, SpeedMode::kNormal, callbacks, stop);
   ASSERT_EQ(r.end, RunEnd::kCompleted);
   EXPECT_GT(atFirstPoint, before);  // the set-up allocates, and is counted
