@@ -13,23 +13,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "gui/buttons.h"
 #include "gui/centre.h"
 #include "gui/grid_view.h"
 #include "gui/qt_text.h"
 #include "shell/prompts.h"
 
 namespace corvane {
-namespace {
-
-QPushButton* Button(const char* name, const char* text, const char* hint, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  if (*hint) button->setToolTip(hint);
-  return button;
-}
-
-}  // namespace
-
 TAddSrcForm::TAddSrcForm(char S_or_N, EditorMode mode, int displayMode, Prompts& prompts,
                          QWidget* parent)
     : QDialog(parent), S_or_N_(S_or_N), prompts_(prompts) {

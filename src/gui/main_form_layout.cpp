@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "gui/buttons.h"
 #include "gui/grid_view.h"
 #include "gui/icons.h"
 #include "gui/main_form.h"
@@ -26,17 +27,6 @@
 #include "shell/table_commands.h"
 
 namespace corvane {
-namespace {
-
-QPushButton* Button(const char* name, const char* text, const char* hint, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  if (*hint) button->setToolTip(hint);
-  return button;
-}
-
-}  // namespace
-
 QAction* TMainForm::action(const char* name, const char* text, const char* hint) {
   auto* result = new QAction(text, this);
   result->setObjectName(name);
