@@ -11,10 +11,6 @@ constexpr int kExposureRow = 7;
 constexpr int kRemovalRow = 8;
 constexpr int kFirstSliceRow = 9;
 
-bool HeaderContains(const ComponentTable& table, int column, const std::string& text) {
-  return Cell(table, column, 0).find(text) != std::string::npos;
-}
-
 // Reads the exposed faces from the exposure row; false when the text is none of
 // "Top", "Bottom", a text with "Both" or a text with "Neither".
 bool ReadExposure(const std::string& text, attr_t& attributes) {

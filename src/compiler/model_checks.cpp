@@ -16,10 +16,6 @@ namespace {
 constexpr int kBuildingPage = 0;
 constexpr int kConditionsPage = 5;
 
-bool HeaderContains(const ComponentTable& table, int column, std::string_view text) {
-  return table.grid.cell(column, 0).find(text) != std::string::npos;
-}
-
 int CountColumns(const ComponentTable& table, std::string_view headerMark) {
   int count = 0;
   for (int column = 1; column < table.c_avail; ++column)

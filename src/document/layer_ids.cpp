@@ -5,6 +5,10 @@
 
 namespace corvane {
 
+bool HeaderContains(const ComponentTable& table, int column, std::string_view text) {
+  return table.grid.cell(column, 0).find(text) != std::string::npos;
+}
+
 int PairNumber(const std::string& header) {
   std::size_t at = header.find('D');
   if (at == std::string::npos) return 0;

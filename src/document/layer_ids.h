@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/model_document.h"
@@ -10,6 +11,9 @@ namespace corvane {
 // Internal IDs of diffusional layers (row 0 of Grid_KD and Grid_SK1): "S" for a
 // single layer, "D" + pair number + "/top" (with "/E" for an encapsulant) or
 // "/btm" for the two layers of a double layer.
+
+// True when row 0 of the column contains the text ("S", "/top", "/E", ...).
+bool HeaderContains(const ComponentTable& table, int column, std::string_view text);
 
 // The pair number of a double-layer ID ("D12/top" gives 12); 0 for any other.
 int PairNumber(const std::string& header);

@@ -6,6 +6,7 @@
 #include "common/text_encoding.h"
 #include "document/model_file.h"
 #include "shell/display_mode.h"
+#include "shell/open_model.h"
 #include "shell/recent_files.h"
 #include "shell/row_labels.h"
 
@@ -104,8 +105,9 @@ CommandOutcome ModelCommands::New() {
 }
 
 bool ModelCommands::OpenModelFile(const fs::path& path) {
-  Status status = ClearTables();
-  if (status.ok()) status = ReadModel(path, document_);
+  Grid_O.reset(1);
+  Grid_X.reset(1);
+  Status status = OpenModelDocument(document_, path, folders_.labelSet(displayMode_));
   ErrStr_ = status.text();
   if (!status.ok()) {
     prompts_.showError(ErrStr_);
