@@ -9,20 +9,7 @@
 namespace corvane {
 namespace {
 
-constexpr int kRequiredPositive = kRequired | kNumber | kGreaterThanZero;
-constexpr int kRequiredNotNegative = kRequired | kNumber | kNotNegative;
 constexpr int kDiffusionField = 4;  // Edit5
-
-CheckOutcome Fault(std::string message, std::string control, int row = -1) {
-  CheckOutcome outcome;
-  outcome.status = Status::Fault(std::move(message));
-  outcome.location.control = std::move(control);
-  if (row >= 0) {
-    outcome.location.column = 1;
-    outcome.location.row = row;
-  }
-  return outcome;
-}
 
 std::string EditName(int index) {
   return "Edit" + std::to_string(index + 1);
@@ -65,21 +52,21 @@ DiffusionalFields FieldsFromColumn(const std::vector<std::string>& head,
 
 CheckOutcome CheckDiffusionalFields(const DiffusionalFields& fields, char S_or_N) {
   if (Trim(fields.Edit[0]).empty())
-    return Fault(S_or_N == 'N' ? "Missing sink name." : "Missing source name.", "Edit1");
+    return FieldFault(S_or_N == 'N' ? "Missing sink name." : "Missing source name.", "Edit1");
   for (std::size_t field = 1; field < fields.Edit.size(); ++field)
     if (Status status = InputCheck(fields.Edit[field], kRequiredPositive); !status.ok())
-      return Fault(status.text(), EditName(field));
+      return FieldFault(status.text(), EditName(field));
   double diffusion = ParseNumber(Trim(fields.Edit[kDiffusionField])).value_or(0);
   if (diffusion >= 1)
-    return Fault("The diffusion coefficient is unrealistically large (" +
-                     FormatExponent(diffusion, 4, 2) + ")",
-                 EditName(kDiffusionField));
+    return FieldFault("The diffusion coefficient is unrealistically large (" +
+                          FormatExponent(diffusion, 4, 2) + ")",
+                      EditName(kDiffusionField));
   for (int row = 1; row <= kSliceCount; ++row)
     if (Status status = InputCheck(fields.Grid_C0.cell(1, row), kRequiredNotNegative); !status.ok())
-      return Fault("Initial concentrations: " + status.text(), "Grid_C0", row);
+      return FieldFault("Initial concentrations: " + status.text(), "Grid_C0", row);
   if (fields.CheckBox1)
     if (Status status = InputCheck(fields.Edit_tt, kRequiredNotNegative); !status.ok())
-      return Fault(status.text(), "Edit_tt");
+      return FieldFault(status.text(), "Edit_tt");
   return {};
 }
 

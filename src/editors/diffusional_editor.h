@@ -7,16 +7,13 @@
 
 #include "common/fault_location.h"
 #include "document/string_grid.h"
+#include "editors/editor_exchange.h"
 
 namespace corvane {
-
-// The editor mode of the editor exchange convention.
-enum class EditorMode { Add, ViewEdit };
 
 inline constexpr std::array<const char*, 4> kExposedSides{"Top", "Bottom", "Both sides",
                                                           "Neither side"};
 inline constexpr int kSliceCount = 10;
-inline constexpr const char* kNotApplicable = "n.a.";
 
 // The fields of the diffusional source and sink editor (TAddSrcForm), as texts.
 struct DiffusionalFields {

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/fault_location.h"
+
+namespace corvane {
+
+// When a field of a column editor is on show.
+enum class ShownWhen {
+  Always,
+  Pulse,       // the release mode "Pulse" is picked
+  Freundlich,  // the sorption model "Freundlich" is picked
+};
+
+// How a stored row text picks a list entry again in view/edit mode.
+enum class ListMatch { WholeText, FirstCharacter };
+
+// One row of a component column as a column editor shows it: a text field or a
+// pick-only list.
+struct EditorRow {
+  std::string control;            // "Edit3", "ComboBox1"
+  std::string caption;            // the Langmuir caption where the caption follows the model
+  std::string freundlichCaption;  // set where the caption follows the model
+  std::string initialCaption;     // the caption before any model is picked, when it differs
+  int demands = 0;                // input-value check
+  ShownWhen shown = ShownWhen::Always;
+  bool belowOne = false;             // a diffusion coefficient: below 1 m2/h
+  bool filledWhenHidden = true;      // view/edit puts the stored text in even while hidden
+  std::vector<std::string> entries;  // a pick list's entries; empty for a text field
+  std::string unselectedMessage;     // the message while entry 0 is picked; empty: none
+  ListMatch match = ListMatch::WholeText;
+  bool checkedAfterFields = false;  // the list is checked after every field
+
+  bool isList() const { return !entries.empty(); }
+};
+
+// A text field with its caption and input-value check, and a pick-only list.
+EditorRow TextField(std::string control, std::string caption, int demands);
+EditorRow PickList(std::string control, std::vector<std::string> entries,
+                   std::string unselectedMessage);
+
+// What the fields hold: a text per row, and per list row the picked entry.
+struct ColumnFields {
+  std::vector<std::string> text;
+  std::vector<int> entry;
+};
+
+// A column editor: its rows (rows 1 .. n of the column) and its rules.
+struct ColumnEditorLayout {
+  std::string objectName;  // "TDustForm"
+  std::string caption;
+  std::vector<EditorRow> rows;
+  std::string okButton = "BitBtn3";
+  std::string cancelButton = "BitBtn2";
+  // A model list's first entry keeps the captions that follow the model as they
+  // are (otherwise it shows the Langmuir ones).
+  bool unselectedModelKeepsCaptions = false;
+  // A mode list's first entry keeps the pulse-release field as it was.
+  bool unselectedModeKeepsPulseField = false;
+  // The row beside which the release mode's note shows; -1 for none.
+  int modeNoteRow = -1;
+  // The help page shown for the lists' current entries; none when not set.
+  std::string (*helpPage)(const ColumnFields&) = nullptr;
+};
+
+// Empty fields, every list on entry 0.
+ColumnFields EmptyFields(const ColumnEditorLayout& layout);
+
+// The fields filled from rows 1 .. n of a column (view/edit). A list whose
+// stored text matches no entry stays on entry 0.
+ColumnFields FieldsFromColumnTexts(const ColumnEditorLayout& layout,
+                                   const std::vector<std::string>& texts);
+
+// Whether a row is on show for the lists' current entries.
+bool RowShown(const ColumnEditorLayout& layout, const ColumnFields& fields, int row);
+
+// Whether a row shows on screen, given whether it showed before the lists
+// changed (a mode list's first entry may keep the pulse field as it was).
+bool RowShownOnScreen(const ColumnEditorLayout& layout, const ColumnFields& fields, int row,
+                      bool shownBefore);
+
+// A row's caption for the lists' current entries, `current` being what it
+// shows now, with superscripts removed in the plain display mode.
+std::string RowCaption(const ColumnEditorLayout& layout, const ColumnFields& fields, int row,
+                       const std::string& current, int displayMode);
+
+// The release mode's note: "(Constant)", "(Initial)", or empty.
+std::string ModeNote(const ColumnEditorLayout& layout, const ColumnFields& fields);
+
+// The checks of OK, in order; the first fault with the control to focus.
+CheckOutcome CheckColumnFields(const ColumnEditorLayout& layout, const ColumnFields& fields);
+
+// The texts of an accepted editor, row 1 first: fields as typed, the picked
+// entries' texts, "n.a." for a hidden field.
+std::vector<std::string> GatherColumnTexts(const ColumnEditorLayout& layout,
+                                           const ColumnFields& fields);
+
+}  // namespace corvane
