@@ -7,6 +7,7 @@
 #include "engine/rkf45.h"
 #include "engine/run_loop.h"
 #include "engine/test_models.h"
+#include "output/output_row_builder.h"
 #include "output/output_tables.h"
 #include "support/allocation_counter.h"
 
@@ -42,11 +43,12 @@ void BM_Run100Hours(benchmark::State& state) {
     CompiledModel c = test::EveryKind(100, 100);
     OutputTables tables;
     tables.Layout(c.model, c.outputOptions);
+    OutputRowBuilder rows(c.model, c.outputOptions);
     RunCallbacks callbacks;
     if (withTables)
       callbacks.writeRows = [&](double t, const y_type& y) {
         const long before = test::allocations.load();
-        tables.WriteRows(c.model, y, t);
+        tables.Receive(rows.Build(y, t));
         rowAllocations += test::allocations.load() - before;
       };
     std::atomic<bool> stop{false};
@@ -96,6 +98,7 @@ void BM_WriteRows(benchmark::State& state) {
   CompiledModel c = test::EveryKind(100, 1000);
   OutputTables tables;
   tables.Layout(c.model, c.outputOptions);
+  OutputRowBuilder rows(c.model, c.outputOptions);
   double t = 0;
   for (auto _ : state) {
     if (tables.concentrationRow >= 1002) {
@@ -103,7 +106,7 @@ void BM_WriteRows(benchmark::State& state) {
       tables.Layout(c.model, c.outputOptions);
       state.ResumeTiming();
     }
-    tables.WriteRows(c.model, c.y, t);
+    tables.Receive(rows.Build(c.y, t));
     t += 0.1;
   }
 }

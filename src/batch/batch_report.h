@@ -10,6 +10,7 @@ inline constexpr const char* kInvalidModelFile = " = Fail (invalid model file)";
 inline constexpr const char* kOpenFileError = " = Fail (open file error)";
 inline constexpr const char* kCompileError = " = Fail (compile error)";
 inline constexpr const char* kRunTimeError = " = Fail (run-time error)";
+inline constexpr const char* kCsvWriteError = " = Fail (CSV file could not be written)";
 inline constexpr const char* kSuccess = " = Success";
 // " = Fail (file "NAME" is open)".
 std::string FileOpenSuffix(const std::string& name);

@@ -8,28 +8,16 @@
 
 #include "compiler/compile.h"
 #include "document/model_file.h"
-#include "engine/run_control.h"
-#include "engine/run_loop.h"
 #include "output/csv_files.h"
 #include "output/output_tables.h"
+#include "run/run_csv_files.h"
+#include "run/run_job.h"
 #include "shell/open_model.h"
 
 namespace corvane {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Writes the chosen tables of a finished run. A CSV file that cannot be
-// written is skipped; the flux file is written only when the concentration
-// file did not fail.
-void WriteCsvFiles(const OutputTables& tables, const fs::path& folder, const std::string& base) {
-  bool failed = false;
-  if (tables.hasConcentration())
-    failed =
-        !WriteTableAsCsv(tables.concentration, CsvName(folder, base, CsvKind::kConcentration)).ok();
-  if (tables.hasFlux() && !failed)
-    WriteTableAsCsv(tables.flux, CsvName(folder, base, CsvKind::kFlux));
-}
 
 // Groups the files whose CSV files share a name, in the given order; the groups
 // are ordered by their first file.
@@ -70,15 +58,14 @@ std::string RunBatchModel(const fs::path& file, const fs::path& folder, const fs
   std::string inUse = OutputFileInUse(file, folder, model.outputOptions);
   if (inUse != "OK") return FileOpenSuffix(inUse);
 
-  SpeedMode speed = NumericalDifficulty(model.model) ? SpeedMode::kSlow : SpeedMode::kNormal;
   OutputTables tables;
   tables.Layout(model.model, model.outputOptions);
-  RunCallbacks callbacks;
-  callbacks.writeRows = [&](double t, const y_type& y) { tables.WriteRows(model.model, y, t); };
-  RunResult run = RunSimulation(model.model, model.y, speed, callbacks, stop);
+  const RunJob job{ChooseSpeed(SpeedChoice::kAutomatic, model.model), {&tables}, {}};
+  const RunResult run = RunModel(model, job, stop);
   if (run.end == RunEnd::kStopped) return {};
   if (run.end == RunEnd::kNumericFailure) return kRunTimeError;
-  WriteCsvFiles(tables, folder, CsvBaseName(file.filename().string()));
+  std::vector<fs::path> written;
+  if (!WriteRunCsvFiles(tables, file, folder, written).ok()) return kCsvWriteError;
   return kSuccess;
 }
 

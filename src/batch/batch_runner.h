@@ -20,11 +20,10 @@ struct BatchProgress {
 // format-checked, opened with the row labels of `labelSet`, compiled, tested
 // for CSV files held open, run (slow when it looks numerically difficult) and
 // its output tables written as CSV files into the batch folder, the first
-// file's folder. The summary lists the files in the given order with their
-// results; a run stopped through `stop` ends the batch, and the files not
-// finished by then keep their bare padded names. Files whose CSV files would
-// have the same names run in the given order, so the last one's files remain,
-// as in a serial batch.
+// file's folder; a CSV file that cannot be written fails that model. The summary lists the files in
+// the given order with their results; a run stopped through `stop` ends the batch, and the files
+// not finished by then keep their bare padded names. Files whose CSV files would have the same
+// names run in the given order, so the last one's files remain, as in a serial batch.
 BatchSummary RunBatch(const std::vector<std::filesystem::path>& files,
                       const std::filesystem::path& labelSet, int jobs,
                       const std::atomic<bool>& stop, const BatchProgress& progress = {});

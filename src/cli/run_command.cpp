@@ -17,11 +17,11 @@
 #include "common/number_format.h"
 #include "compiler/compile.h"
 #include "document/model_file.h"
-#include "engine/run_control.h"
-#include "engine/run_loop.h"
 #include "output/csv_files.h"
 #include "output/output_tables.h"
 #include "output/write_back.h"
+#include "run/run_csv_files.h"
+#include "run/run_job.h"
 
 namespace corvane::cli {
 namespace {
@@ -107,13 +107,13 @@ int Run(const RunOptions& options) {
     return kExitFault;
   }
 
-  SpeedMode speed = SpeedMode::kNormal;
-  if (options.speed == "slow") speed = SpeedMode::kSlow;
-  if (options.speed == "very-slow") speed = SpeedMode::kVerySlow;
-  if (options.speed == "auto" && !options.save && NumericalDifficulty(model.model)) {
-    speed = SpeedMode::kSlow;
+  SpeedChoice choice = SpeedChoice::kAutomatic;
+  if (options.speed == "normal" || options.save) choice = SpeedChoice::kNormal;
+  if (options.speed == "slow") choice = SpeedChoice::kSlow;
+  if (options.speed == "very-slow") choice = SpeedChoice::kVerySlow;
+  const SpeedMode speed = ChooseSpeed(choice, model.model);
+  if (choice == SpeedChoice::kAutomatic && speed == SpeedMode::kSlow)
     std::cerr << "This model might cause numerical difficulty: running at slow speed.\n";
-  }
 
   std::error_code error;
   const fs::path modelPath = fs::absolute(options.model, error);
@@ -128,14 +128,13 @@ int Run(const RunOptions& options) {
   tables.Layout(model.model, model.outputOptions);
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   ProgressBar bar(model.model.t1);
-  RunCallbacks callbacks;
-  callbacks.writeRows = [&](double t, const y_type& y) { tables.WriteRows(model.model, y, t); };
-  if (terminal) callbacks.progress = [&](const RunProgress& p) { bar.Show(p); };
+  RunJob job{speed, {&tables}, {}};
+  if (terminal) job.progress = [&](const RunProgress& p) { bar.Show(p); };
 
   const auto started = Clock::now();
   stopRequested = false;
   std::signal(SIGINT, RequestStop);
-  const RunResult result = RunSimulation(model.model, model.y, speed, callbacks, stopRequested);
+  const RunResult result = RunModel(model, job, stopRequested);
   std::signal(SIGINT, SIG_DFL);
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   if (terminal) bar.Finish();
@@ -147,20 +146,9 @@ int Run(const RunOptions& options) {
   }
 
   // The tables as far as they were filled, also after Ctrl-C.
-  const std::string base = CsvBaseName(modelPath.filename().string());
-  std::vector<std::string> written;
-  if (tables.hasConcentration()) {
-    const fs::path path = CsvName(folder, base, CsvKind::kConcentration);
-    if (Status status = WriteTableAsCsv(tables.concentration, path); !status.ok())
-      return ReportFailure(status);
-    written.push_back(path.string());
-  }
-  if (tables.hasFlux()) {
-    const fs::path path = CsvName(folder, base, CsvKind::kFlux);
-    if (Status status = WriteTableAsCsv(tables.flux, path); !status.ok())
-      return ReportFailure(status);
-    written.push_back(path.string());
-  }
+  std::vector<fs::path> written;
+  if (Status status = WriteRunCsvFiles(tables, modelPath, folder, written); !status.ok())
+    return ReportFailure(status);
 
   std::ostringstream summary;
   if (result.end == RunEnd::kStopped) summary << kStoppedByUser << ' ';
@@ -168,15 +156,14 @@ int Run(const RunOptions& options) {
           << result.points << " output points at " << SpeedName(speed) << " speed, "
           << FormatFixed(seconds, 6, 2) << " s";
   for (std::size_t i = 0; i < written.size(); ++i)
-    summary << (i == 0 ? "; wrote " : ", ") << written[i];
+    summary << (i == 0 ? "; wrote " : ", ") << written[i].string();
   std::cout << summary.str() << '\n';
 
   if (options.save) {
     // The state of the last output row becomes the model's initial state.
     WriteBackState(model.model, model.y, document);
     if (Status status = WriteModel(modelPath, document); !status.ok()) return ReportFailure(status);
-    const bool completed = result.end == RunEnd::kCompleted;
-    std::cout << WriteBackConfirmation(completed ? model.model.t1 : result.t) << '\n';
+    std::cout << WriteBackConfirmation(*WriteBackTime(result, model.model)) << '\n';
   }
   return result.end == RunEnd::kStopped ? kExitInterrupted : kExitOk;
 }

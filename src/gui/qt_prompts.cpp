@@ -49,6 +49,19 @@ Answer QtPrompts::askYesNoCancel(const std::string& question) {
   }
 }
 
+bool QtPrompts::confirmWarning(const std::string& question) {
+  return QMessageBox::warning(parent_, kTitle, MessageText(question),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<std::filesystem::path> QtPrompts::chooseFolder(const std::string& title,
+                                                             const std::filesystem::path& folder) {
+  QFileDialog dialog(parent_, Q(title), Q(folder));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  return RunFileDialog(dialog);
+}
+
 std::optional<std::filesystem::path> QtPrompts::chooseModelToOpen(
     const std::filesystem::path& folder) {
   QFileDialog dialog(parent_, "Open", Q(folder), "SVOC model (*.svoc)");

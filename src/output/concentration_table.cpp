@@ -159,24 +159,48 @@ void LayoutConcentrationTable(const model_t& model, OutputOptionSet options, Str
   nextRow = 1;
 }
 
-void WriteConcentrationRow(const y_type& y, const model_t& model, OutputOptionSet options,
-                           int& nextRow, StringGrid& table, double t) {
+std::vector<OutputColumn> ConcentrationColumns(const model_t& model, OutputOptionSet options) {
+  std::vector<OutputColumn> columns;
+  ForEachColumn(
+      model, options, nullptr, 0,
+      [&](const std::string& name, const std::string& unit, auto) {
+        columns.push_back({name, unit});
+      },
+      [&](const std::string& name, const ss_type&, int, double, auto) {
+        columns.push_back({name, kPerVolume});
+      });
+  return columns;
+}
+
+void ConcentrationValues(const y_type& y, const model_t& model, OutputOptionSet options, double t,
+                         std::span<double> values) {
+  std::size_t col = 0;
+  ForEachColumn(
+      model, options, &y, t,
+      [&](const std::string&, const std::string&, auto value) { values[col++] = value(); },
+      [&](const std::string&, const ss_type&, int, double, auto value) {
+        values[col++] = value();
+      });
+}
+
+void WriteConcentrationValues(std::span<const double> values, OutputOptionSet options, int& nextRow,
+                              StringGrid& table, double t) {
   ++nextRow;
   const int row = nextRow;
   table.setCell(0, row, FormatFixed(t, 7, 3));
-  int col = 1;
-  bool air = options.test(kAir);
-  ForEachColumn(
-      model, options, &y, t,
-      [&](const std::string&, const std::string&, auto value) {
-        // The air, always the first column when chosen, has one digit more.
-        table.setCell(col++, row,
-                      air ? FormatExponent(value(), 5, 2) : FormatExponent(value(), 4, 2));
-        air = false;
-      },
-      [&](const std::string&, const ss_type&, int, double, auto value) {
-        table.setCell(col++, row, FormatExponent(value(), 4, 2));
-      });
+  // The air, always the first column when chosen, has one digit more.
+  const bool air = options.test(kAir);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    table.setCell(
+        static_cast<int>(i) + 1, row,
+        air && i == 0 ? FormatExponent(values[i], 5, 2) : FormatExponent(values[i], 4, 2));
+}
+
+void WriteConcentrationRow(const y_type& y, const model_t& model, OutputOptionSet options,
+                           int& nextRow, StringGrid& table, double t) {
+  std::vector<double> values(ConcentrationColumns(model, options).size());
+  ConcentrationValues(y, model, options, t, values);
+  WriteConcentrationValues(values, options, nextRow, table, t);
 }
 
 }  // namespace corvane

@@ -4,8 +4,12 @@
 // header rows, one row per output time and, when slices are shown, four rows at
 // the bottom that describe each slice column.
 
+#include <span>
+#include <vector>
+
 #include "compiler/model_records.h"
 #include "document/string_grid.h"
+#include "output/output_row.h"
 
 namespace corvane {
 
@@ -18,6 +22,18 @@ int ConcentrationTableRows(int Np);
 // Sizes, clears and heads the table; sets nextRow to 1.
 void LayoutConcentrationTable(const model_t& model, OutputOptionSet options, StringGrid& table,
                               int& nextRow);
+
+// The value columns of the table (all but the time), in table order.
+std::vector<OutputColumn> ConcentrationColumns(const model_t& model, OutputOptionSet options);
+
+// The values of the row for time t, one per value column, into `values`
+// (which holds exactly that many).
+void ConcentrationValues(const y_type& y, const model_t& model, OutputOptionSet options, double t,
+                         std::span<double> values);
+
+// Increments nextRow and writes the row of values for time t there.
+void WriteConcentrationValues(std::span<const double> values, OutputOptionSet options, int& nextRow,
+                              StringGrid& table, double t);
 
 // Increments nextRow and writes the row for time t there.
 void WriteConcentrationRow(const y_type& y, const model_t& model, OutputOptionSet options,

@@ -44,23 +44,40 @@ void LayoutFluxTable(const model_t& model, StringGrid& table, int& nextRow) {
   table.setCell(0, 0, "time");
   table.setCell(0, 1, "(h)");
   int col = 1;
-  ForEachComponent(model, nullptr, 0, [&](const std::string& name, auto) {
-    table.setCell(col, 0, name);
-    table.setCell(col, 1, "(ug/m2/h)");
+  for (const OutputColumn& column : FluxColumns(model)) {
+    table.setCell(col, 0, column.name);
+    table.setCell(col, 1, column.unit);
     ++col;
-  });
+  }
   nextRow = 1;
+}
+
+std::vector<OutputColumn> FluxColumns(const model_t& model) {
+  std::vector<OutputColumn> columns;
+  ForEachComponent(model, nullptr, 0, [&](const std::string& name, auto) {
+    columns.push_back({name, "(ug/m2/h)"});
+  });
+  return columns;
+}
+
+void FluxValues(const y_type& y, const model_t& model, double t, std::span<double> values) {
+  std::size_t col = 0;
+  ForEachComponent(model, &y, t, [&](const std::string&, auto flux) { values[col++] = flux(); });
+}
+
+void WriteFluxValues(std::span<const double> values, StringGrid& table, int& nextRow, double t) {
+  const int row = nextRow + 1;
+  table.setCell(0, row, FormatExponent(t, 4, 2));
+  for (std::size_t i = 0; i < values.size(); ++i)
+    table.setCell(static_cast<int>(i) + 1, row, FormatExponent(values[i], 4, 2));
+  ++nextRow;
 }
 
 void WriteFluxRow(const y_type& y, const model_t& model, StringGrid& table, int& nextRow,
                   double t) {
-  const int row = nextRow + 1;
-  table.setCell(0, row, FormatExponent(t, 4, 2));
-  int col = 1;
-  ForEachComponent(model, &y, t, [&](const std::string&, auto flux) {
-    table.setCell(col++, row, FormatExponent(flux(), 4, 2));
-  });
-  ++nextRow;
+  std::vector<double> values(ComponentCount(model));
+  FluxValues(y, model, t, values);
+  WriteFluxValues(values, table, nextRow, t);
 }
 
 }  // namespace corvane

@@ -19,10 +19,10 @@ void OutputTables::Layout(const model_t& model, OutputOptionSet chosen) {
   if (hasFlux()) LayoutFluxTable(model, flux, fluxRow);
 }
 
-void OutputTables::WriteRows(const model_t& model, const y_type& y, double t) {
+void OutputTables::Receive(const OutputRow& row) {
   if (hasConcentration())
-    WriteConcentrationRow(y, model, options, concentrationRow, concentration, t);
-  if (hasFlux()) WriteFluxRow(y, model, flux, fluxRow, t);
+    WriteConcentrationValues(row.concentration, options, concentrationRow, concentration, row.t);
+  if (hasFlux()) WriteFluxValues(row.flux, flux, fluxRow, row.t);
 }
 
 }  // namespace corvane

@@ -31,12 +31,17 @@ class Prompts {
   virtual bool confirm(const std::string& question) = 0;
   // A confirmation box with Yes, No and Cancel.
   virtual Answer askYesNoCancel(const std::string& question) = 0;
+  // A warning with Yes and No; true only for Yes.
+  virtual bool confirmWarning(const std::string& question) = 0;
 
   // The model open dialog; nothing when it is cancelled.
   virtual std::optional<std::filesystem::path> chooseModelToOpen(
       const std::filesystem::path& folder) = 0;
   // The model save dialog; nothing when it is cancelled.
   virtual std::optional<std::filesystem::path> chooseModelToSave(const FileDialogState& dialog) = 0;
+  // A folder dialog that starts in `folder`; nothing when it is cancelled.
+  virtual std::optional<std::filesystem::path> chooseFolder(
+      const std::string& title, const std::filesystem::path& folder) = 0;
   // The recent-files dialog over the listed paths; nothing when no file was chosen.
   virtual std::optional<std::filesystem::path> chooseRecentFile(
       const std::vector<std::string>& recentFiles) = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/test_models.h"
 #include "output/mass_fluxes.h"
+#include "output/output_row_builder.h"
 #include "output/output_tables.h"
 
 namespace corvane {
@@ -82,7 +83,7 @@ TEST(FluxTable, MassFluxOptionAloneFillsOnlyThisTable) {
   test::AddSink(c, 'L', 10, 0.5, 0.05);
   OutputTables tables;
   tables.Layout(c.model, OutputOptionSet().set(kMassFluxOption));
-  tables.WriteRows(c.model, c.y, 0);
+  tables.Receive(OutputRowBuilder(c.model, tables.options).Build(c.y, 0));
   EXPECT_FALSE(tables.hasConcentration());
   EXPECT_TRUE(tables.concentration.cell(0, 0).empty());
   EXPECT_EQ(tables.flux.cell(1, 2), "-1.000E+00");

@@ -21,12 +21,17 @@ class ScriptedPrompts : public Prompts {
   std::vector<FileDialogState> saveDialogs;                // what each save dialog showed
   std::vector<std::filesystem::path> openFolders;          // where each open dialog started
   std::vector<std::vector<std::string>> recentLists;       // what each recent dialog listed
+  std::vector<std::string> warnings;                       // each confirmWarning question
 
   void showError(const std::string& message) override { errors.push_back(message); }
   void showInformation(const std::string& message) override { informations.push_back(message); }
   void showMessage(const std::string& message) override { messages.push_back(message); }
   bool confirm(const std::string& question) override { return next(question) == Answer::Yes; }
   Answer askYesNoCancel(const std::string& question) override { return next(question); }
+  bool confirmWarning(const std::string& question) override {
+    warnings.push_back(question);
+    return next(question) == Answer::Yes;
+  }
   std::optional<std::filesystem::path> chooseModelToOpen(
       const std::filesystem::path& folder) override {
     openFolders.push_back(folder);
@@ -34,6 +39,11 @@ class ScriptedPrompts : public Prompts {
   }
   std::optional<std::filesystem::path> chooseModelToSave(const FileDialogState& dialog) override {
     saveDialogs.push_back(dialog);
+    return nextFile();
+  }
+  std::optional<std::filesystem::path> chooseFolder(const std::string&,
+                                                    const std::filesystem::path& folder) override {
+    openFolders.push_back(folder);
     return nextFile();
   }
   std::optional<std::filesystem::path> chooseRecentFile(

@@ -1,0 +1,24 @@
+#pragma once
+
+// The CSV files of a run. One rule for every caller: the chosen tables are
+// written in turn (concentrations, then mass fluxes) into the output folder,
+// named after the model file; the first file that cannot be written ends the
+// writing and is the run's failure, so no caller reports a result it did not
+// write.
+
+#include <filesystem>
+#include <vector>
+
+#include "common/status.h"
+#include "output/output_tables.h"
+
+namespace corvane {
+
+// Writes the tables of a run of `modelPath` into `folder`. On success
+// `written` lists the files in the order written; on a failure it lists those
+// written before it, and the status names the file that failed.
+Status WriteRunCsvFiles(const OutputTables& tables, const std::filesystem::path& modelPath,
+                        const std::filesystem::path& folder,
+                        std::vector<std::filesystem::path>& written);
+
+}  // namespace corvane

@@ -1,0 +1,45 @@
+#pragma once
+
+// One run of a compiled model, the way every caller runs one (the command
+// line, the batch, the window): the speed rule, the run loop, each output row
+// handed as numbers to the receivers, and which state is left to write back.
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "compiler/model_records.h"
+#include "engine/run_control.h"
+#include "engine/run_loop.h"
+#include "output/output_row.h"
+
+namespace corvane {
+
+// How a caller asks for a speed: one of the three modes, or automatic.
+enum class SpeedChoice { kAutomatic, kNormal, kSlow, kVerySlow };
+
+// The speed mode of a run. Automatic is normal speed, or slow speed for a
+// model that looks numerically difficult (runs that ask no one first, such as
+// the command line and the batch, take the safe side).
+SpeedMode ChooseSpeed(SpeedChoice choice, const model_t& model);
+
+struct RunJob {
+  SpeedMode speed = SpeedMode::kNormal;
+  // Receive the rows at time 0 and at each output time, in this order.
+  std::vector<RowReceiver*> receivers;
+  // After each output point (may be empty).
+  std::function<void(const RunProgress&)> progress;
+};
+
+// Runs the compiled model from its initial state; afterwards model.y holds the
+// state at the end, at a stop or at a numeric failure. The rows written before
+// a stop or a failure stand.
+RunResult RunModel(CompiledModel& model, const RunJob& job, const std::atomic<bool>& stop);
+
+// The time of the state that a run leaves to write back into the model: the
+// duration after a completed run, the last row's time after a stop, none after
+// a numeric failure.
+std::optional<double> WriteBackTime(const RunResult& result, const model_t& model);
+
+}  // namespace corvane
