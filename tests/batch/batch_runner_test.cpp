@@ -57,10 +57,11 @@ TEST_F(BatchRunnerTest, EveryResultOfAModel) {
       Model("good.svoc", SmallModel()), Write("invalid.svoc", "\xEF\xBB\xBFSVOC"),
       folder_ / "vanished.svoc",        Model("faulty.svoc", faulty),
       Model("unstable.svoc", unstable), Model("no tables.svoc", noTables),
-      Model("locked.svoc", locked),
+      Model("locked.svoc", locked),     Model("unwritable.svoc", SmallModel()),
   };
   Write("locked.csv", "an earlier run");
-  Write(".~lock.locked.csv#", "someone");  // a spreadsheet has it open
+  fs::create_directory(folder_ / "unwritable(Rate).csv");  // no file can replace a folder
+  Write(".~lock.locked.csv#", "someone");                  // a spreadsheet has it open
   BatchSummary summary = RunBatch(files, kLabels, 1, stop_);
 
   EXPECT_FALSE(summary.interrupted);
@@ -74,6 +75,7 @@ TEST_F(BatchRunnerTest, EveryResultOfAModel) {
       PadFileName("no tables.svoc") + " = Success",
       PadFileName("locked.svoc") + " = Fail (file \"" + (folder_ / "locked.csv").string() +
           "\" is open)",
+      PadFileName("unwritable.svoc") + " = Fail (CSV file could not be written)",
   };
   EXPECT_EQ(summary.entries, expected);
   EXPECT_TRUE(fs::exists(folder_ / "good.csv"));
