@@ -1,0 +1,120 @@
+#pragma once
+
+// The plot of a run's output series: the user ticks columns of the
+// concentration and mass-flux tables and sees them over time, with linear or
+// logarithmic values, zoom and pan, and saves or prints the picture.
+
+#include <QPen>
+#include <QString>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "output/series_recorder.h"
+
+class QAbstractAxis;
+class QChart;
+class QCheckBox;
+class QLineSeries;
+class QLogValueAxis;
+class QPainter;
+class QRectF;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QValueAxis;
+
+namespace corvane {
+
+class Prompts;
+class PlotChartView;
+
+// Which table a plotted column belongs to.
+enum class PlotTable { Concentration, Flux };
+
+class TPlotView : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Failed saves and prints are reported through `prompts`.
+  explicit TPlotView(Prompts& prompts, QWidget* parent = nullptr);
+
+  // Lists the columns of both tables of `recorder` (after a run was laid out)
+  // and plots the ticked ones; columns whose names are still there keep their
+  // ticks. The recorder must outlive its use here (until the next call or
+  // nullptr).
+  void setRecorder(const SeriesRecorder* recorder);
+  // New rows were appended to the recorder: the ticked curves grow by them.
+  void rowsAppended();
+
+  // Ticks or unticks a column, as the user does in the list.
+  void setColumnTicked(PlotTable table, int column, bool ticked);
+  void setLogScale(bool on);
+  // Fits the axes to the ticked curves again, and follows them as they grow.
+  void resetZoom();
+
+  // Where the save dialogs start and the name they propose (without suffix).
+  void setSaveLocation(const QString& folder, const QString& baseName);
+
+  // Write the plot as shown; false (and the reason shown) when the file
+  // cannot be written.
+  bool savePng(const QString& path);
+  bool saveSvg(const QString& path);
+  bool printToPdf(const QString& path);
+
+  QChart* chart() const { return chart_; }
+
+ private:
+  // A ticked column: its points, split into line segments where a value
+  // cannot be plotted (not finite, or not positive on the log scale), so no
+  // line bridges a left-out stretch. All segments bear the curve's title; only
+  // the first shows in the legend.
+  struct Curve {
+    PlotTable table;
+    int column;
+    std::string name;  // the column's name, by which ticks outlive a new layout
+    QString title;     // the legend's text
+    QPen pen;
+    std::vector<QLineSeries*> segments;
+    std::size_t rowsPlotted = 0;
+    bool segmentOpen = false;  // the last row was plotted, so the next joins it
+    bool leftOut = false;      // some values were left out
+  };
+
+  QWidget* newButtonRow();
+  void fillColumnList();
+  void onItemChanged(QTreeWidgetItem* item);
+  const RecordedTable& table(PlotTable table) const;
+  void addCurve(PlotTable table, int column);
+  void removeCurve(PlotTable table, int column);
+  void clearCurves();
+  void plotNewRows(Curve& curve);
+  QLineSeries* newSegment(Curve& curve);
+  bool plottable(double value) const;
+  void showScale();
+  QAbstractAxis* valueAxis() const;
+  void updateAxes();
+  void fitAxes();
+  QString valueAxisTitle() const;
+
+  void renderChart(QPainter& painter, const QRectF& target);
+  bool report(const QString& error);
+  void saveWithDialog(const QString& title, const QString& suffix, const QString& filter,
+                      bool (TPlotView::*save)(const QString&));
+  void printWithDialog();
+
+  Prompts& prompts_;
+  const SeriesRecorder* recorder_ = nullptr;
+  QTreeWidget* columns_ = nullptr;
+  QCheckBox* logScale_ = nullptr;
+  PlotChartView* view_ = nullptr;
+  QChart* chart_ = nullptr;
+  QValueAxis* timeAxis_ = nullptr;
+  QValueAxis* linearAxis_ = nullptr;
+  QLogValueAxis* logAxis_ = nullptr;
+  std::vector<Curve> curves_;
+  bool followData_ = true;  // the axes fit the data until the user zooms or pans
+  QString saveFolder_;
+  QString saveBaseName_ = "plot";
+};
+
+}  // namespace corvane

@@ -1,0 +1,282 @@
+// The plot view: ticked columns as curves, live growth, the logarithmic axis,
+// zoom against following the data, and the saved and printed files.
+#include <QAbstractAxis>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QValueAxis>
+#include <QWheelEvent>
+#include <QtTest>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "gui/plot_view.h"
+#include "shell/scripted_prompts.h"
+
+namespace corvane {
+namespace {
+
+const std::vector<OutputColumn> kConcentrationColumns = {{"Air", "(ug/m3)"},
+                                                         {"Sink/Carpet", "(ug/m2)"}};
+const std::vector<OutputColumn> kFluxColumns = {{"Air", "(ug/m2/h)"}, {"Floor", "(ug/m2/h)"}};
+
+// Row k at t = k/2 h: air 10 + k, carpet k * k, air flux 1 - k, floor flux 0.5 k.
+void ReceiveRows(SeriesRecorder& recorder, int from, int to) {
+  for (int k = from; k < to; ++k) {
+    const double concentration[] = {10.0 + k, double(k * k)};
+    const double flux[] = {1.0 - k, 0.5 * k};
+    recorder.Receive({k / 2.0, concentration, flux});
+  }
+}
+
+// The points of every segment of the curve titled `title`, in order.
+QList<QList<QPointF>> Segments(const TPlotView& view, const QString& title) {
+  QList<QList<QPointF>> segments;
+  for (QAbstractSeries* series : view.chart()->series())
+    if (series->name() == title) segments.append(static_cast<QLineSeries*>(series)->points());
+  return segments;
+}
+
+QStringList CurveTitles(const TPlotView& view) {
+  QStringList titles;
+  for (QAbstractSeries* series : view.chart()->series())
+    if (!titles.contains(series->name())) titles.append(series->name());
+  return titles;
+}
+
+QAbstractAxis* ValueAxis(const TPlotView& view) {
+  for (QAbstractAxis* axis : view.chart()->axes(Qt::Vertical))
+    if (axis->isVisible()) return axis;
+  return nullptr;
+}
+
+QValueAxis* TimeAxis(const TPlotView& view) {
+  return static_cast<QValueAxis*>(view.chart()->axes(Qt::Horizontal).value(0));
+}
+
+QTreeWidgetItem* ListItem(const TPlotView& view, int group, int column) {
+  return view.findChild<QTreeWidget*>("PlotColumns")->topLevelItem(group)->child(column);
+}
+
+void Wheel(const TPlotView& view, int notches) {
+  QWidget* viewport = view.findChild<QChartView*>("PlotChart")->viewport();
+  QPointF centre = viewport->rect().center();
+  QWheelEvent event(centre, viewport->mapToGlobal(centre), QPoint(), QPoint(0, 120 * notches),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &event);
+}
+
+struct Plot {
+  Plot() {
+    recorder.Reset(kConcentrationColumns, kFluxColumns);
+    view.resize(900, 600);
+    view.show();
+  }
+  ScriptedPrompts prompts;
+  SeriesRecorder recorder;
+  TPlotView view{prompts};
+};
+
+}  // namespace
+
+class PlotViewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Any warning fails a test, except the offscreen platform's note on showing a window.
+  void init() {
+    QTest::failOnWarning(
+        QRegularExpression("^(?!This plugin does not support propagateSizeHints)"));
+  }
+
+  void tickedColumnsAreCurvesOfTheRecordedPoints() {
+    Plot plot;
+    ReceiveRows(plot.recorder, 0, 4);
+    plot.view.setRecorder(&plot.recorder);
+    QCOMPARE(ListItem(plot.view, 0, 1)->text(0), "Sink/Carpet (ug/m2)");
+    QCOMPARE(ListItem(plot.view, 1, 0)->text(0), "Air (ug/m2/h)");
+    QVERIFY(plot.view.chart()->series().isEmpty());
+
+    ListItem(plot.view, 0, 1)->setCheckState(0, Qt::Checked);  // as the user ticks it
+    plot.view.setColumnTicked(PlotTable::Flux, 1, true);
+    QCOMPARE(CurveTitles(plot.view), QStringList({"Sink/Carpet (ug/m2)", "Floor (ug/m2/h)"}));
+    QCOMPARE(Segments(plot.view, "Sink/Carpet (ug/m2)"),
+             QList<QList<QPointF>>({{{0, 0}, {0.5, 1}, {1, 4}, {1.5, 9}}}));
+    QCOMPARE(Segments(plot.view, "Floor (ug/m2/h)"),
+             QList<QList<QPointF>>({{{0, 0}, {0.5, 0.5}, {1, 1}, {1.5, 1.5}}}));
+    QCOMPARE(TimeAxis(plot.view)->titleText(), "time (h)");
+    QCOMPARE(ValueAxis(plot.view)->titleText(), "(ug/m2, ug/m2/h)");
+    QVERIFY(TimeAxis(plot.view)->min() <= 0 && TimeAxis(plot.view)->max() >= 1.5);
+
+    ListItem(plot.view, 0, 1)->setCheckState(0, Qt::Unchecked);
+    QCOMPARE(CurveTitles(plot.view), QStringList({"Floor (ug/m2/h)"}));
+    QCOMPARE(ValueAxis(plot.view)->titleText(), "mass flux (ug/m2/h)");
+  }
+
+  void appendedRowsGrowTheCurvesAndTheAxesFollowUntilZoomed() {
+    Plot plot;
+    plot.view.setRecorder(&plot.recorder);
+    plot.view.setColumnTicked(PlotTable::Concentration, 0, true);
+    ReceiveRows(plot.recorder, 0, 3);
+    plot.view.rowsAppended();
+    ReceiveRows(plot.recorder, 3, 4);
+    plot.view.rowsAppended();
+    QCOMPARE(Segments(plot.view, "Air (ug/m3)"),
+             QList<QList<QPointF>>({{{0, 10}, {0.5, 11}, {1, 12}, {1.5, 13}}}));
+    QVERIFY(TimeAxis(plot.view)->max() >= 1.5);
+
+    Wheel(plot.view, 2);  // zoom in: the user's view stays while rows come in
+    const double zoomedMax = TimeAxis(plot.view)->max();
+    QVERIFY(zoomedMax < 1.5);
+    ReceiveRows(plot.recorder, 4, 40);
+    plot.view.rowsAppended();
+    QCOMPARE(Segments(plot.view, "Air (ug/m3)").value(0).size(), 40);
+    QCOMPARE(TimeAxis(plot.view)->max(), zoomedMax);
+
+    plot.view.resetZoom();
+    QVERIFY(TimeAxis(plot.view)->max() >= 19.5);
+    auto* values = static_cast<QValueAxis*>(ValueAxis(plot.view));
+    QVERIFY(values->min() <= 10 && values->max() >= 49);
+  }
+
+  void aNewLayoutKeepsTheTicksOfColumnsStillThere() {
+    Plot plot;
+    ReceiveRows(plot.recorder, 0, 2);
+    plot.view.setRecorder(&plot.recorder);
+    plot.view.setColumnTicked(PlotTable::Concentration, 0, true);
+    plot.view.setColumnTicked(PlotTable::Concentration, 1, true);
+    plot.view.setColumnTicked(PlotTable::Flux, 0, true);
+
+    // The next run: Air moves to the second column, the carpet sink is gone,
+    // no mass fluxes are chosen.
+    plot.recorder.Reset({{"Sink/Wall", "(ug/m2)"}, {"Air", "(ug/m3)"}}, {});
+    const double row[] = {5, 7};
+    plot.recorder.Receive({0.25, row, {}});
+    plot.view.setRecorder(&plot.recorder);
+    QCOMPARE(CurveTitles(plot.view), QStringList({"Air (ug/m3)"}));
+    QCOMPARE(Segments(plot.view, "Air (ug/m3)"), QList<QList<QPointF>>({{{0.25, 7}}}));
+    QCOMPARE(ListItem(plot.view, 0, 1)->checkState(0), Qt::Checked);
+    QCOMPARE(ListItem(plot.view, 0, 0)->checkState(0), Qt::Unchecked);
+    auto* list = plot.view.findChild<QTreeWidget*>("PlotColumns");
+    QVERIFY(list->topLevelItem(1)->isHidden());  // the empty flux group
+  }
+
+  // Values that cannot be plotted split a curve into segments; on the
+  // logarithmic axis these are the values <= 0, which the axis title names.
+  void leftOutValuesSplitTheCurve_data() {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QList<QList<int>>>("segmentRows");
+    QTest::addColumn<bool>("leftOutNamed");
+    QTest::newRow("linear, sign change") << false << QList<double>{2, 1, 0, -1, -2, 1, 4}
+                                         << QList<QList<int>>{{0, 1, 2, 3, 4, 5, 6}} << false;
+    QTest::newRow("linear, not a number")
+        << false << QList<double>{2, nan, 3} << QList<QList<int>>{{0}, {2}} << true;
+    QTest::newRow("log, sign change") << true << QList<double>{2, 1, 0, -1, -2, 1, 4}
+                                      << QList<QList<int>>{{0, 1}, {5, 6}} << true;
+    QTest::newRow("log, starts at zero")
+        << true << QList<double>{0, 0, 3, 30} << QList<QList<int>>{{2, 3}} << true;
+    QTest::newRow("log, never positive")
+        << true << QList<double>{0, -1, -5} << QList<QList<int>>{{}} << true;
+  }
+
+  void leftOutValuesSplitTheCurve() {
+    QFETCH(bool, logarithmic);
+    QFETCH(QList<double>, values);
+    QFETCH(QList<QList<int>>, segmentRows);
+    QFETCH(bool, leftOutNamed);
+    Plot plot;
+    plot.recorder.Reset({}, {{"Floor", "(ug/m2/h)"}});
+    plot.view.setRecorder(&plot.recorder);
+    plot.view.setLogScale(logarithmic);
+    plot.view.setColumnTicked(PlotTable::Flux, 0, true);
+    // The rows arrive one by one, as in a run, so segments are also split live.
+    for (int row = 0; row < values.size(); ++row) {
+      const double flux[] = {values[row]};
+      plot.recorder.Receive({double(row), {}, flux});
+      plot.view.rowsAppended();
+    }
+
+    QList<QList<QPointF>> expected;
+    for (const QList<int>& rows : segmentRows) {
+      expected.append(QList<QPointF>());
+      for (int row : rows)
+        expected.back().append(QPointF(row, values[row]));
+    }
+    QCOMPARE(Segments(plot.view, "Floor (ug/m2/h)"), expected);
+    QCOMPARE(ValueAxis(plot.view)->type() == QAbstractAxis::AxisTypeLogValue, logarithmic);
+    QCOMPARE(ValueAxis(plot.view)->titleText().contains("left out"), leftOutNamed);
+    if (logarithmic) {
+      QVERIFY(ValueAxis(plot.view)->titleText().contains("log scale: values \u2264 0 left out"));
+      auto* axis = static_cast<QLogValueAxis*>(ValueAxis(plot.view));
+      QVERIFY(axis->min() > 0 && axis->max() > axis->min());
+    }
+    plot.view.grab();  // draws without complaint
+
+    // Switching the scale plots the same rows again on the other scale.
+    plot.view.setLogScale(!logarithmic);
+    int plotted = 0;
+    for (double value : values)
+      plotted += logarithmic ? !std::isnan(value) : value > 0;
+    int points = 0;
+    for (const auto& segment : Segments(plot.view, "Floor (ug/m2/h)"))
+      points += segment.size();
+    QCOMPARE(points, plotted);
+  }
+
+  void savedAndPrintedFilesHoldThePlot_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("PNG") << "plot.png";
+    QTest::newRow("SVG") << "plot.svg";
+    QTest::newRow("PDF") << "plot.pdf";
+  }
+
+  void savedAndPrintedFilesHoldThePlot() {
+    QFETCH(QString, fileName);
+    Plot plot;
+    ReceiveRows(plot.recorder, 0, 20);
+    plot.view.setRecorder(&plot.recorder);
+    plot.view.setColumnTicked(PlotTable::Concentration, 0, true);
+    plot.view.setColumnTicked(PlotTable::Flux, 0, true);
+    auto save = [&](const QString& path) {
+      if (fileName.endsWith(".png")) return plot.view.savePng(path);
+      if (fileName.endsWith(".svg")) return plot.view.saveSvg(path);
+      return plot.view.printToPdf(path);
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(fileName);
+    QVERIFY(save(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (fileName.endsWith(".png")) {
+      QImage image = QImage::fromData(bytes, "PNG");
+      QVERIFY(image.width() >= 600 && image.height() >= 400);
+    } else if (fileName.endsWith(".svg")) {
+      QVERIFY(bytes.contains("<svg") && bytes.contains("time (h)"));
+    } else {
+      QVERIFY(bytes.startsWith("%PDF") && bytes.size() > 1000);
+    }
+    QVERIFY(plot.prompts.errors.empty());
+
+    // A folder that does not exist: nothing written, and the user told why.
+    const QString missing = folder.filePath("no such folder/" + fileName);
+    QVERIFY(!save(missing));
+    QVERIFY(!QFile::exists(missing));
+    QCOMPARE(plot.prompts.errors.size(), 1u);
+    QVERIFY(QString::fromStdString(plot.prompts.errors[0]).contains("no such folder"));
+  }
+};
+
+}  // namespace corvane
+
+QTEST_MAIN(corvane::PlotViewTest)
+#include "plot_view_test.moc"
