@@ -87,8 +87,10 @@ class PlotChartView : public QChartView {
       event->accept();
       return;
     }
-    QChartView::mouseReleaseEvent(event);  // zooms in to the band, or out on the right button
-    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) moved();
+    // Zooms in to the band, or out on the right button; a mere click changes nothing.
+    const QRectF before = shownValues();
+    QChartView::mouseReleaseEvent(event);
+    if (shownValues() != before) moved();
   }
 
   void keyPressEvent(QKeyEvent* event) override {
@@ -128,6 +130,13 @@ class PlotChartView : public QChartView {
                            centre.y() - (centre.y() - area.top()) / factor, area.width() / factor,
                            area.height() / factor));
     moved();
+  }
+
+  // The values at the corners of the plot area (none without curves).
+  QRectF shownValues() const {
+    if (chart()->series().isEmpty()) return QRectF();
+    const QRectF area = chart()->plotArea();
+    return QRectF(chart()->mapToValue(area.topLeft()), chart()->mapToValue(area.bottomRight()));
   }
 
   void moved() {

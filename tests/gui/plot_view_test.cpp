@@ -120,7 +120,7 @@ class PlotViewTest : public QObject {
     QCOMPARE(ValueAxis(plot.view)->titleText(), "mass flux (ug/m2/h)");
   }
 
-  void appendedRowsGrowTheCurvesAndTheAxesFollowUntilZoomed() {
+  void appendedRowsGrowTheCurves() {
     Plot plot;
     plot.view.setRecorder(&plot.recorder);
     plot.view.setColumnTicked(PlotTable::Concentration, 0, true);
@@ -130,20 +130,58 @@ class PlotViewTest : public QObject {
     plot.view.rowsAppended();
     QCOMPARE(Segments(plot.view, "Air (ug/m3)"),
              QList<QList<QPointF>>({{{0, 10}, {0.5, 11}, {1, 12}, {1.5, 13}}}));
-    QVERIFY(TimeAxis(plot.view)->max() >= 1.5);
+    QCOMPARE(TimeAxis(plot.view)->max(), 1.5);
+  }
 
-    Wheel(plot.view, 2);  // zoom in: the user's view stays while rows come in
-    const double zoomedMax = TimeAxis(plot.view)->max();
-    QVERIFY(zoomedMax < 1.5);
-    ReceiveRows(plot.recorder, 4, 40);
+  // The axes follow the growing curves until the user zooms or pans; Reset
+  // zoom shows all again and follows again.
+  void theUsersViewStaysWhileRowsComeIn_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("wheel") << "wheel" << true;
+    QTest::newRow("rubber band") << "band" << true;
+    QTest::newRow("middle-button drag") << "drag" << true;
+    QTest::newRow("arrow key") << "key" << true;
+    QTest::newRow("mere click") << "click" << false;
+  }
+
+  void theUsersViewStaysWhileRowsComeIn() {
+    QFETCH(QString, action);
+    QFETCH(bool, moves);
+    Plot plot;
+    ReceiveRows(plot.recorder, 0, 21);
+    plot.view.setRecorder(&plot.recorder);
+    plot.view.setColumnTicked(PlotTable::Concentration, 0, true);
+    QCOMPARE(TimeAxis(plot.view)->max(), 10.0);
+    QWidget* chart = plot.view.findChild<QChartView*>("PlotChart")->viewport();
+    const QPoint centre = chart->rect().center();
+    if (action == "wheel") Wheel(plot.view, 2);
+    if (action == "band" || action == "click") {
+      QTest::mousePress(chart, Qt::LeftButton, {}, centre);
+      if (action == "band") QTest::mouseMove(chart, centre + QPoint(80, 60));
+      QTest::mouseRelease(chart, Qt::LeftButton, {},
+                          action == "band" ? centre + QPoint(80, 60) : centre);
+    }
+    if (action == "drag") {
+      QTest::mousePress(chart, Qt::MiddleButton, {}, centre);
+      QTest::mouseMove(chart, centre + QPoint(-100, 0));
+      QTest::mouseRelease(chart, Qt::MiddleButton, {}, centre + QPoint(-100, 0));
+    }
+    if (action == "key") QTest::keyClick(chart->parentWidget(), Qt::Key_Right);
+    const double shownMin = TimeAxis(plot.view)->min(), shownMax = TimeAxis(plot.view)->max();
+    QCOMPARE(shownMin != 0 || shownMax != 10, moves);
+
+    ReceiveRows(plot.recorder, 21, 41);
     plot.view.rowsAppended();
-    QCOMPARE(Segments(plot.view, "Air (ug/m3)").value(0).size(), 40);
-    QCOMPARE(TimeAxis(plot.view)->max(), zoomedMax);
+    QCOMPARE(Segments(plot.view, "Air (ug/m3)").value(0).size(), 41);
+    QCOMPARE(TimeAxis(plot.view)->max(), moves ? shownMax : 20.0);
+    QCOMPARE(TimeAxis(plot.view)->min(), moves ? shownMin : 0.0);
 
     plot.view.resetZoom();
-    QVERIFY(TimeAxis(plot.view)->max() >= 19.5);
+    QCOMPARE(TimeAxis(plot.view)->min(), 0.0);
+    QCOMPARE(TimeAxis(plot.view)->max(), 20.0);
     auto* values = static_cast<QValueAxis*>(ValueAxis(plot.view));
-    QVERIFY(values->min() <= 10 && values->max() >= 49);
+    QVERIFY(values->min() < 10 && values->max() > 50);
   }
 
   void aNewLayoutKeepsTheTicksOfColumnsStillThere() {
