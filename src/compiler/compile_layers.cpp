@@ -3,13 +3,10 @@
 #include "compiler/compile_steps.h"
 #include "compiler/slicing.h"
 #include "document/layer_ids.h"
+#include "document/table_descriptions.h"
 
 namespace corvane {
 namespace {
-
-constexpr int kExposureRow = 7;
-constexpr int kRemovalRow = 8;
-constexpr int kFirstSliceRow = 9;
 
 // Reads the exposed faces from the exposure row; false when the text is none of
 // "Top", "Bottom", a text with "Both" or a text with "Neither".
@@ -28,23 +25,24 @@ void CompileLayer(const ComponentTable& table, int column, std::uint8_t kind, ss
   if (HeaderContains(table, column, "/E")) layer.KD_kind |= kKindEncapsulant;
   layer.name = table.name(column);
   layer.col_X = column;
-  layer.A0 = context.number(table, column, 2);
-  layer.L0 = context.number(table, column, 3);
-  layer.KK = context.number(table, column, 4);
-  layer.DD = context.number(table, column, 5);
-  layer.kg = context.number(table, column, 6);
-  if (!ReadExposure(Cell(table, column, kExposureRow), layer.Attr))
-    context.fault(table, column, kExposureRow,
-                  "\"" + Cell(table, column, kExposureRow) +
+  layer.A0 = context.number(table, column, LayerRows::Area);
+  layer.L0 = context.number(table, column, LayerRows::Thickness);
+  layer.KK = context.number(table, column, LayerRows::Partition);
+  layer.DD = context.number(table, column, LayerRows::Diffusion);
+  layer.kg = context.number(table, column, LayerRows::MassTransfer);
+  if (!ReadExposure(Cell(table, column, LayerRows::Exposure), layer.Attr))
+    context.fault(table, column, LayerRows::Exposure,
+                  "\"" + Cell(table, column, LayerRows::Exposure) +
                       "\" is none of Top, Bottom, Both sides, Neither side");
   layer.Attr.FixedLayers = true;
   layer.nLL = kSlicesPerLayer;
-  const std::string& removal = Cell(table, column, kRemovalRow);
-  layer.t_stop = removal == "n.a." ? -1 : context.number(table, column, kRemovalRow);
+  const std::string& removal = Cell(table, column, LayerRows::Removal);
+  layer.t_stop =
+      removal == kNotApplicableText ? -1 : context.number(table, column, LayerRows::Removal);
   layer.Attr.SliceMode = ChooseSliceMode(layer);
   Slice(layer);
   for (int slice = 0; slice < layer.nLL; ++slice) {
-    int variable = context.allocate(context.number(table, column, kFirstSliceRow + slice));
+    int variable = context.allocate(context.number(table, column, LayerRows::FirstSlice + slice));
     if (slice == 0) layer.eqx = variable;
   }
 }

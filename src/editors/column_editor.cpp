@@ -161,7 +161,7 @@ std::vector<std::string> GatherColumnTexts(const ColumnEditorLayout& layout,
     if (editorRow.isList())
       texts.push_back(editorRow.entries[fields.entry[row]]);
     else
-      texts.push_back(RowShown(layout, fields, row) ? fields.text[row] : kNotApplicable);
+      texts.push_back(RowShown(layout, fields, row) ? fields.text[row] : kNotApplicableText);
   }
   return texts;
 }

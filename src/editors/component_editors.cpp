@@ -1,14 +1,27 @@
 #include "editors/component_editors.h"
 
+#include "document/table_descriptions.h"
 #include "editors/editor_exchange.h"
 
 namespace corvane {
 namespace {
 
-constexpr int kRequiredOnly = kRequired;
-
 const std::vector<std::string> kModels{"-- Select model --", "Langmuir", "Freundlich"};
 const std::vector<std::string> kReleaseModes{"-- Select mode --", "Constant", "Pulse"};
+
+// A text field whose check comes from its table's description.
+EditorRow Field(const char* control, const char* caption) {
+  return TextField(control, caption, 0);
+}
+
+// The layout of an editor of rows 1 .. n of a table, each text field checked
+// as the table's description asks.
+ColumnEditorLayout ForTable(ColumnEditorLayout layout, TableId id) {
+  const std::vector<RowDescription>& rows = RowsOf(id);
+  for (std::size_t row = 0; row < layout.rows.size(); ++row)
+    if (!layout.rows[row].isList()) layout.rows[row].demands = rows.at(kNameRow + row).demands;
+  return layout;
+}
 
 EditorRow FollowsModel(EditorRow row, std::string freundlichCaption) {
   row.freundlichCaption = std::move(freundlichCaption);
@@ -32,8 +45,7 @@ EditorRow Matched(EditorRow row, ListMatch match) {
 }
 
 EditorRow PulseTime(const char* control, bool filledWhenHidden = true) {
-  return Shown(TextField(control, "PM pulse-release time (h)", kRequiredNotNegative),
-               ShownWhen::Pulse, filledWhenHidden);
+  return Shown(Field(control, "PM pulse-release time (h)"), ShownWhen::Pulse, filledWhenHidden);
 }
 
 ColumnEditorLayout MakeKaKd() {
@@ -44,14 +56,14 @@ ColumnEditorLayout MakeKaKd() {
       Matched(PickList("ComboBox1", {"Langmuir", "Freundlich"}, ""), ListMatch::FirstCharacter);
   model.caption = "Select Surface Sorption Model";
   layout.rows = {
-      TextField("Edit1", "Name of sink material", kRequiredOnly),
+      Field("Edit1", "Name of sink material"),
       model,
-      TextField("Edit2", "Surface area (m²)", kRequiredPositive),
-      FollowsModel(TextField("Edit3", "ka (m/h)", kRequiredPositive), "fa"),
-      FollowsModel(TextField("Edit4", "kd (1/h)", kRequiredNotNegative), "fd"),
-      TextField("Edit5", "Initial concentration on surface (ug/m²)", kRequiredNotNegative),
-      Shown(TextField("Edit6", "alpha", kRequiredPositive), ShownWhen::Freundlich, false),
-      Shown(TextField("Edit7", "beta", kRequiredNotNegative), ShownWhen::Freundlich, false),
+      Field("Edit2", "Surface area (m²)"),
+      FollowsModel(Field("Edit3", "ka (m/h)"), "fa"),
+      FollowsModel(Field("Edit4", "kd (1/h)"), "fd"),
+      Field("Edit5", "Initial concentration on surface (ug/m²)"),
+      Shown(Field("Edit6", "alpha"), ShownWhen::Freundlich, false),
+      Shown(Field("Edit7", "beta"), ShownWhen::Freundlich, false),
   };
   return layout;
 }
@@ -59,14 +71,14 @@ ColumnEditorLayout MakeKaKd() {
 ColumnEditorLayout MakeDust() {
   ColumnEditorLayout layout{"TDustForm", "Parameters for settled dust", {}, "BT_OK", "BT_cancel"};
   layout.rows = {
-      TextField("Edit1", "Name of dust", kRequiredOnly),
-      TextField("Edit2", "Diameter (um)", kRequiredPositive),
-      TextField("Edit3", "Particle/air partition coef (-)", kRequiredPositive),
-      BelowOne(TextField("Edit4", "Particle-phase diffusion coef (m²/h)", kRequiredPositive)),
-      TextField("Edit5", "Gas-phase mass transfer coef (m/h)", kRequiredPositive),
-      TextField("Edit6", "Initial concentration in dust (ug/g)", kRequiredNotNegative),
-      TextField("Edit7", "Particle density (g/cm³)", kRequiredPositive),
-      TextField("Edit8", "Number of particles", kRequiredNotNegative),
+      Field("Edit1", "Name of dust"),
+      Field("Edit2", "Diameter (um)"),
+      Field("Edit3", "Particle/air partition coef (-)"),
+      BelowOne(Field("Edit4", "Particle-phase diffusion coef (m²/h)")),
+      Field("Edit5", "Gas-phase mass transfer coef (m/h)"),
+      Field("Edit6", "Initial concentration in dust (ug/g)"),
+      Field("Edit7", "Particle density (g/cm³)"),
+      Field("Edit8", "Number of particles"),
   };
   return layout;
 }
@@ -79,18 +91,18 @@ ColumnEditorLayout MakeDust2() {
   model.caption = "Sorption model";
   model.checkedAfterFields = true;
   layout.rows = {
-      TextField("Edit1", "Name of dust", kRequiredOnly),
+      Field("Edit1", "Name of dust"),
       model,
-      TextField("Edit2", "Diameter (um)", kRequiredPositive),
-      FollowsModel(TextField("Edit3", "Adsorption rate constant (m/h)", kRequiredPositive),
+      Field("Edit2", "Diameter (um)"),
+      FollowsModel(Field("Edit3", "Adsorption rate constant (m/h)"),
                    "Adsorption rate constant, fa"),
-      FollowsModel(TextField("Edit4", "Desorption rate constant (1/h)", kRequiredNotNegative),
+      FollowsModel(Field("Edit4", "Desorption rate constant (1/h)"),
                    "Desorption rate constant, fd"),
-      TextField("Edit5", "Initial concentration on dust (ug/g)", kRequiredNotNegative),
-      TextField("Edit6", "Dust density (g/cm³)", kRequiredPositive),
-      TextField("Edit7", "Number of particles", kRequiredNotNegative),
-      Shown(TextField("Edit8", "Alpha", kRequiredPositive), ShownWhen::Freundlich),
-      Shown(TextField("Edit9", "Beta", kRequiredNotNegative), ShownWhen::Freundlich, false),
+      Field("Edit5", "Initial concentration on dust (ug/g)"),
+      Field("Edit6", "Dust density (g/cm³)"),
+      Field("Edit7", "Number of particles"),
+      Shown(Field("Edit8", "Alpha"), ShownWhen::Freundlich),
+      Shown(Field("Edit9", "Beta"), ShownWhen::Freundlich, false),
   };
   return layout;
 }
@@ -106,16 +118,16 @@ ColumnEditorLayout MakeAPM1() {
   layout.unselectedModeKeepsPulseField = true;
   layout.modeNoteRow = 3;
   layout.rows = {
-      TextField("Edit1", "Particle name", kRequiredOnly),
+      Field("Edit1", "Particle name"),
       ReleaseMode("ComboBox1", "Missing particle release mode", ListMatch::WholeText),
-      TextField("Edit2", "Particle diameter (um)", kRequiredPositive),
-      TextField("Edit3", "Number concentration (#/m³)", kRequiredPositive),
-      TextField("Edit4", "Initial SVOC content (ug/g)", kRequiredNotNegative),
-      TextField("Edit5", "Particle/air partition coef (--)", kRequiredPositive),
-      BelowOne(TextField("Edit6", "Particle-phase diffusion coef (m²/h)", kRequiredPositive)),
-      TextField("Edit7", "Particle density (g/cm³)", kRequiredPositive),
-      TextField("Edit8", "Gas-phase mass transfer coef (m/h)", kRequiredPositive),
-      TextField("Edit9", "Deposition rate constant (1/h)", kRequiredPositive),
+      Field("Edit2", "Particle diameter (um)"),
+      Field("Edit3", "Number concentration (#/m³)"),
+      Field("Edit4", "Initial SVOC content (ug/g)"),
+      Field("Edit5", "Particle/air partition coef (--)"),
+      BelowOne(Field("Edit6", "Particle-phase diffusion coef (m²/h)")),
+      Field("Edit7", "Particle density (g/cm³)"),
+      Field("Edit8", "Gas-phase mass transfer coef (m/h)"),
+      Field("Edit9", "Deposition rate constant (1/h)"),
       PulseTime("Edit10"),
   };
   return layout;
@@ -129,25 +141,24 @@ ColumnEditorLayout MakeAPM2() {
   EditorRow model = Matched(PickList("CB_model", kModels, "You did not select the sorption model"),
                             ListMatch::FirstCharacter);
   model.caption = "Select adsorption model";
-  EditorRow adsorption =
-      FollowsModel(TextField("Edit5", "Adsorption rate constant (m/h)", kRequiredPositive),
-                   "Adsorption rate constant, fa");
+  EditorRow adsorption = FollowsModel(Field("Edit5", "Adsorption rate constant (m/h)"),
+                                      "Adsorption rate constant, fa");
   adsorption.initialCaption = "Adsorption rate constant  (m/h)";
   layout.rows = {
-      TextField("Edit1", "Particle name", kRequiredOnly),
+      Field("Edit1", "Particle name"),
       model,
       ReleaseMode("CB_release", "Missing particle release mode", ListMatch::WholeText),
-      TextField("Edit2", "Particle diameter (um)", kRequiredPositive),
-      TextField("Edit3", "Number concentration (#/m³)", kRequiredPositive),
-      TextField("Edit4", "Initial SVOC content (ug/g)", kRequiredNotNegative),
+      Field("Edit2", "Particle diameter (um)"),
+      Field("Edit3", "Number concentration (#/m³)"),
+      Field("Edit4", "Initial SVOC content (ug/g)"),
       adsorption,
-      FollowsModel(TextField("Edit6", "Desorption rate constant (1/h)", kRequiredNotNegative),
+      FollowsModel(Field("Edit6", "Desorption rate constant (1/h)"),
                    "Desorption rate constant, fd"),
-      TextField("Edit7", "Particle density (g/cm³)", kRequiredPositive),
-      TextField("Edit8", "Deposition rate constant (1/h)", kRequiredPositive),
+      Field("Edit7", "Particle density (g/cm³)"),
+      Field("Edit8", "Deposition rate constant (1/h)"),
       PulseTime("Edit9", false),
-      Shown(TextField("Edit10", "alpha", kRequiredPositive), ShownWhen::Freundlich, false),
-      Shown(TextField("Edit11", "beta", kRequiredPositive), ShownWhen::Freundlich, false),
+      Shown(Field("Edit10", "alpha"), ShownWhen::Freundlich, false),
+      Shown(Field("Edit11", "beta"), ShownWhen::Freundlich, false),
   };
   return layout;
 }
@@ -156,18 +167,18 @@ ColumnEditorLayout MakeAPM3() {
   ColumnEditorLayout layout{"TAPM3Form", "Airborne Particulate Matter (Type III)", {}};
   layout.modeNoteRow = 4;
   layout.rows = {
-      TextField("Edit1", "Particle name", kRequiredOnly),
+      Field("Edit1", "Particle name"),
       ReleaseMode("ComboBox1", "Missing release mode", ListMatch::FirstCharacter),
-      TextField("Edit2", "Diameter of particle (um)", kRequiredPositive),
-      TextField("Edit3", "Diameter of solid core (um)", kRequiredNotNegative),
-      TextField("Edit4", "Number concentration (#/m³)", kRequiredPositive),
-      TextField("Edit5", "Initial SVOC content (ug/g)", kRequiredNotNegative),
-      TextField("Edit6", "Liquid/air partition coef (--)", kRequiredPositive),
-      BelowOne(TextField("Edit7", "Liquid-phase diffusion coef (m²/h)", kRequiredPositive)),
-      TextField("Edit8", "Density of liquid film  (g/cm³)", kRequiredPositive),
-      TextField("Edit9", "Density of solid core (g/cm³)", kRequiredPositive),
-      TextField("Edit10", "Gas-phase mass transfer coef (m/h)", kRequiredPositive),
-      TextField("Edit11", "Deposition rate constant (1/h)", kRequiredPositive),
+      Field("Edit2", "Diameter of particle (um)"),
+      Field("Edit3", "Diameter of solid core (um)"),
+      Field("Edit4", "Number concentration (#/m³)"),
+      Field("Edit5", "Initial SVOC content (ug/g)"),
+      Field("Edit6", "Liquid/air partition coef (--)"),
+      BelowOne(Field("Edit7", "Liquid-phase diffusion coef (m²/h)")),
+      Field("Edit8", "Density of liquid film  (g/cm³)"),
+      Field("Edit9", "Density of solid core (g/cm³)"),
+      Field("Edit10", "Gas-phase mass transfer coef (m/h)"),
+      Field("Edit11", "Deposition rate constant (1/h)"),
       PulseTime("Edit12"),
   };
   return layout;
@@ -176,27 +187,27 @@ ColumnEditorLayout MakeAPM3() {
 }  // namespace
 
 const ColumnEditorLayout& KaKdLayout() {
-  static const ColumnEditorLayout layout = MakeKaKd();
+  static const ColumnEditorLayout layout = ForTable(MakeKaKd(), TableId::SK2);
   return layout;
 }
 const ColumnEditorLayout& DustLayout() {
-  static const ColumnEditorLayout layout = MakeDust();
+  static const ColumnEditorLayout layout = ForTable(MakeDust(), TableId::dust1);
   return layout;
 }
 const ColumnEditorLayout& Dust2Layout() {
-  static const ColumnEditorLayout layout = MakeDust2();
+  static const ColumnEditorLayout layout = ForTable(MakeDust2(), TableId::dust2);
   return layout;
 }
 const ColumnEditorLayout& APM1Layout() {
-  static const ColumnEditorLayout layout = MakeAPM1();
+  static const ColumnEditorLayout layout = ForTable(MakeAPM1(), TableId::APM1);
   return layout;
 }
 const ColumnEditorLayout& APM2Layout() {
-  static const ColumnEditorLayout layout = MakeAPM2();
+  static const ColumnEditorLayout layout = ForTable(MakeAPM2(), TableId::APM2);
   return layout;
 }
 const ColumnEditorLayout& APM3Layout() {
-  static const ColumnEditorLayout layout = MakeAPM3();
+  static const ColumnEditorLayout layout = ForTable(MakeAPM3(), TableId::APM3);
   return layout;
 }
 

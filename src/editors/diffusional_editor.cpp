@@ -42,7 +42,7 @@ DiffusionalFields FieldsFromColumn(const std::vector<std::string>& head,
   if (head.size() >= 2) {
     fields.CB_sides = SidesIndex(head[head.size() - 2]);
     fields.Edit_tt = head.back();
-    fields.CheckBox1 = fields.Edit_tt != kNotApplicable;
+    fields.CheckBox1 = fields.Edit_tt != kNotApplicableText;
   }
   for (int slice = 0; slice < kSliceCount && slice < static_cast<int>(concentrations.size());
        ++slice)
@@ -74,7 +74,7 @@ std::vector<std::string> GatherDiffusionalTexts(const DiffusionalFields& fields)
   std::vector<std::string> texts{fields.internalId};
   texts.insert(texts.end(), fields.Edit.begin(), fields.Edit.end());
   texts.push_back(kExposedSides[fields.CB_sides]);
-  texts.push_back(fields.CheckBox1 ? fields.Edit_tt : kNotApplicable);
+  texts.push_back(fields.CheckBox1 ? fields.Edit_tt : kNotApplicableText);
   for (int row = 1; row <= kSliceCount; ++row)
     texts.push_back(fields.Grid_C0.cell(1, row));
   return texts;

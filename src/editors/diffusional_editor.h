@@ -25,7 +25,7 @@ struct DiffusionalFields {
   std::array<std::string, 6> Edit;
   int CB_sides = 0;  // index into kExposedSides
   bool CheckBox1 = false;
-  std::string Edit_tt = kNotApplicable;
+  std::string Edit_tt = kNotApplicableText;
   // Slice headers in column 0, concentrations of slices 0 .. 9 in rows 1 .. 10
   // of column 1.
   StringGrid Grid_C0{2, kSliceCount + 1};

@@ -4,25 +4,14 @@
 
 #include "document/layer_ids.h"
 #include "document/number_test.h"
+#include "document/table_descriptions.h"
+#include "editors/editor_exchange.h"
 
 namespace corvane {
-namespace {
-
-constexpr int kRemovalTimeRow = 8;
-
-CheckOutcome Fault(std::string message, std::string control) {
-  CheckOutcome outcome;
-  outcome.status = Status::Fault(std::move(message));
-  outcome.location.control = std::move(control);
-  return outcome;
-}
-
-}  // namespace
-
 LayerChoices Load_KD_Names(const ComponentTable& table) {
   LayerChoices choices{{kSelectEntry}, {0}};
   for (int column = 1; column < table.c_avail; ++column)
-    if (table.grid.cell(column, 0).find('S') != std::string::npos) {
+    if (table.grid.cell(column, LayerRows::Id).find('S') != std::string::npos) {
       choices.names.push_back(table.name(column));
       choices.columns.push_back(column);
     }
@@ -33,11 +22,11 @@ CheckOutcome CheckGrouping(const LayerChoices& choices, const GroupingChoice& ch
   // One list still on "-- select --" is refused like two equal layers.
   if (choice.top <= 0 || choice.bottom <= 0 ||
       choices.names.at(choice.top) == choices.names.at(choice.bottom))
-    return Fault(kSameLayers, choice.top <= 0 ? "CB_top" : "CB_bottom");
+    return FieldFault(kSameLayers, choice.top <= 0 ? "CB_top" : "CB_bottom");
   if (choice.encapsulant)
     if (Status status = InputCheck(choice.encapsulationTime, kRequired | kNumber | kNotNegative);
         !status.ok())
-      return Fault(status.text(), "Edit1");
+      return FieldFault(status.text(), "Edit1");
   return {};
 }
 
@@ -51,7 +40,7 @@ std::pair<DL_type, DL_type> GatherPair(const LayerChoices& choices, const Groupi
 int NextPairNumber(const ComponentTable& table) {
   std::set<int> used;
   for (int column = 1; column < table.c_avail; ++column)
-    used.insert(PairNumber(table.grid.cell(column, 0)));
+    used.insert(PairNumber(table.grid.cell(column, LayerRows::Id)));
   int number = 1;
   while (used.count(number))
     ++number;
@@ -63,10 +52,10 @@ void RecordPair(ComponentTable& table, const DL_type& top, const DL_type& bottom
   std::string topId = pair + "/top";
   if (top.IsEncap) {
     topId += "/E";
-    table.grid.setCell(top.colx, kRemovalTimeRow, top.t_act);
+    table.grid.setCell(top.colx, LayerRows::Removal, top.t_act);
   }
-  table.grid.setCell(top.colx, 0, topId);
-  table.grid.setCell(bottom.colx, 0, pair + "/btm");
+  table.grid.setCell(top.colx, LayerRows::Id, topId);
+  table.grid.setCell(bottom.colx, LayerRows::Id, pair + "/btm");
 }
 
 }  // namespace corvane

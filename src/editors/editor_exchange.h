@@ -4,18 +4,12 @@
 
 #include "common/fault_location.h"
 #include "document/number_test.h"
+#include "document/table_descriptions.h"
 
 namespace corvane {
 
 // The editor mode of the editor exchange convention.
 enum class EditorMode { Add, ViewEdit };
-
-// A field or row that does not apply.
-inline constexpr const char* kNotApplicable = "n.a.";
-
-// The usual demands of the input-value check.
-inline constexpr int kRequiredPositive = kRequired | kNumber | kGreaterThanZero;
-inline constexpr int kRequiredNotNegative = kRequired | kNumber | kNotNegative;
 
 // An editor's fault: the message and the control to focus; for a grid, the row
 // of column 1 to select.

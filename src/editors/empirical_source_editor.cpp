@@ -72,7 +72,7 @@ EmpiricalFields ApplyEmpiricalModel(int model) {
     fields.name = "Ambient air";
     fields.nameLocked = true;
   }
-  if (ShutOffHintShown(model)) fields.p2 = kNotApplicable;
+  if (ShutOffHintShown(model)) fields.p2 = kNotApplicableText;
   return fields;
 }
 
@@ -93,7 +93,7 @@ CheckOutcome CheckEmpiricalFields(const EmpiricalFields& fields) {
   if (fields.model == 0) return FieldFault("Model not selected", "CB_model");
   if (Trim(fields.name).empty()) return FieldFault("Missing source name", "Edit_name");
   if (CheckOutcome outcome = CheckParameter(fields.p1, "Edit_p1"); !outcome.ok()) return outcome;
-  bool continuous = ShutOffHintShown(fields.model) && fields.p2 == kNotApplicable;
+  bool continuous = ShutOffHintShown(fields.model) && fields.p2 == kNotApplicableText;
   if (!continuous)
     if (CheckOutcome outcome = CheckParameter(fields.p2, "Edit_p2"); !outcome.ok()) return outcome;
   if (fields.model == kAmbientAir && ParseNumber(Trim(fields.p2)).value_or(0) > 1)
@@ -103,8 +103,8 @@ CheckOutcome CheckEmpiricalFields(const EmpiricalFields& fields) {
 
 std::vector<std::string> GatherEmpiricalTexts(const EmpiricalFields& fields) {
   int shown = VisibleFieldCount(fields.model);
-  return {fields.name, std::to_string(fields.model), shown > 1 ? fields.p1 : kNotApplicable,
-          shown > 2 ? fields.p2 : kNotApplicable, shown > 3 ? fields.p3 : kNotApplicable};
+  return {fields.name, std::to_string(fields.model), shown > 1 ? fields.p1 : kNotApplicableText,
+          shown > 2 ? fields.p2 : kNotApplicableText, shown > 3 ? fields.p3 : kNotApplicableText};
 }
 
 std::string ParameterCaption(const char* caption, int displayMode) {

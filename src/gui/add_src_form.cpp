@@ -45,7 +45,7 @@ TAddSrcForm::TAddSrcForm(char S_or_N, EditorMode mode, int displayMode, Prompts&
   form->addRow("Side(s) exposed to air", CB_sides_);
   CheckBox1_ = new QCheckBox(Q(captions.removalLabel), this);
   CheckBox1_->setObjectName("CheckBox1");
-  Edit_tt_ = new QLineEdit(kNotApplicable, this);
+  Edit_tt_ = new QLineEdit(kNotApplicableText, this);
   Edit_tt_->setObjectName("Edit_tt");
   Edit_tt_->setEnabled(false);
   connect(CheckBox1_, &QCheckBox::toggled, this, &TAddSrcForm::setRemovalTimed);
@@ -136,7 +136,7 @@ void TAddSrcForm::showFields(const DiffusionalFields& fields) {
 }
 
 void TAddSrcForm::setRemovalTimed(bool ticked) {
-  Edit_tt_->setText(ticked ? "" : kNotApplicable);
+  Edit_tt_->setText(ticked ? "" : kNotApplicableText);
   Edit_tt_->setEnabled(ticked);
 }
 

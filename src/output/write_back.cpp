@@ -1,13 +1,10 @@
 #include "output/write_back.h"
 
 #include "common/number_format.h"
+#include "document/table_descriptions.h"
 
 namespace corvane {
 namespace {
-
-constexpr int kRemovalRow = 8;
-constexpr int kFirstSliceRow = 9;
-constexpr int kSinkInitialRow = 6;
 
 ComponentTable& TableOf(const ss_type& layer, ModelDocument& document) {
   return document.table(layer.is(kKindSource) ? TableId::KD : TableId::SK1);
@@ -15,15 +12,16 @@ ComponentTable& TableOf(const ss_type& layer, ModelDocument& document) {
 
 void WriteSlices(const ss_type& layer, const y_type& y, ComponentTable& table) {
   for (int k = 0; k < layer.nLL; ++k)
-    table.grid.setCell(layer.col_X, kFirstSliceRow + k, FormatExponent(y[layer.eqx - 1 + k], 5, 2));
+    table.grid.setCell(layer.col_X, LayerRows::FirstSlice + k,
+                       FormatExponent(y[layer.eqx - 1 + k], 5, 2));
 }
 
 // The encapsulant is in place now: the pair becomes an ordinary double layer.
 void RemoveEncapsulantMark(const ss_type& top, ComponentTable& table) {
-  std::string header = table.grid.cell(top.col_X, 0);
+  std::string header = table.grid.cell(top.col_X, LayerRows::Id);
   if (std::size_t mark = header.find("/E"); mark != std::string::npos) header.erase(mark, 2);
-  table.grid.setCell(top.col_X, 0, header);
-  table.grid.setCell(top.col_X, kRemovalRow, "n.a.");
+  table.grid.setCell(top.col_X, LayerRows::Id, header);
+  table.grid.setCell(top.col_X, LayerRows::Removal, kNotApplicableText);
 }
 
 }  // namespace
@@ -43,7 +41,7 @@ void WriteBackState(const model_t& model, const y_type& y, ModelDocument& docume
   }
   for (const sink2_t& sink : model.Sink_2)
     document.table(TableId::SK2)
-        .grid.setCell(sink.col_x, kSinkInitialRow, FormatExponent(y[sink.eqx - 1], 4, 2));
+        .grid.setCell(sink.col_x, SinkRows::Initial, FormatExponent(y[sink.eqx - 1], 4, 2));
   document.airInitial = FormatExponent(y[0], 4, 2);
   document.duration = "100";
   document.timeUnit = 0;

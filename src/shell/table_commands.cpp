@@ -1,15 +1,9 @@
 #include "shell/table_commands.h"
 
+#include "document/table_descriptions.h"
 #include "document/table_operations.h"
 
 namespace corvane {
-namespace {
-
-// The last row of the first list a diffusional column hands to its editor.
-constexpr int kLastHeadRow = 8;
-
-}  // namespace
-
 bool GroupEnabled(const ComponentTable& table) {
   return table.c_avail > 2;
 }
@@ -17,7 +11,7 @@ bool GroupEnabled(const ComponentTable& table) {
 DiffusionalTransfer DiffusionalTransferLists(const ComponentTable& table, int column) {
   DiffusionalTransfer transfer;
   for (int row = 0; row < table.grid.rowCount(); ++row)
-    (row <= kLastHeadRow ? transfer.head : transfer.concentrations)
+    (row < LayerRows::FirstSlice ? transfer.head : transfer.concentrations)
         .push_back(table.grid.cell(column, row));
   return transfer;
 }
@@ -26,6 +20,25 @@ void AddDiffusionalColumn(ComponentTable& table, const std::vector<std::string>&
   table.ensureColumnAtCounter();
   WriteListIntoColumn(table.grid, table.c_avail, texts);
   ++table.c_avail;
+}
+
+std::vector<std::string> EditorTransferTexts(const ComponentTable& table, int column) {
+  std::vector<std::string> texts;
+  for (int row = kNameRow; row < table.grid.rowCount(); ++row)
+    texts.push_back(table.grid.cell(column, row));
+  return texts;
+}
+
+void AddEditorColumn(ComponentTable& table, const std::vector<std::string>& texts) {
+  table.ensureColumnAtCounter();
+  WriteEditorTexts(table, table.c_avail, texts);
+  ++table.c_avail;
+}
+
+void WriteEditorTexts(ComponentTable& table, int column, const std::vector<std::string>& texts) {
+  int row = kNameRow;
+  for (const std::string& text : texts)
+    if (row < table.grid.rowCount()) table.grid.setCell(column, row++, text);
 }
 
 bool DeleteWithQuestion(ComponentTable& table, int column, Prompts& prompts) {

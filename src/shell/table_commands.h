@@ -25,6 +25,15 @@ DiffusionalTransfer DiffusionalTransferLists(const ComponentTable& table, int co
 // Writes an accepted editor's list into the column at the counter and counts it.
 void AddDiffusionalColumn(ComponentTable& table, const std::vector<std::string>& texts);
 
+// The texts the other tables' columns exchange with their editors: rows 1 to
+// the last row.
+std::vector<std::string> EditorTransferTexts(const ComponentTable& table, int column);
+
+// Puts an accepted editor's texts into rows 1 .. of the column at the counter
+// and counts it, or into the same rows of an edited column.
+void AddEditorColumn(ComponentTable& table, const std::vector<std::string>& texts);
+void WriteEditorTexts(ComponentTable& table, int column, const std::vector<std::string>& texts);
+
 // Delete with its question: nothing happens unless `column` is a used data
 // column and the user answers Yes. True when the column was deleted.
 bool DeleteWithQuestion(ComponentTable& table, int column, Prompts& prompts);

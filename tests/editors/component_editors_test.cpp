@@ -187,5 +187,17 @@ TEST(ComponentEditors, CaptionsNotesAndVisibilityFollowTheLists) {
   EXPECT_EQ(RowCaption(KaKdLayout(), kakd, 3, "", kSuperscriptDisplay), "fa");
 }
 
+TEST(ComponentEditors, EveryEditorReturnsTheRowsOfItsTable) {
+  int editors = 0;
+  for (const TableKind& kind : TableKinds())
+    if (const ColumnEditorLayout* layout = ColumnEditorFor(kind.id)) {
+      ++editors;
+      EXPECT_EQ(static_cast<int>(GatherColumnTexts(*layout, EmptyFields(*layout)).size()),
+                kind.rowCount - 1)
+          << kind.gridName;
+    }
+  EXPECT_EQ(editors, 6);
+}
+
 }  // namespace
 }  // namespace corvane

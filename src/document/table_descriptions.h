@@ -1,0 +1,161 @@
+#pragma once
+
+#include <vector>
+
+#include "document/number_test.h"
+#include "document/table_kinds.h"
+
+namespace corvane {
+
+// The rows of each component table by what they hold. Row 0 is the header
+// (the column number, or a layer's internal ID), row 1 the component's name.
+inline constexpr int kHeaderRow = 0;
+inline constexpr int kNameRow = 1;
+
+// The usual demands of the input-value check on a cell.
+inline constexpr int kRequiredPositive = kRequired | kNumber | kGreaterThanZero;
+inline constexpr int kRequiredNotNegative = kRequired | kNumber | kNotNegative;
+
+// The text that stands in a cell that does not apply.
+inline constexpr const char* kNotApplicableText = "n.a.";
+
+// Grid_KD and Grid_SK1: one layer per column; the last row is not used.
+struct LayerRows {
+  enum : int {
+    Id = kHeaderRow,
+    Name,
+    Area,
+    Thickness,
+    Partition,
+    Diffusion,
+    MassTransfer,
+    Exposure,
+    Removal,  // removal time, or the encapsulant's time of application
+    FirstSlice,
+    Count = FirstSlice + 10 + 1
+  };
+};
+inline constexpr int kLayerSlices = 10;
+
+// Grid_Src0: one empirical source per column.
+struct Src0Rows {
+  enum : int { Name = kNameRow, Type, FirstParameter, Count = FirstParameter + 3 };
+};
+
+// Grid_SK2: one Langmuir or Freundlich surface sink per column.
+struct SinkRows {
+  enum : int { Name = kNameRow, Model, Area, Adsorption, Desorption, Initial, Alpha, Beta, Count };
+};
+
+// Grid_dust1: settled dust, type I.
+struct Dust1Rows {
+  enum : int {
+    Name = kNameRow,
+    Diameter,
+    Partition,
+    Diffusion,
+    MassTransfer,
+    Initial,
+    Density,
+    Number,
+    Count
+  };
+};
+
+// Grid_dust2: settled dust, type II.
+struct Dust2Rows {
+  enum : int {
+    Name = kNameRow,
+    Model,
+    Diameter,
+    Adsorption,
+    Desorption,
+    Initial,
+    Density,
+    Number,
+    Alpha,
+    Beta,
+    Count
+  };
+};
+
+// Grid_APM1: airborne particles, type I.
+struct APM1Rows {
+  enum : int {
+    Name = kNameRow,
+    Release,
+    Diameter,
+    NumberConcentration,
+    Initial,
+    Partition,
+    Diffusion,
+    Density,
+    MassTransfer,
+    Deposition,
+    PulseTime,
+    Count
+  };
+};
+
+// Grid_APM2: airborne particles, type II.
+struct APM2Rows {
+  enum : int {
+    Name = kNameRow,
+    Model,
+    Release,
+    Diameter,
+    NumberConcentration,
+    Initial,
+    Adsorption,
+    Desorption,
+    Density,
+    Deposition,
+    PulseTime,
+    Alpha,
+    Beta,
+    Count
+  };
+};
+
+// Grid_APM3: airborne particles, type III.
+struct APM3Rows {
+  enum : int {
+    Name = kNameRow,
+    Release,
+    Diameter,
+    CoreDiameter,
+    NumberConcentration,
+    Initial,
+    Partition,
+    Diffusion,
+    FilmDensity,
+    CoreDensity,
+    MassTransfer,
+    Deposition,
+    PulseTime,
+    Count
+  };
+};
+
+// What "n.a." means where it may stand in a row.
+enum class NotApplicable {
+  Never,           // the row always holds a value
+  MeansNone,       // no removal, no shut-off, no pulse, or a parameter the model does not use
+  FreundlichOnly,  // read only for the Freundlich model; "n.a." otherwise
+};
+
+// One row of a component table: what it holds, its unit ("" for none), the
+// input-value check its editor gives it (0 for a name, a list or a header),
+// and what "n.a." means there.
+struct RowDescription {
+  int row;
+  const char* content;
+  const char* unit;
+  int demands;
+  NotApplicable notApplicable = NotApplicable::Never;
+};
+
+// Every row of a table, row 0 first.
+const std::vector<RowDescription>& RowsOf(TableId id);
+
+}  // namespace corvane
