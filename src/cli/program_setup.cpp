@@ -8,8 +8,7 @@ namespace corvane::cli {
 
 Status ProgramLabelSet(std::filesystem::path& labelSet) {
   Folders folders;
-  std::filesystem::path program = ExecutableFolder();
-  Status status = ResolveFolders(program, IsWritableFolder(program), UserDataFolder(), folders);
+  Status status = FindFolders(ExecutableFolder(), UserDataFolder(), folders);
   int displayMode = 0;
   if (status.ok()) status = ReadDisplayMode(folders.displayModeFile(), displayMode);
   if (status.ok()) labelSet = folders.labelSet(displayMode);

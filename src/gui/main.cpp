@@ -18,11 +18,9 @@ int main(int argc, char** argv) {
   corvane::TMainForm form(prompts);
   prompts.setParent(&form);
   form.show();
-  namespace fs = std::filesystem;
-  fs::path program = corvane::ExecutableFolder();
   corvane::Folders folders;
-  corvane::Status found = corvane::ResolveFolders(program, corvane::IsWritableFolder(program),
-                                                  corvane::UserDataFolder(), folders);
+  corvane::Status found =
+      corvane::FindFolders(corvane::ExecutableFolder(), corvane::UserDataFolder(), folders);
   form.startUp(found, folders);
   return application.exec();
 }

@@ -51,4 +51,13 @@ Status ResolveFolders(const fs::path& programFolder, bool programFolderWritable,
   return Status::Ok();
 }
 
+Status FindFolders(const fs::path& executableFolder, const fs::path& userData, Folders& folders) {
+  if (fs::is_directory(executableFolder / kSystemFolderName))
+    return ResolveFolders(executableFolder, IsWritableFolder(executableFolder), userData, folders);
+  fs::path installation = executableFolder.parent_path() / kInstalledDataFolder;
+  Status status = ResolveFolders(installation, false, userData, folders);
+  folders.demos = installation / kDemoFolderName;
+  return status;
+}
+
 }  // namespace corvane

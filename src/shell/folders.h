@@ -14,6 +14,8 @@ inline constexpr const char* kDisplayModeFile = "dsp-mode.txt";
 inline constexpr const char* kRecentFilesFile = "recent_MDLs.txt";
 inline constexpr const char* kTemplateModelFile = "model-0.svoc";
 inline constexpr const char* kNewModelFile = "model-1.svoc";
+// Where an installed copy keeps its shared files, relative to the prefix.
+inline constexpr const char* kInstalledDataFolder = "share/corvane";
 
 // The folders the program reads from and writes to.
 //
@@ -51,5 +53,14 @@ bool IsWritableFolder(const std::filesystem::path& folder);
 // with the shipped display mode.
 Status ResolveFolders(const std::filesystem::path& programFolder, bool programFolderWritable,
                       const std::filesystem::path& userData, Folders& folders);
+
+// Finds the folders from the folder of the running executable. A folder that
+// holds the system folder "int" is a program folder that runs in place. Any
+// other executable is an installed copy in PREFIX/bin, with the system folder
+// and the demonstration models ("Demos") in PREFIX/share/corvane; an
+// installation is never written to, even by a user who could, so the user's
+// files always live in `userData`.
+Status FindFolders(const std::filesystem::path& executableFolder,
+                   const std::filesystem::path& userData, Folders& folders);
 
 }  // namespace corvane

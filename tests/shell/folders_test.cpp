@@ -44,6 +44,47 @@ TEST_F(FoldersTest, ReadOnlyProgramFolderWritesToTheUserDataFolder) {
   EXPECT_EQ(mode, 0);
 }
 
+// A folder listing with sizes, to show that a start wrote nothing there.
+std::string Listing(const fs::path& folder) {
+  std::string listing;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    listing += entry.path().string() + (entry.is_regular_file()
+                                            ? " " + std::to_string(entry.file_size()) + "\n"
+                                            : "/\n");
+  return listing;
+}
+
+TEST_F(FoldersTest, ExecutableBesideTheSystemFolderRunsInPlace) {
+  Write("int/dsp-mode.txt", "0\r\n");
+  Folders folders;
+  ASSERT_TRUE(FindFolders(folder_, folder_ / "user", folders).ok());
+  EXPECT_EQ(folders.system, folder_ / "int");
+  EXPECT_EQ(folders.settings, folder_ / "int");
+  EXPECT_EQ(folders.demos, folder_ / "Corvane Work Folder" / "Demos");
+}
+
+TEST_F(FoldersTest, InstalledCopyReadsFromShareAndWritesOnlyToTheUserDataFolder) {
+  Write("usr/share/corvane/int/dsp-mode.txt", "1\r\n");
+  Write("usr/share/corvane/Demos/a.svoc", "demo");
+  fs::create_directories(folder_ / "usr" / "bin");
+  const std::string installed = Listing(folder_ / "usr");
+  fs::path user = folder_ / "home" / "Corvane";
+
+  // The installation is writable here, as it is for root: it is still left alone.
+  Folders folders;
+  ASSERT_TRUE(FindFolders(folder_ / "usr" / "bin", user, folders).ok());
+  EXPECT_EQ(folders.program, folder_ / "usr" / "share" / "corvane");
+  EXPECT_EQ(folders.system, folder_ / "usr" / "share" / "corvane" / "int");
+  EXPECT_EQ(folders.labelSet(0), folders.system / "sub0");
+  EXPECT_EQ(folders.demos, folder_ / "usr" / "share" / "corvane" / "Demos");
+  EXPECT_EQ(folders.settings, user);
+  EXPECT_EQ(folders.work, user / "Corvane Work Folder");
+  int mode = -1;
+  ASSERT_TRUE(ReadDisplayMode(folders.displayModeFile(), mode).ok());
+  EXPECT_EQ(mode, 1);
+  EXPECT_EQ(Listing(folder_ / "usr"), installed);
+}
+
 TEST_F(FoldersTest, UserDataFolderFollowsXdgDataHome) {
   ::setenv("XDG_DATA_HOME", folder_.c_str(), 1);
   EXPECT_EQ(UserDataFolder(), folder_ / "Corvane");
