@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Corvane: simulates one semi-volatile organic compound in one well-mixed room.",
                "corvane-cli"};
   std::setlocale(LC_TIME, "");  // reports carry the date in the user's own format
+  app.set_version_flag("--version", std::string("corvane-cli ") + CORVANE_VERSION);
   app.require_subcommand(1);
   int exitCode = corvane::cli::kExitOk;
   corvane::cli::AddFileCommands(app, exitCode);
