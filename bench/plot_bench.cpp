@@ -33,7 +33,8 @@ struct Plot {
     for (int column = 0; column < kColumns / 2; ++column)
       columns.push_back({"Column " + std::to_string(column), "(ug/m3)"});
     recorder.Reset(columns, columns);
-    for (int row = 0; row < rows; ++row) Receive(recorder, row);
+    for (int row = 0; row < rows; ++row)
+      Receive(recorder, row);
     view.resize(1200, 800);
     view.show();
     view.setRecorder(&recorder);
@@ -58,7 +59,8 @@ struct Plot {
 
 void BM_Redraw(benchmark::State& state) {
   Plot plot(kRows);
-  for (auto _ : state) plot.draw();
+  for (auto _ : state)
+    plot.draw();
 }
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
 
@@ -74,17 +76,27 @@ void BM_RebuildAndRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildAndRedraw)->Unit(benchmark::kMillisecond);
 
-// One more output point during a run, on curves of 1000 points.
+// One live update during a run: a new output point on curves of 1000 points.
 void BM_LiveRowAndRedraw(benchmark::State& state) {
   Plot plot(kRows);
   int row = kRows;
   for (auto _ : state) {
     Receive(plot.recorder, row++);
-    plot.view.rowsAppended();
+    plot.view.showNewRows();
     plot.draw();
   }
 }
 BENCHMARK(BM_LiveRowAndRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_LiveRow(benchmark::State& state) {
+  Plot plot(kRows);
+  int row = kRows;
+  for (auto _ : state) {
+    Receive(plot.recorder, row++);
+    plot.view.showNewRows();
+  }
+}
+BENCHMARK(BM_LiveRow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvane

@@ -22,6 +22,7 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QSvgGenerator>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -151,6 +152,10 @@ namespace {
 
 constexpr int kColumnRole = Qt::UserRole;
 
+// Rows of a run are shown at most this often (ms): each update costs the chart
+// a pass over all points of the ticked curves.
+constexpr int kLiveUpdateInterval = 200;
+
 // Ten well-separated colours; columns past the tenth repeat them dashed.
 const QColor kCurveColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd",
                                 "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
@@ -201,10 +206,15 @@ TPlotView::TPlotView(Prompts& prompts, QWidget* parent)
   columns_->setSelectionMode(QAbstractItemView::NoSelection);
   columns_->setToolTip("Tick the columns to plot");
   connect(columns_, &QTreeWidget::itemChanged, this, &TPlotView::onItemChanged);
+  liveUpdate_ = new QTimer(this);
+  liveUpdate_->setSingleShot(true);
+  liveUpdate_->setInterval(kLiveUpdateInterval);
+  connect(liveUpdate_, &QTimer::timeout, this, &TPlotView::showPendingRows);
 
   chart_ = new QChart;
   chart_->setAnimationOptions(QChart::NoAnimation);
   chart_->legend()->setAlignment(Qt::AlignRight);  // a column of entries: many long names fit
+  chart_->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);  // dashed curves show dashed
   chart_->setMargins(QMargins(6, 6, 12, 6));
   timeAxis_ = new QValueAxis;
   timeAxis_->setTitleText("time (h)");
@@ -414,6 +424,20 @@ void TPlotView::plotNewRows(Curve& curve) {
 }
 
 void TPlotView::rowsAppended() {
+  rowsPending_ = true;
+  if (liveUpdate_->isActive()) return;  // shown when the interval is over
+  showNewRows();
+  liveUpdate_->start();
+}
+
+void TPlotView::showPendingRows() {
+  if (!rowsPending_) return;
+  showNewRows();
+  liveUpdate_->start();
+}
+
+void TPlotView::showNewRows() {
+  rowsPending_ = false;
   if (!recorder_) return;
   for (Curve& curve : curves_)
     plotNewRows(curve);

@@ -19,6 +19,7 @@ class QLineSeries;
 class QLogValueAxis;
 class QPainter;
 class QRectF;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QValueAxis;
@@ -43,8 +44,11 @@ class TPlotView : public QWidget {
   // ticks. The recorder must outlive its use here (until the next call or
   // nullptr).
   void setRecorder(const SeriesRecorder* recorder);
-  // New rows were appended to the recorder: the ticked curves grow by them.
+  // New rows were appended to the recorder: the ticked curves grow by them,
+  // at once and then at most a few times a second however fast rows come.
   void rowsAppended();
+  // Shows the rows appended so far at once (at the end of a run).
+  void showNewRows();
 
   // Ticks or unticks a column, as the user does in the list.
   void setColumnTicked(PlotTable table, int column, bool ticked);
@@ -87,6 +91,7 @@ class TPlotView : public QWidget {
   void addCurve(PlotTable table, int column);
   void removeCurve(PlotTable table, int column);
   void clearCurves();
+  void showPendingRows();
   void plotNewRows(Curve& curve);
   QLineSeries* newSegment(Curve& curve);
   bool plottable(double value) const;
@@ -112,6 +117,8 @@ class TPlotView : public QWidget {
   QValueAxis* linearAxis_ = nullptr;
   QLogValueAxis* logAxis_ = nullptr;
   std::vector<Curve> curves_;
+  QTimer* liveUpdate_ = nullptr;
+  bool rowsPending_ = false;
   bool followData_ = true;  // the axes fit the data until the user zooms or pans
   QString saveFolder_;
   QString saveBaseName_ = "plot";

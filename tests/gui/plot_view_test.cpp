@@ -120,17 +120,26 @@ class PlotViewTest : public QObject {
     QCOMPARE(ValueAxis(plot.view)->titleText(), "mass flux (ug/m2/h)");
   }
 
+  // Rows show at once, then at most a few times a second, and at once on demand.
   void appendedRowsGrowTheCurves() {
     Plot plot;
     plot.view.setRecorder(&plot.recorder);
     plot.view.setColumnTicked(PlotTable::Concentration, 0, true);
     ReceiveRows(plot.recorder, 0, 3);
     plot.view.rowsAppended();
+    QCOMPARE(Segments(plot.view, "Air (ug/m3)"),
+             QList<QList<QPointF>>({{{0, 10}, {0.5, 11}, {1, 12}}}));
     ReceiveRows(plot.recorder, 3, 4);
     plot.view.rowsAppended();
-    QCOMPARE(Segments(plot.view, "Air (ug/m3)"),
-             QList<QList<QPointF>>({{{0, 10}, {0.5, 11}, {1, 12}, {1.5, 13}}}));
+    QCOMPARE(Segments(plot.view, "Air (ug/m3)").value(0).size(), 3);  // within the interval
+    QTRY_COMPARE_WITH_TIMEOUT(Segments(plot.view, "Air (ug/m3)").value(0).size(), 4, 2000);
+    QCOMPARE(Segments(plot.view, "Air (ug/m3)").value(0).last(), QPointF(1.5, 13));
     QCOMPARE(TimeAxis(plot.view)->max(), 1.5);
+
+    ReceiveRows(plot.recorder, 4, 6);
+    plot.view.rowsAppended();
+    plot.view.showNewRows();  // the run is over
+    QCOMPARE(Segments(plot.view, "Air (ug/m3)").value(0).size(), 6);
   }
 
   // The axes follow the growing curves until the user zooms or pans; Reset
@@ -240,7 +249,7 @@ class PlotViewTest : public QObject {
     for (int row = 0; row < values.size(); ++row) {
       const double flux[] = {values[row]};
       plot.recorder.Receive({double(row), {}, flux});
-      plot.view.rowsAppended();
+      plot.view.showNewRows();
     }
 
     QList<QList<QPointF>> expected;
