@@ -18,7 +18,6 @@
 #include "common/text_encoding.h"
 #include "compiler/compile.h"
 #include "document/table_operations.h"
-#include "gui/add_src_form.h"
 #include "gui/centre.h"
 #include "gui/grid_view.h"
 #include "gui/help_form.h"
@@ -202,16 +201,8 @@ void TMainForm::refreshPageCaptions() {
   enableTableButtons();
 }
 
-// Add and Edit exist for the diffusional tables; the editors of the other
-// tables come later. Group follows the number of used columns.
+// Group follows the number of used columns.
 void TMainForm::enableTableButtons() {
-  for (int page = kSourcesPage; page <= kAirbornePage; ++page) {
-    PageButtons& buttons = buttons_[page];
-    if (!buttons.add || !subPages_[page]) continue;
-    bool editor = IsDiffusional(currentTable(page));
-    buttons.add->setEnabled(editor);
-    buttons.edit->setEnabled(editor);
-  }
   if (buttons_[kSourcesPage].group)
     buttons_[kSourcesPage].group->setEnabled(GroupEnabled(document_.table(TableId::KD)));
   if (buttons_[kSinksPage].group)
@@ -231,12 +222,13 @@ TableId TMainForm::currentTable(int page) const {
 
 void TMainForm::addClick(int page) {
   TableId id = currentTable(page);
-  if (!IsDiffusional(id)) return;
-  TAddSrcForm editor(id == TableId::KD ? 'S' : 'N', EditorMode::Add, commands_.displayMode(),
-                     prompts_, this);
-  editor.exec();
-  if (!editor.isAccepted()) return;
-  AddDiffusionalColumn(document_.table(id), editor.texts());
+  std::optional<std::vector<std::string>> texts = runEditor(id, EditorMode::Add, 0);
+  if (!texts) return;
+  ComponentTable& table = document_.table(id);
+  if (IsDiffusional(id))
+    AddDiffusionalColumn(table, *texts);
+  else
+    AddEditorColumn(table, *texts);
   showTable(id);
 }
 
@@ -244,14 +236,13 @@ void TMainForm::editClick(int page) {
   TableId id = currentTable(page);
   ComponentTable& table = document_.table(id);
   int column = gridOf(id)->currentColumn();
-  if (!IsDiffusional(id) || !table.isUsedColumn(column)) return;
-  DiffusionalTransfer transfer = DiffusionalTransferLists(table, column);
-  TAddSrcForm editor(id == TableId::KD ? 'S' : 'N', EditorMode::ViewEdit, commands_.displayMode(),
-                     prompts_, this);
-  editor.setTransferLists(transfer.head, transfer.concentrations);
-  editor.exec();
-  if (!editor.isAccepted()) return;
-  WriteListIntoColumn(table.grid, column, editor.texts());
+  if (!table.isUsedColumn(column)) return;
+  std::optional<std::vector<std::string>> texts = runEditor(id, EditorMode::ViewEdit, column);
+  if (!texts) return;
+  if (IsDiffusional(id))
+    WriteListIntoColumn(table.grid, column, *texts);
+  else
+    WriteEditorTexts(table, column, *texts);
   showTable(id);
 }
 

@@ -6,6 +6,7 @@
 
 #include "compiler/model_records.h"
 #include "document/model_document.h"
+#include "editors/editor_exchange.h"
 #include "shell/folders.h"
 #include "shell/model_commands.h"
 
@@ -87,6 +88,9 @@ class TMainForm : public QMainWindow {
   QTableWidget* gridOf(TableId id) const { return grids_[static_cast<int>(id)]; }
   void addClick(int page);
   void editClick(int page);
+  // Shows the editor of a table's column (the column is 0 when adding); the
+  // texts of an accepted editor, or nothing.
+  std::optional<std::vector<std::string>> runEditor(TableId id, EditorMode mode, int column);
   void deleteClick(int page);
   void replicateClick(int page);
   void groupClick(TableId id);

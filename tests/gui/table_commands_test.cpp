@@ -212,7 +212,7 @@ class TableCommandsTest : public QObject {
     }
     QCOMPARE(Cell(grid, 2, 2), QString("10"));  // the whole column moved
     QCOMPARE(window.form->document().table(TableId::dust1).c_avail, 5);
-    QVERIFY(!window.find<QPushButton>("BT_AddDust")->isEnabled());  // its editor comes later
+    QVERIFY(window.find<QPushButton>("BT_AddDust")->isEnabled());
   }
 
   void copyOfASelectionAndCopyAll() {
