@@ -70,7 +70,7 @@ class MainWindowTest : public QObject {
              QString("Current form = Airborne PM (Type III)"));
     QCOMPARE(window.find<QLabel>("Header_4")->text(),
              QString("Airborne particulate matter (Type III: Liquid film over solid core)"));
-    QVERIFY(!window.find<QPushButton>("BitBtn4")->isEnabled());  // its editor comes later
+    QVERIFY(window.find<QPushButton>("BitBtn4")->isEnabled());
     QVERIFY(window.find<QPushButton>("BitBtn8")->isEnabled());
   }
 
