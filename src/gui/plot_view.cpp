@@ -555,9 +555,13 @@ void TPlotView::setSaveLocation(const QString& folder, const QString& baseName) 
   saveBaseName_ = baseName;
 }
 
-void TPlotView::renderChart(QPainter& painter, const QRectF& target) {
+// Draws the chart as shown, as large as fits in `area` and centred in it.
+void TPlotView::renderChart(QPainter& painter, const QRectF& area) {
+  const QRect shown = view_->viewport()->rect();
+  QRectF target(QPointF(0, 0), QSizeF(shown.size()).scaled(area.size(), Qt::KeepAspectRatio));
+  target.moveCenter(area.center());
   painter.setRenderHint(QPainter::Antialiasing);
-  view_->render(&painter, target, view_->viewport()->rect());
+  view_->render(&painter, target, shown);
 }
 
 bool TPlotView::report(const QString& error) {
@@ -612,17 +616,13 @@ bool TPlotView::saveSvg(const QString& path) {
   return WriteBytes(path, bytes, error) || report(error);
 }
 
-namespace {
-
-// The plot fills the page (landscape), keeping its proportions.
-bool PrintOn(QPrinter& printer, const std::function<void(QPainter&, const QRectF&)>& render) {
+// The plot as large as fits on the page, centred.
+bool TPlotView::printOn(QPrinter& printer) {
   QPainter painter;
   if (!painter.begin(&printer)) return false;
-  render(painter, QRectF(painter.viewport()));
+  renderChart(painter, QRectF(painter.viewport()));
   return painter.end();
 }
-
-}  // namespace
 
 bool TPlotView::printToPdf(const QString& path) {
   // The printer says nothing of why it cannot open its file; this says why.
@@ -633,10 +633,7 @@ bool TPlotView::printToPdf(const QString& path) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(path);
   printer.setPageOrientation(QPageLayout::Landscape);
-  if (PrintOn(printer,
-              [this](QPainter& painter, const QRectF& page) { renderChart(painter, page); }))
-    return true;
-  return report(CannotWrite(path, "the PDF could not be made"));
+  return printOn(printer) || report(CannotWrite(path, "the PDF could not be made"));
 }
 
 void TPlotView::printWithDialog() {
@@ -646,9 +643,7 @@ void TPlotView::printWithDialog() {
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle("Print Plot");
   if (dialog.exec() != QDialog::Accepted) return;
-  if (!PrintOn(printer,
-               [this](QPainter& painter, const QRectF& page) { renderChart(painter, page); }))
-    report("The plot could not be printed: the printer did not start.");
+  if (!printOn(printer)) report("The plot could not be printed: the printer did not start.");
 }
 
 void TPlotView::saveWithDialog(const QString& title, const QString& suffix, const QString& filter,

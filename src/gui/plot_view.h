@@ -18,6 +18,7 @@ class QCheckBox;
 class QLineSeries;
 class QLogValueAxis;
 class QPainter;
+class QPrinter;
 class QRectF;
 class QTimer;
 class QTreeWidget;
@@ -101,10 +102,11 @@ class TPlotView : public QWidget {
   void fitAxes();
   QString valueAxisTitle() const;
 
-  void renderChart(QPainter& painter, const QRectF& target);
+  void renderChart(QPainter& painter, const QRectF& area);
   bool report(const QString& error);
   void saveWithDialog(const QString& title, const QString& suffix, const QString& filter,
                       bool (TPlotView::*save)(const QString&));
+  bool printOn(QPrinter& printer);
   void printWithDialog();
 
   Prompts& prompts_;
