@@ -514,7 +514,7 @@ QString TPlotView::valueAxisTitle() const {
   if (!units.isEmpty()) title += "(" + units.join(", ") + ")";
   if (leftOut)
     title += logScale_->isChecked() ? "<br>log scale: values \u2264 0 left out"
-                                    : "<br>values that are not numbers left out";
+                                    : "<br>infinite or undefined values left out";
   return title;
 }
 

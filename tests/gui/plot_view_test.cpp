@@ -3,7 +3,6 @@
 #include <QAbstractAxis>
 #include <QChart>
 #include <QChartView>
-#include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QLineSeries>
@@ -100,6 +99,9 @@ class PlotViewTest : public QObject {
     Plot plot;
     ReceiveRows(plot.recorder, 0, 4);
     plot.view.setRecorder(&plot.recorder);
+    auto* list = plot.view.findChild<QTreeWidget*>("PlotColumns");
+    QCOMPARE(list->topLevelItem(0)->text(0), "Concentrations");
+    QCOMPARE(list->topLevelItem(1)->text(0), "Mass Fluxes");
     QCOMPARE(ListItem(plot.view, 0, 1)->text(0), "Sink/Carpet (ug/m2)");
     QCOMPARE(ListItem(plot.view, 1, 0)->text(0), "Air (ug/m2/h)");
     QVERIFY(plot.view.chart()->series().isEmpty());
