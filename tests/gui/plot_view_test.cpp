@@ -195,6 +195,24 @@ class PlotViewTest : public QObject {
     QVERIFY(values->min() < 10 && values->max() > 50);
   }
 
+  // Before a run or with nothing ticked, zoom, pan and Reset zoom do no harm.
+  void anEmptyPlotTakesZoomAndPan() {
+    Plot plot;
+    for (bool logarithmic : {false, true}) {
+      plot.view.setLogScale(logarithmic);
+      QWidget* chart = plot.view.findChild<QChartView*>("PlotChart")->viewport();
+      Wheel(plot.view, 3);
+      QTest::keyClick(chart->parentWidget(), Qt::Key_Down);
+      QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(100, 100));
+      QTest::mouseMove(chart, QPoint(200, 200));
+      QTest::mouseRelease(chart, Qt::LeftButton, {}, QPoint(200, 200));
+      plot.view.resetZoom();
+      plot.view.grab();
+      QCOMPARE(TimeAxis(plot.view)->min(), 0.0);
+      QCOMPARE(TimeAxis(plot.view)->max(), 1.0);
+    }
+  }
+
   void aNewLayoutKeepsTheTicksOfColumnsStillThere() {
     Plot plot;
     ReceiveRows(plot.recorder, 0, 2);
