@@ -5,7 +5,6 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -16,6 +15,7 @@
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -617,23 +617,27 @@ bool TPlotView::saveSvg(const QString& path) {
 }
 
 // The plot as large as fits on the page, centred.
-bool TPlotView::printOn(QPrinter& printer) {
+bool TPlotView::printOn(QPagedPaintDevice& page) {
   QPainter painter;
-  if (!painter.begin(&printer)) return false;
+  if (!painter.begin(&page)) return false;
   renderChart(painter, QRectF(painter.viewport()));
   return painter.end();
 }
 
+// What Print... makes when the user prints to a PDF file, written as the
+// pictures are, so that a failed write leaves an existing file whole.
 bool TPlotView::printToPdf(const QString& path) {
-  // The printer says nothing of why it cannot open its file; this says why.
-  QFile probe(path);
-  if (!probe.open(QIODevice::WriteOnly)) return report(CannotWrite(path, probe.errorString()));
-  probe.close();
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(path);
-  printer.setPageOrientation(QPageLayout::Landscape);
-  return printOn(printer) || report(CannotWrite(path, "the PDF could not be made"));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&buffer);
+  pdf.setTitle(saveBaseName_);
+  pdf.setPageOrientation(QPageLayout::Landscape);
+  pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+  if (!printOn(pdf)) return report(CannotWrite(path, "the PDF could not be made"));
+  buffer.close();
+  QString error;
+  return WriteBytes(path, bytes, error) || report(error);
 }
 
 void TPlotView::printWithDialog() {

@@ -18,7 +18,7 @@ class QCheckBox;
 class QLineSeries;
 class QLogValueAxis;
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 class QRectF;
 class QTimer;
 class QTreeWidget;
@@ -106,7 +106,7 @@ class TPlotView : public QWidget {
   bool report(const QString& error);
   void saveWithDialog(const QString& title, const QString& suffix, const QString& filter,
                       bool (TPlotView::*save)(const QString&));
-  bool printOn(QPrinter& printer);
+  bool printOn(QPagedPaintDevice& page);
   void printWithDialog();
 
   Prompts& prompts_;
