@@ -4,6 +4,7 @@
 #include <QTableWidget>
 #include <algorithm>
 
+#include "gui/frozen_column.h"
 #include "gui/qt_text.h"
 
 namespace corvane {
@@ -21,6 +22,35 @@ bool IsFixed(GridStyle style, int column, int row) {
   return false;
 }
 
+// Columns as wide as their texts, within these limits; the row labels may take
+// more room than a data column.
+constexpr int kMinimumColumnWidth = 60;
+constexpr int kMaximumColumnWidth = 200;
+constexpr int kMaximumLabelWidth = 280;
+
+// Fits every column to its texts up to a limit; a cell cut off shows its whole
+// text as a tool tip, and cut texts lose their middle so that their ends stay.
+void FitColumns(QTableWidget* table) {
+  table->resizeColumnsToContents();
+  QFontMetrics metrics = table->fontMetrics();
+  for (int column = 0; column < table->columnCount(); ++column) {
+    int widest = 0;
+    for (int row = 0; row < table->rowCount(); ++row)
+      if (QTableWidgetItem* item = table->item(row, column))
+        widest = std::max(widest, metrics.horizontalAdvance(item->text()));
+    // The room the style keeps around a text, as the fitted width shows it.
+    int margins = table->columnWidth(column) - widest;
+    int limit = column == 0 ? kMaximumLabelWidth : kMaximumColumnWidth;
+    int width = std::clamp(table->columnWidth(column), kMinimumColumnWidth, limit);
+    table->setColumnWidth(column, width);
+    for (int row = 0; row < table->rowCount(); ++row)
+      if (QTableWidgetItem* item = table->item(row, column)) {
+        bool cut = metrics.horizontalAdvance(item->text()) + margins > width;
+        item->setToolTip(cut ? item->text() : QString());
+      }
+  }
+}
+
 }  // namespace
 
 QTableWidget* NewGrid(const char* name, GridStyle style, QWidget* parent) {
@@ -33,6 +63,8 @@ QTableWidget* NewGrid(const char* name, GridStyle style, QWidget* parent) {
                                                       : QAbstractItemView::NoEditTriggers);
   table->setSelectionMode(style == GridStyle::Component ? QAbstractItemView::SingleSelection
                                                         : QAbstractItemView::ContiguousSelection);
+  table->setTextElideMode(Qt::ElideMiddle);
+  if (style == GridStyle::Component) new FrozenColumn(table);
   return table;
 }
 
@@ -52,7 +84,7 @@ void ShowGrid(const StringGrid& grid, QTableWidget* table, GridStyle style, int 
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
       table->setItem(row, column, item);
     }
-  if (style == GridStyle::Component) table->resizeColumnToContents(0);
+  if (style != GridStyle::Editable) FitColumns(table);
   table->blockSignals(blocked);
 }
 

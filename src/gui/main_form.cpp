@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -175,6 +176,7 @@ void TMainForm::showTable(TableId id) {
   QTableWidget* grid = gridOf(id);
   int column = grid->currentColumn();
   ShowGrid(table.grid, grid, GridStyle::Component, table.kind().shownDataColumns + 1);
+  if (id == TableId::Src0) showSourceTypeTips();
   if (column > 0 && column < grid->columnCount()) grid->setCurrentCell(1, column);
   enableTableButtons();
 }
@@ -189,6 +191,8 @@ void TMainForm::showLabels() {
 void TMainForm::showFirstPages() {
   for (QTabWidget* tabs : subPages_)
     if (tabs) tabs->setCurrentIndex(0);
+  for (QTableWidget* grid : grids_)
+    grid->horizontalScrollBar()->setValue(0);
   PageControl1_->setCurrentIndex(kBuildingPage);
   refreshPageCaptions();
 }
@@ -283,25 +287,44 @@ void TMainForm::compileClick() {
   CompileResult result = CompileModel(document_);
   if (result.compiled) compiled_ = std::move(result.compiled);
   if (!result.outcome.ok()) {
-    prompts_.showError(result.outcome.status.text());
-    applyFaultLocation(result.outcome.location);
+    showFault(result.outcome.status.text(), result.outcome.location);
     return;
   }
   prompts_.showInformation(kCompilationSuccessful);
 }
 
 void TMainForm::applyFaultLocation(const FaultLocation& location) {
-  if (location.page >= 0 && location.page < kMainPageCount) {
-    PageControl1_->setCurrentIndex(location.page);
-    if (QTabWidget* tabs = subPages_[location.page]; tabs && location.subPage >= 0)
-      tabs->setCurrentIndex(location.subPage);
-  }
+  showFaultPage(location);
+  focusFault(location);
+}
+
+// The user sees where the fault is while reading the message, and can mend it
+// right after.
+void TMainForm::showFault(const std::string& message, const FaultLocation& location) {
+  showFaultPage(location);
+  prompts_.showError(message);
+  focusFault(location);
+}
+
+void TMainForm::showFaultPage(const FaultLocation& location) {
+  if (location.page < 0 || location.page >= kMainPageCount) return;
+  PageControl1_->setCurrentIndex(location.page);
+  if (QTabWidget* tabs = subPages_[location.page]; tabs && location.subPage >= 0)
+    tabs->setCurrentIndex(location.subPage);
+}
+
+// A faulty cell is selected and scrolled into view with the focus, so that
+// typing replaces its text.
+void TMainForm::focusFault(const FaultLocation& location) {
   if (location.control.empty()) return;
   auto* control = findChild<QWidget*>(Q(location.control));
   if (!control) return;
   auto* table = qobject_cast<QTableWidget*>(control);
-  if (table && location.row >= 0 && location.column >= 0)
+  if (table && location.row >= 0 && location.column >= 0) {
     table->setCurrentCell(location.row, location.column);
+    if (QTableWidgetItem* item = table->item(location.row, location.column))
+      table->scrollToItem(item);
+  }
   control->setFocus();
 }
 

@@ -48,6 +48,8 @@ class TMainForm : public QMainWindow {
   // Brings a fault's page and sub-page to the front and puts the focus or the
   // cell selection on its field.
   void applyFaultLocation(const FaultLocation& location);
+  // Shows a fault's page, then its message, then selects and focuses its field.
+  void showFault(const std::string& message, const FaultLocation& location);
 
  private:
   // The buttons of a component page; replicate and group only where they exist.
@@ -91,6 +93,12 @@ class TMainForm : public QMainWindow {
   // Shows the editor of a table's column (the column is 0 when adding); the
   // texts of an accepted editor, or nothing.
   std::optional<std::vector<std::string>> runEditor(TableId id, EditorMode mode, int column);
+  // Double-click or Enter edits a column, the Delete key deletes it.
+  void bindTableKeys(int page, QTableWidget* grid);
+  // The model and parameters of each empirical source as its type cell's tool tip.
+  void showSourceTypeTips();
+  void showFaultPage(const FaultLocation& location);
+  void focusFault(const FaultLocation& location);
   void deleteClick(int page);
   void replicateClick(int page);
   void groupClick(TableId id);

@@ -1,8 +1,13 @@
 // The main window's exchange with the component editors.
+#include <QShortcut>
+#include <QTableWidget>
+
 #include "editors/component_editors.h"
+#include "editors/empirical_source_editor.h"
 #include "gui/add_src_form.h"
 #include "gui/column_form.h"
 #include "gui/main_form.h"
+#include "gui/qt_text.h"
 #include "gui/src0_form.h"
 #include "shell/table_commands.h"
 
@@ -40,6 +45,23 @@ std::optional<std::vector<std::string>> TMainForm::runEditor(TableId id, EditorM
   TColumnForm editor(*ColumnEditorFor(id), commands_.displayMode(), system, prompts_, this);
   if (edit) editor.setTransferTexts(EditorTransferTexts(table, column));
   return Accepted(editor);
+}
+
+void TMainForm::bindTableKeys(int page, QTableWidget* grid) {
+  connect(grid, &QTableWidget::cellDoubleClicked, this, [this, page] { editClick(page); });
+  for (QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+    connect(new QShortcut(key, grid, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated,
+            this, [this, page] { editClick(page); });
+  connect(new QShortcut(QKeySequence::Delete, grid, nullptr, nullptr, Qt::WidgetShortcut),
+          &QShortcut::activated, this, [this, page] { deleteClick(page); });
+}
+
+void TMainForm::showSourceTypeTips() {
+  const ComponentTable& table = document_.table(TableId::Src0);
+  QTableWidget* grid = gridOf(TableId::Src0);
+  for (int column = 1; column < table.c_avail && column < grid->columnCount(); ++column)
+    if (QTableWidgetItem* item = grid->item(Src0Rows::Type, column))
+      item->setToolTip(Q(SourceTypeSummary(table.grid.cell(column, Src0Rows::Type))));
 }
 
 }  // namespace corvane

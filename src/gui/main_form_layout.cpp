@@ -172,6 +172,7 @@ QWidget* TMainForm::buildComponentPage(int page, std::initializer_list<const cha
   for (TableId id : tables) {
     QTableWidget* grid = NewGrid(KindOf(id).gridName, GridStyle::Component, tabs);
     grids_[static_cast<int>(id)] = grid;
+    bindTableKeys(page, grid);
     tabs->addTab(grid, *caption++);  // "&&" shows as one ampersand
   }
   connect(tabs, &QTabWidget::currentChanged, this, &TMainForm::refreshPageCaptions);

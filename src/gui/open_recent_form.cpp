@@ -23,7 +23,13 @@ TOpenFForm::TOpenFForm(const std::vector<std::string>& recentFiles, Prompts& pro
   list_->setObjectName("ListBox1");
   for (const std::string& path : recentFiles_)
     list_->addItem(Q(std::filesystem::path(path).filename().string()));
-  connect(list_, &QListWidget::currentRowChanged, this, &TOpenFForm::pick);
+  // Only an entry the user selects is picked: the focus alone makes the first
+  // entry current without selecting it.
+  list_->setCurrentRow(-1);
+  connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+    QList<QListWidgetItem*> selected = list_->selectedItems();
+    if (!selected.isEmpty()) pick(list_->row(selected.first()));
+  });
 
   auto* options = new QGroupBox("Display Options", this);
   auto* nameOnly = new QRadioButton("File name only", options);
