@@ -21,7 +21,7 @@ FrozenColumn::FrozenColumn(QTableWidget* table) : QTableView(table), table_(tabl
   setFrameStyle(QFrame::NoFrame);
   table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   table->viewport()->stackUnder(this);
-  table->installEventFilter(this);
+  table->viewport()->installEventFilter(this);
 
   connect(table->model(), &QAbstractItemModel::columnsInserted, this, &FrozenColumn::follow);
   connect(table->model(), &QAbstractItemModel::rowsInserted, this, &FrozenColumn::follow);
@@ -38,7 +38,7 @@ FrozenColumn::FrozenColumn(QTableWidget* table) : QTableView(table), table_(tabl
 }
 
 bool FrozenColumn::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == table_ && event->type() == QEvent::Resize) follow();
+  if (watched == table_->viewport() && event->type() == QEvent::Resize) follow();
   return QTableView::eventFilter(watched, event);
 }
 

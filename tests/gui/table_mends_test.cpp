@@ -118,6 +118,7 @@ class TableMendsTest : public QObject {
     QVERIFY(labels->isVisible());
     QCOMPARE(labels->x(), grid->frameWidth());
     QCOMPARE(labels->columnWidth(0), grid->columnWidth(0));
+    QCOMPARE(labels->height(), grid->viewport()->height());  // every label row on show
     QVERIFY(labels->isColumnHidden(1));
     QCOMPARE(labels->model()->index(1, 0).data().toString(), grid->item(1, 0)->text());
 
