@@ -19,6 +19,7 @@
 #include "common/text_encoding.h"
 #include "compiler/compile.h"
 #include "document/table_operations.h"
+#include "gui/buttons.h"
 #include "gui/centre.h"
 #include "gui/grid_view.h"
 #include "gui/help_form.h"
@@ -208,9 +209,11 @@ void TMainForm::refreshPageCaptions() {
 // Group follows the number of used columns.
 void TMainForm::enableTableButtons() {
   if (buttons_[kSourcesPage].group)
-    buttons_[kSourcesPage].group->setEnabled(GroupEnabled(document_.table(TableId::KD)));
+    SetAvailable(buttons_[kSourcesPage].group, GroupEnabled(document_.table(TableId::KD)),
+                 "Add at least two diffusional sources first");
   if (buttons_[kSinksPage].group)
-    buttons_[kSinksPage].group->setEnabled(GroupEnabled(document_.table(TableId::SK1)));
+    SetAvailable(buttons_[kSinksPage].group, GroupEnabled(document_.table(TableId::SK1)),
+                 "Add at least two diffusional sinks first");
 }
 
 void TMainForm::afterModelCommand(CommandOutcome outcome) {

@@ -191,6 +191,27 @@ class TableMendsTest : public QObject {
     QCOMPARE(grid->item(1, 1)->text(), QString("9"));
   }
 
+  void aDisabledGroupButtonSaysWhy() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    auto* group = window.find<QPushButton>("BT_2Snk");
+    QVERIFY(!group->isEnabled());
+    QCOMPARE(group->toolTip(), QString("Combine two single-layer sinks into a double-layer sink\n"
+                                       "(Add at least two diffusional sinks first)"));
+    ModelDocument model;
+    ComponentTable& sinks = model.table(TableId::SK1);
+    for (const char* name : {"Gypsum", "Wood"}) {
+      sinks.ensureColumnAtCounter();
+      WriteListIntoColumn(sinks.grid, sinks.c_avail,
+                          {"S", name, "20", "0.01", "1e3", "1e-9", "3", "Top", "n.a."});
+      ++sinks.c_avail;
+    }
+    QVERIFY(WriteModel(window.folder / "sinks.svoc", model).ok());
+    OpenModel(window, window.folder / "sinks.svoc");
+    QVERIFY(group->isEnabled());
+    QCOMPARE(group->toolTip(), QString("Combine two single-layer sinks into a double-layer sink"));
+  }
+
   void recentFilesDialogPreselectsNothing() {
     ScriptedPrompts prompts;
     TOpenFForm form({"/models/a/first.svoc", "/models/b/second.svoc"}, prompts);
