@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
   corvane::Folders folders;
   corvane::Status found =
       corvane::FindFolders(corvane::ExecutableFolder(), corvane::UserDataFolder(), folders);
-  form.startUp(found, folders);
+  // A model file named on the command line (a double-click on it) is opened
+  // once the start-up has succeeded.
+  if (form.startUp(found, folders) && argc > 1) form.openModelFile(argv[1]);
   return application.exec();
 }

@@ -105,6 +105,10 @@ bool TMainForm::startUp(const Status& foldersFound, const Folders& folders) {
   return true;
 }
 
+void TMainForm::openModelFile(const std::filesystem::path& path) {
+  afterModelCommand(commands_.OpenGiven(path));
+}
+
 void TMainForm::setCommandsAvailable(bool available) {
   PageControl1_->setEnabled(available);
   for (QAction* entry : modelActions_)

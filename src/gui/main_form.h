@@ -39,6 +39,9 @@ class TMainForm : public QMainWindow {
   // missing state stay unavailable; returns false then.
   bool startUp(const Status& foldersFound, const Folders& folders);
 
+  // Opens the model file the program was started with.
+  void openModelFile(const std::filesystem::path& path);
+
   ModelDocument& document() { return document_; }
   ModelCommands& commands() { return commands_; }
 

@@ -122,9 +122,14 @@ CommandOutcome ModelCommands::Open() {
   if (!AskToSave()) return CommandOutcome::Unchanged;
   std::optional<fs::path> chosen = prompts_.chooseModelToOpen(workFolder_);
   if (!chosen) return CommandOutcome::Unchanged;
-  bool loaded = OpenModelFile(*chosen);
-  ModelFname_ = *chosen;
-  workFolder_ = chosen->parent_path();
+  return OpenGiven(*chosen);
+}
+
+CommandOutcome ModelCommands::OpenGiven(const fs::path& path) {
+  fs::path file = fs::absolute(path);
+  bool loaded = OpenModelFile(file);
+  ModelFname_ = file;
+  workFolder_ = file.parent_path();
   return loaded ? CommandOutcome::ModelLoaded : CommandOutcome::TablesCleared;
 }
 

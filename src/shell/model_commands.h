@@ -45,6 +45,9 @@ class ModelCommands {
 
   CommandOutcome New();
   CommandOutcome Open();
+  // Opens a model named when the program was started (a file given on its
+  // command line, as a file manager does on a double-click); asks nothing.
+  CommandOutcome OpenGiven(const std::filesystem::path& path);
   CommandOutcome OpenDemo();
   CommandOutcome OpenRecent();             // the menu entry: asks nothing first
   CommandOutcome OpenRecentAfterAsking();  // the tool button: may ask to save first

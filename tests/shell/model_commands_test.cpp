@@ -214,6 +214,22 @@ TEST_F(ModelCommandsTest, OpenOfAFaultyFileLeavesTheCaptionAndClearsTheTables) {
   EXPECT_FALSE(document_.table(TableId::KD).grid.cell(0, 1).empty());
 }
 
+TEST_F(ModelCommandsTest, ModelGivenAtStartIsOpenedWithoutAQuestionFromARelativePath) {
+  StartUp();
+  document_.roomVolume = "30";  // something to save: still no question
+  Write("given/model.svoc", ReadFixture("full.svoc"));
+  fs::path before = fs::current_path();
+  fs::current_path(folder_);
+  CommandOutcome outcome = commands_.OpenGiven("given/model.svoc");
+  fs::current_path(before);
+  EXPECT_EQ(outcome, CommandOutcome::ModelLoaded);
+  EXPECT_EQ(commands_.caption(), "Corvane 1.0:  model.svoc");
+  EXPECT_EQ(commands_.ModelFname(), folder_ / "given" / "model.svoc");
+  EXPECT_EQ(commands_.workFolder(), folder_ / "given");
+  EXPECT_GT(document_.table(TableId::KD).c_avail, 1);
+  EXPECT_TRUE(prompts_.allUsed());
+}
+
 TEST_F(ModelCommandsTest, OpenRecentFileLeavesTheWorkFolderAndReportsAMissingFile) {
   StartUp();
   fs::path model = Write("kept/model.svoc", ReadFixture("full.svoc"));
