@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The installed window, started with a model file as a file manager starts it,
+# opens that model: after "Go" on the title screen its caption names the file.
+# Runs on a virtual X display (xvfb), where xdotool can press the key and read
+# the caption.
+source "$(dirname "$0")/common.sh"
+build=$1
+command -v xvfb-run >/dev/null || skip "xvfb-run not installed (xvfb)"
+command -v xdotool >/dev/null || skip "xdotool not installed"
+prefix=$scratch/prefix
+install_build "$build" "$prefix"
+demos=("$prefix"/share/corvane/Demos/*.svoc)
+export HOME=$scratch/home XDG_DATA_HOME=$scratch/data
+
+cat >"$scratch/session.sh" <<'SESSION'
+#!/usr/bin/env bash
+set -u
+program=$1
+model=$2
+"$program" "$model" &
+window=$!
+trap 'kill $window 2>/dev/null; wait $window 2>/dev/null' EXIT
+title=$(timeout 20 xdotool search --sync --onlyvisible --pid "$window" | head -1)
+[ -n "$title" ] || { echo "no title screen" >&2; exit 1; }
+xdotool windowfocus --sync "$title" key Return
+caption="Corvane 1.0:  $(basename "$model")"
+timeout 20 xdotool search --sync --onlyvisible --name "^${caption//./\\.}\$" >/dev/null ||
+  { echo "no window with the caption '$caption'" >&2; exit 1; }
+SESSION
+chmod +x "$scratch/session.sh"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$scratch/session.sh" "$prefix/bin/corvane" "${demos[0]}" ||
+  fail "the window did not open ${demos[0]}"
+echo "PASS"
