@@ -33,9 +33,8 @@ namespace corvane {
 namespace {
 
 // Commands whose windows come with later work: shown, but not available yet.
-constexpr const char* kLaterCommands[] = {
-    "SB_Inspect", "SB_Simu", "SB_slow", "SB_SimuSave", "MI_RunVerySlow", "MI_RunBatch",
-    "MI_U_Cm",    "MI_U_Kp", "MI_U_NN", "MI_U_LF",     "MI_U_dust",      "MI_Pulse"};
+constexpr const char* kLaterCommands[] = {"SB_Inspect", "MI_RunBatch", "MI_U_Cm", "MI_U_Kp",
+                                           "MI_U_NN",    "MI_U_LF",     "MI_U_dust", "MI_Pulse"};
 
 // The tables of each component page, by sub-page.
 const std::array<std::vector<TableId>, kMainPageCount> kPageTables{{
@@ -58,6 +57,7 @@ TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
   buildPages();
   buildMenus();
   buildToolBar();
+  setShortcuts();
   bindDocumentFields();
 
   auto on = [this](const char* name, auto handler) {
@@ -77,6 +77,12 @@ TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
     setWindowTitle(Q(commands_.caption()));
   });
   on("SB_Comp", [this] { compileClick(); });
+  on("SB_Simu", [this] { runClick(RunCommand::kRun); });
+  on("SB_slow", [this] { runClick(RunCommand::kRunSlow); });
+  on("MI_RunVerySlow", [this] { runClick(RunCommand::kRunVerySlow); });
+  on("SB_SimuSave", [this] { runClick(RunCommand::kRunAndSave); });
+  on("MI_ExportCsv", [this] { exportCsvClick(); });
+  connect(BT_SelOutput_, &QPushButton::clicked, this, &TMainForm::selectOutputClick);
   on("MI_ChangeDisplay", [this] {
     if (commands_.ChangeDisplay()) showLabels();
   });
@@ -115,7 +121,7 @@ void TMainForm::setCommandsAvailable(bool available) {
     entry->setEnabled(available);
   for (const char* name : kLaterCommands)
     findChild<QAction*>(name)->setEnabled(false);
-  BT_SelOutput_->setEnabled(false);
+  BT_SelOutput_->setEnabled(available);
 }
 
 // Every edit of a field goes straight into the document.
@@ -172,8 +178,8 @@ void TMainForm::showDocument() {
 }
 
 void TMainForm::showOutputTables() {
-  ShowGrid(commands_.Grid_O, Grid_O_, GridStyle::Output);
-  ShowGrid(commands_.Grid_X, Grid_X_, GridStyle::Output);
+  ShowGrid(commands_.output.concentration, Grid_O_, GridStyle::Output);
+  ShowGrid(commands_.output.flux, Grid_X_, GridStyle::Output);
 }
 
 void TMainForm::showTable(TableId id) {
@@ -223,6 +229,7 @@ void TMainForm::enableTableButtons() {
 void TMainForm::afterModelCommand(CommandOutcome outcome) {
   setWindowTitle(Q(commands_.caption()));
   if (outcome == CommandOutcome::Unchanged) return;
+  clearPlot();
   showDocument();
   if (outcome == CommandOutcome::ModelLoaded) showFirstPages();
 }
@@ -281,12 +288,14 @@ void TMainForm::copyClick() {
   int left = 0, top = 0, right = 0, bottom = 0;
   if (!SelectedRectangle(mass ? Grid_X_ : Grid_O_, left, top, right, bottom)) return;
   QGuiApplication::clipboard()->setText(
-      Q(CopySelection(mass ? commands_.Grid_X : commands_.Grid_O, left, top, right, bottom)));
+      Q(CopySelection(mass ? commands_.output.flux : commands_.output.concentration, left, top,
+                      right, bottom)));
 }
 
 void TMainForm::copyAllClick() {
   bool mass = subPages_[kOutputPage]->currentIndex() == 1;
-  std::string text = CopyAllWithMessage(mass ? commands_.Grid_X : commands_.Grid_O, prompts_);
+  std::string text = CopyAllWithMessage(
+      mass ? commands_.output.flux : commands_.output.concentration, prompts_);
   if (!text.empty()) QGuiApplication::clipboard()->setText(Q(text));
 }
 

@@ -7,6 +7,8 @@
 #include "compiler/model_records.h"
 #include "document/model_document.h"
 #include "editors/editor_exchange.h"
+#include "output/series_recorder.h"
+#include "run/run_commands.h"
 #include "shell/folders.h"
 #include "shell/model_commands.h"
 
@@ -25,6 +27,7 @@ class QTableWidget;
 namespace corvane {
 
 struct FaultLocation;
+class TPlotView;
 
 // The main window: the model's pages and tables, the tool bar and the menus.
 // The document is the model; the window shows it and writes every edit back.
@@ -75,6 +78,7 @@ class TMainForm : public QMainWindow {
   void buildActions();
   void buildMenus();
   void buildToolBar();
+  void setShortcuts();
   QAction* action(const char* name, const char* text, const char* hint = "");
   void bindDocumentFields();
 
@@ -110,6 +114,15 @@ class TMainForm : public QMainWindow {
 
   // Other commands.
   void compileClick();
+
+  // Runs (main_form_run.cpp).
+  void runClick(RunCommand command);
+  void layoutOutput(const CompiledModel& compiled);
+  void takeRunRow(const OutputRow& row);
+  void showNewRows();
+  void selectOutputClick();
+  void clearPlot();
+  void exportCsvClick();
   void showHelp(const char* page);
   void quitClick();
 
@@ -117,6 +130,8 @@ class TMainForm : public QMainWindow {
   Prompts& prompts_;
   ModelCommands commands_;
   std::optional<CompiledModel> compiled_;  // the last compile, for the run commands
+  SeriesRecorder series_;                  // the last run's rows as numbers, for plots
+  std::array<int, 2> shownRows_{1, 1};     // the last rows of Grid_O and Grid_X on show
   bool showing_ = false;                   // set while the widgets are filled from the document
 
   QTabWidget* PageControl1_ = nullptr;
@@ -127,6 +142,7 @@ class TMainForm : public QMainWindow {
   QTableWidget* Grid_NN_ = nullptr;
   QTableWidget* Grid_O_ = nullptr;
   QTableWidget* Grid_X_ = nullptr;
+  TPlotView* plotView_ = nullptr;
   QPlainTextEdit* RichEdit1_ = nullptr;
   QLineEdit* Edit_V0_ = nullptr;
   QLineEdit* Edit_N0_ = nullptr;

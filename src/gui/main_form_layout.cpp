@@ -21,6 +21,7 @@
 #include "gui/grid_view.h"
 #include "gui/icons.h"
 #include "gui/main_form.h"
+#include "gui/plot_view.h"
 #include "gui/qt_text.h"
 #include "shell/help_pages.h"
 #include "shell/page_captions.h"
@@ -260,11 +261,20 @@ QWidget* TMainForm::buildOutputPage() {
   subPages_[kOutputPage] = tabs;
   Grid_O_ = NewGrid("Grid_O", GridStyle::Output, tabs);
   Grid_X_ = NewGrid("Grid_X", GridStyle::Output, tabs);
+  plotView_ = new TPlotView(prompts_, tabs);
+  plotView_->setObjectName("PlotView");
+  plotView_->setRecorder(&series_);
   tabs->addTab(Grid_O_, "Concentrations");
   tabs->addTab(Grid_X_, "Mass Fluxes");
+  tabs->addTab(plotView_, "Plot");
   connect(tabs, &QTabWidget::currentChanged, this, &TMainForm::refreshPageCaptions);
   auto* copy = Button("BitBtn7", "Copy", "Copy data in highlighted area", page);
   auto* copyAll = Button("BitBtn9", "Copy All", "Copy entire data table", page);
+  // The copy commands copy table cells: they rest while the plot is on show.
+  connect(tabs, &QTabWidget::currentChanged, this, [copy, copyAll](int index) {
+    copy->setEnabled(index < 2);
+    copyAll->setEnabled(index < 2);
+  });
   connect(copy, &QPushButton::clicked, this, &TMainForm::copyClick);
   connect(copyAll, &QPushButton::clicked, this, &TMainForm::copyAllClick);
   auto* column = new QVBoxLayout;
@@ -316,7 +326,7 @@ void TMainForm::buildMenus() {
     return entry;
   };
 
-  QMenu* file = menuBar()->addMenu("File");
+  QMenu* file = menuBar()->addMenu("&File");
   file->addAction(find("SB_New"));
   file->addSeparator();
   file->addAction(find("SB_Open"));
@@ -326,14 +336,16 @@ void TMainForm::buildMenus() {
   file->addAction(find("SB_Save"));
   add(file, action("MI_SaveAs", "Save as"));
   file->addSeparator();
+  add(file, action("MI_ExportCsv", "Export tables as CSV..."));
+  file->addSeparator();
   connect(add(file, action("MI_Exit", "Exit "), false), &QAction::triggered, this, &QWidget::close);
 
-  QMenu* model = menuBar()->addMenu("Model");
+  QMenu* model = menuBar()->addMenu("&Model");
   model->addAction(find("SB_Comp"));
   model->addSeparator();
   model->addAction(find("SB_Inspect"));
 
-  QMenu* simulate = menuBar()->addMenu("Simulate");
+  QMenu* simulate = menuBar()->addMenu("&Simulate");
   simulate->addAction(find("SB_Simu"));
   simulate->addSeparator();
   simulate->addAction(find("SB_slow"));
@@ -343,7 +355,7 @@ void TMainForm::buildMenus() {
   simulate->addSeparator();
   add(simulate, action("MI_RunBatch", "Run batch"));
 
-  QMenu* tools = menuBar()->addMenu("Tools");
+  QMenu* tools = menuBar()->addMenu("&Tools");
   QMenu* converters = tools->addMenu("Unit conversion calculators");
   add(converters, action("MI_U_Cm", "Concentration in solid material"));
   converters->addSeparator();
@@ -357,12 +369,12 @@ void TMainForm::buildMenus() {
   tools->addSeparator();
   add(tools, action("MI_Pulse", "Simulating episodic PM sources"));
 
-  QMenu* utilities = menuBar()->addMenu("Utilities");
+  QMenu* utilities = menuBar()->addMenu("&Utilities");
   add(utilities, action("MI_ChangeDisplay", "Change display"));
   utilities->addSeparator();
   add(utilities, action("MI_ChangeWorkFolder", "Change work folder"));
 
-  QMenu* about = menuBar()->addMenu("About");
+  QMenu* about = menuBar()->addMenu("&About");
   const std::pair<const char*, const char*> pages[] = {{"About this program", kAboutProgramPage},
                                                        {"Major references", kReferencesPage},
                                                        {"Disclaimer", kDisclaimerPage}};
@@ -370,6 +382,22 @@ void TMainForm::buildMenus() {
     if (&page != &pages[0].second) about->addSeparator();
     connect(about->addAction(text), &QAction::triggered, this, [this, page] { showHelp(page); });
   }
+}
+
+// The standard keys of a desktop program, and F7 and F9 for Compile and Run.
+void TMainForm::setShortcuts() {
+  const std::pair<const char*, QKeySequence> keys[] = {
+      {"SB_New", QKeySequence::New},
+      {"SB_Open", QKeySequence::Open},
+      {"SB_Save", QKeySequence::Save},
+      {"MI_SaveAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      {"MI_Exit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+      {"SB_Comp", QKeySequence(Qt::Key_F7)},
+      {"SB_Inspect", QKeySequence(Qt::CTRL | Qt::Key_I)},
+      {"SB_Simu", QKeySequence(Qt::Key_F9)},
+  };
+  for (const auto& [name, key] : keys)
+    findChild<QAction*>(name)->setShortcut(key);
 }
 
 void TMainForm::buildToolBar() {

@@ -54,6 +54,7 @@ class TPlotView : public QWidget {
   // Ticks or unticks a column, as the user does in the list.
   void setColumnTicked(PlotTable table, int column, bool ticked);
   void setLogScale(bool on);
+  bool anyColumnTicked() const { return !curves_.empty(); }
   // Fits the axes to the ticked curves again, and follows them as they grow.
   void resetZoom();
 

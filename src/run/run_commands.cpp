@@ -24,8 +24,7 @@ PreparedRun PrepareRun(const ModelDocument& document, RunCommand command, Prompt
   PreparedRun prepared;
   CompileResult compiled = CompileModel(document);
   if (!compiled.outcome.ok()) {
-    prompts.showError(compiled.outcome.status.text());
-    prepared.faultAt = compiled.outcome.location;
+    prepared.fault = compiled.outcome;
     return prepared;
   }
   prepared.speed = SpeedOf(command);

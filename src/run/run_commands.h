@@ -27,13 +27,15 @@ struct PreparedRun {
   std::optional<CompiledModel> compiled;
   SpeedMode speed = SpeedMode::kNormal;
   bool save = false;  // write the final state back after the run
-  // A compile fault's place in the window, to show after its message.
-  std::optional<FaultLocation> faultAt;
+  // A check or compile fault, with its place in the window, for the caller to
+  // show as the Compile command does.
+  std::optional<CheckOutcome> fault;
 };
 
-// Checks and compiles the document for a run command, shows a fault or the
-// refusal as an error, and for Run at normal speed asks the numerical-
-// difficulty question when the model calls for it.
+// Checks and compiles the document for a run command (a fault is returned),
+// shows the refusal of a run-and-save with nothing to write back, and for Run
+// at normal speed asks the numerical-difficulty question when the model calls
+// for it.
 PreparedRun PrepareRun(const ModelDocument& document, RunCommand command, Prompts& prompts);
 
 // After a run-and-save: writes the state the run left back into the document

@@ -79,8 +79,7 @@ bool ModelCommands::AskToSave() {
 
 Status ModelCommands::ClearTables() {
   document_.clearTables();
-  Grid_O.reset(1);
-  Grid_X.reset(1);
+  output = OutputTables{};
   return LoadRowLabels(document_, folders_.labelSet(displayMode_));
 }
 
@@ -105,8 +104,7 @@ CommandOutcome ModelCommands::New() {
 }
 
 bool ModelCommands::OpenModelFile(const fs::path& path) {
-  Grid_O.reset(1);
-  Grid_X.reset(1);
+  output = OutputTables{};
   Status status = OpenModelDocument(document_, path, folders_.labelSet(displayMode_));
   ErrStr_ = status.text();
   if (!status.ok()) {
@@ -201,6 +199,12 @@ void ModelCommands::WriteAndRecord(const fs::path& path, const std::string& capt
     return;
   }
   ModelFname_ = path;
+}
+
+void ModelCommands::RecordRecentFile() {
+  if (Status status = UpdateRecentFiles(folders_.recentFilesFile(), ModelFname_.string());
+      !status.ok())
+    prompts_.showError(status.detail());
 }
 
 void ModelCommands::ChangeWorkFolder() {

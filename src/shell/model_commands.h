@@ -6,6 +6,7 @@
 #include "common/status.h"
 #include "document/model_document.h"
 #include "document/string_grid.h"
+#include "output/output_tables.h"
 #include "shell/folders.h"
 #include "shell/prompts.h"
 
@@ -53,6 +54,8 @@ class ModelCommands {
   CommandOutcome OpenRecentAfterAsking();  // the tool button: may ask to save first
   void Save();
   void SaveAs();
+  // Puts the model's file at the top of the recent-files list, as after a run.
+  void RecordRecentFile();
   void ChangeWorkFolder();
   // Switches the display mode after asking; true when it was switched.
   bool ChangeDisplay();
@@ -74,8 +77,7 @@ class ModelCommands {
   const FileDialogState& saveDialog() const { return saveDialog_; }
 
   // The output tables of the last run (concentrations and mass fluxes).
-  StringGrid Grid_O{1, 2};
-  StringGrid Grid_X{1, 2};
+  OutputTables output;
 
  private:
   // Asks "Save current model?" when there is something to save; false when the

@@ -37,9 +37,9 @@ std::string PageHeader(int page, int subPage) {
     case kConditionsPage:
       return "Simulation Conditions";
     default:
-      return Pick(
-          std::array{"Simulation Output: (1) Concentrations", "Simulation Output: (2) Mass Fluxes"},
-          subPage);
+      return Pick(std::array{"Simulation Output: (1) Concentrations",
+                             "Simulation Output: (2) Mass Fluxes", "Simulation Output: (3) Plot"},
+                  subPage);
   }
 }
 
@@ -65,7 +65,8 @@ std::string StatusLine(int page, int subPage) {
       form = "Simulation conditions";
       break;
     default:
-      form = "Simulation output " + Pick(std::array{"(concentrations)", "(mass fluxes)"}, subPage);
+      form = "Simulation output " +
+             Pick(std::array{"(concentrations)", "(mass fluxes)", "(plot)"}, subPage);
       break;
   }
   return "Current form = " + form;

@@ -44,7 +44,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!window.find<QPushButton>("BT_2Snk")->isEnabled());
     QVERIFY(window.find<QPushButton>("BT_AddKD")->isEnabled());
     QVERIFY(window.find<QAction>("SB_New")->isEnabled());
-    QVERIFY(!window.find<QAction>("SB_Simu")->isEnabled());  // runs come later
+    QVERIFY(window.find<QAction>("SB_Simu")->isEnabled());
     QVERIFY(!window.find<QWidget>("GB_NN")->isVisible());
     QVERIFY(window.prompts.allUsed());
   }

@@ -103,14 +103,15 @@ class RunCommands : public ::testing::Test {
   ScriptedPrompts prompts;
 };
 
-TEST_F(RunCommands, ACompileFaultIsShownWithItsPlaceAndNothingRuns) {
+TEST_F(RunCommands, ACompileFaultComesBackWithItsPlaceAndNothingRuns) {
   ModelDocument document = ValidModel();
   document.roomVolume = "big";
   const PreparedRun prepared = PrepareRun(document, RunCommand::kRun, prompts);
   EXPECT_FALSE(prepared.compiled);
-  ASSERT_TRUE(prepared.faultAt);
-  EXPECT_EQ(prepared.faultAt->control, "Edit_V0");
-  EXPECT_EQ(prompts.errors.size(), 1u);
+  ASSERT_TRUE(prepared.fault);
+  EXPECT_EQ(prepared.fault->location.control, "Edit_V0");
+  EXPECT_NE(prepared.fault->status.text().find("Room volume"), std::string::npos);
+  EXPECT_TRUE(prompts.errors.empty());
 }
 
 TEST_F(RunCommands, RunAndSaveIsRefusedForAModelWithNothingToWriteBack) {

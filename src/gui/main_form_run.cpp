@@ -1,0 +1,144 @@
+// The main window's run commands: Run, Run slow, Run very slow, Run & save,
+// the output options, the output tables as a run fills them, and the export
+// of the tables as CSV files.
+
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "editors/output_options.h"
+#include "gui/grid_view.h"
+#include "gui/main_form.h"
+#include "gui/out_opt_form.h"
+#include "gui/plot_view.h"
+#include "gui/qt_text.h"
+#include "gui/simu_form.h"
+#include "output/csv_files.h"
+#include "output/output_row_builder.h"
+#include "report/inspect_report.h"
+#include "run/run_csv_files.h"
+#include "shell/page_captions.h"
+
+namespace corvane {
+namespace {
+
+// Shows the rows of a text table after `shown` up to `last` in its widget.
+void ShowRows(const StringGrid& grid, QTableWidget* table, int& shown, int last) {
+  if (last <= shown) return;
+  const bool first = shown < 2;
+  for (int row = shown + 1; row <= last; ++row)
+    for (int column = 0; column < grid.columnCount() && column < table->columnCount(); ++column)
+      if (QTableWidgetItem* item = table->item(row, column))
+        item->setText(Q(grid.cell(column, row)));
+  shown = last;
+  // Once the first row is there, the columns fit their headers and numbers.
+  if (first) table->resizeColumnsToContents();
+}
+
+}  // namespace
+
+void TMainForm::runClick(RunCommand command) {
+  PreparedRun prepared = PrepareRun(document_, command, prompts_);
+  if (prepared.fault) showFault(prepared.fault->status.text(), prepared.fault->location);
+  if (!prepared.compiled) return;
+  CompiledModel& compiled = compiled_.emplace(std::move(*prepared.compiled));
+  layoutOutput(compiled);
+
+  TSimuForm status(compiled, prepared.speed, prompts_, this);
+  connect(&status, &TSimuForm::rowWritten, this, &TMainForm::takeRunRow);
+  // The grids and the plot catch up with the rows a few times a second, so
+  // that drawing them costs the run little.
+  QTimer catchUp;
+  connect(&catchUp, &QTimer::timeout, this, &TMainForm::showNewRows);
+  catchUp.start(250);
+  status.runModal();
+  catchUp.stop();
+  showNewRows();
+
+  if (prepared.save)
+    if (std::optional<std::string> confirmation =
+            SaveRunState(compiled, status.result(), document_)) {
+      showDocument();
+      prompts_.showInformation(*confirmation);
+    }
+  commands_.RecordRecentFile();
+}
+
+void TMainForm::layoutOutput(const CompiledModel& compiled) {
+  OutputTables& output = commands_.output;
+  output.Layout(compiled.model, compiled.outputOptions);
+  const OutputRowBuilder columns(compiled.model, compiled.outputOptions);
+  series_.Reset(columns.concentrationColumns(), columns.fluxColumns());
+  plotView_->setRecorder(&series_);
+  // A first plot shows the first column (the air, when chosen) as a start.
+  if (!plotView_->anyColumnTicked())
+    plotView_->setColumnTicked(
+        output.hasConcentration() ? PlotTable::Concentration : PlotTable::Flux, 0, true);
+  const std::filesystem::path& model = commands_.ModelFname();
+  plotView_->setSaveLocation(Q(model.parent_path()), Q(model.stem().string()));
+  shownRows_ = {1, 1};
+  showOutputTables();
+  // The table the run fills comes to the front.
+  PageControl1_->setCurrentIndex(kOutputPage);
+  subPages_[kOutputPage]->setCurrentIndex(output.hasConcentration() ? 0 : 1);
+}
+
+void TMainForm::takeRunRow(const OutputRow& row) {
+  commands_.output.Receive(row);
+  series_.Receive(row);
+}
+
+void TMainForm::showNewRows() {
+  const OutputTables& output = commands_.output;
+  ShowRows(output.concentration, Grid_O_, shownRows_[0], output.concentrationRow);
+  ShowRows(output.flux, Grid_X_, shownRows_[1], output.fluxRow);
+  plotView_->showNewRows();
+}
+
+void TMainForm::clearPlot() {
+  series_.Reset({}, {});
+  plotView_->setRecorder(&series_);
+}
+
+void TMainForm::selectOutputClick() {
+  std::vector<std::string> catalogue;
+  if (Status status =
+          LoadOutputCatalogue(commands_.folders().labelSet(commands_.displayMode()), catalogue);
+      !status.ok()) {
+    prompts_.showError(status.isIoFailure() ? status.detail() : status.text());
+    catalogue.clear();
+  }
+  TOutOptForm editor(catalogue, document_.outputTypes, prompts_, this);
+  editor.exec();
+  if (!editor.isAccepted()) return;
+  document_.outputTypes = editor.chosen();
+  showDocument();
+}
+
+void TMainForm::exportCsvClick() {
+  const OutputTables& output = commands_.output;
+  if (output.concentrationRow < 2 && output.fluxRow < 2) {
+    prompts_.showInformation("There are no output tables to export yet: run the model first.");
+    return;
+  }
+  const std::filesystem::path model = commands_.ModelFname();
+  std::optional<std::filesystem::path> folder =
+      prompts_.chooseFolder("Export tables as CSV", model.parent_path());
+  if (!folder) return;
+  if (std::string inUse = OutputFileInUse(model, *folder, output.options); inUse != "OK") {
+    prompts_.showError("The file \"" + inUse +
+                       "\" is open in another program. Close it there and export again.");
+    return;
+  }
+  std::vector<std::filesystem::path> written;
+  if (Status status = WriteRunCsvFiles(output, model, *folder, written); !status.ok()) {
+    prompts_.showError(status.isIoFailure() ? status.detail() : status.text());
+    return;
+  }
+  std::string list;
+  for (const std::filesystem::path& file : written)
+    list += "\r" + file.string();
+  prompts_.showInformation("The output tables were written to:" + list);
+}
+
+}  // namespace corvane

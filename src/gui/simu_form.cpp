@@ -1,0 +1,192 @@
+#include "gui/simu_form.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+#include <vector>
+
+#include "common/number_format.h"
+#include "gui/buttons.h"
+#include "gui/centre.h"
+#include "gui/qt_text.h"
+#include "run/run_job.h"
+#include "shell/prompts.h"
+
+namespace corvane {
+namespace {
+
+inline constexpr const char* kCalculating = "Calculating ...";
+inline constexpr const char* kStopQuestion = "Are you sure you want to interrupt the simulation?";
+
+// Hours, minutes and seconds as a clock reads them: 0:42, 12:05, 1:02:03.
+QString ClockText(double seconds) {
+  const long s = std::lround(seconds);
+  if (s >= 3600)
+    return QString("%1:%2:%3")
+        .arg(s / 3600)
+        .arg(s / 60 % 60, 2, 10, QChar('0'))
+        .arg(s % 60, 2, 10, QChar('0'));
+  return QString("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QChar('0'));
+}
+
+// Hands each row of the run, copied, to the window's thread.
+class QueuedRows : public RowReceiver {
+ public:
+  explicit QueuedRows(TSimuForm* form) : form_(form) {}
+  void Receive(const OutputRow& row) override {
+    QMetaObject::invokeMethod(
+        form_,
+        [form = form_, t = row.t,
+         concentration = std::vector<double>(row.concentration.begin(), row.concentration.end()),
+         flux = std::vector<double>(row.flux.begin(), row.flux.end())] {
+          emit form->rowWritten(OutputRow{t, concentration, flux});
+        },
+        Qt::QueuedConnection);
+  }
+
+ private:
+  TSimuForm* form_;
+};
+
+}  // namespace
+
+TSimuForm::TSimuForm(CompiledModel& model, SpeedMode speed, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), model_(model), speed_(speed), prompts_(prompts) {
+  setObjectName("TSimuForm");
+  setWindowTitle("Simulation Status");
+  Label3_ = new QLabel(Q(FormatGeneral(model.model.t1, 6, 2) + " h"), this);
+  Label3_->setObjectName("Label3");
+  Label4_ = new QLabel("0 h", this);
+  Label4_->setObjectName("Label4");
+  Label5_ = new QLabel(kCalculating, this);
+  Label5_->setObjectName("Label5");
+  Panel6_ = new QLabel(this);
+  Panel6_->setObjectName("Panel6");
+  Panel6_->setFrameShape(QFrame::StyledPanel);
+  Panel6_->setMinimumHeight(Panel6_->fontMetrics().height() + 8);
+  times_ = new QLabel(this);
+  times_->setObjectName("Label_times");
+  ProgressBar1_ = new QProgressBar(this);
+  ProgressBar1_->setObjectName("ProgressBar1");
+  ProgressBar1_->setRange(0, 100);
+  ProgressBar1_->setValue(0);
+  OKButton_ = Button("OKButton", "OK", "", this);
+  StopButton_ = Button("StopButton", "Stop", "Stop simulation", this);
+  connect(OKButton_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(StopButton_, &QPushButton::clicked, this, &TSimuForm::stopClick);
+
+  auto* fields = new QFormLayout;
+  fields->addRow("Simulation period:", Label3_);
+  fields->addRow("Current time:", Label4_);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(OKButton_);
+  buttons->addWidget(StopButton_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addWidget(Label5_);
+  layout->addWidget(ProgressBar1_);
+  layout->addWidget(times_);
+  layout->addWidget(Panel6_);
+  layout->addLayout(buttons);
+  setMinimumWidth(420);
+  CentreOnScreen(this);
+
+  clock_ = new QTimer(this);
+  clock_->setInterval(500);
+  connect(clock_, &QTimer::timeout, this, &TSimuForm::showTimes);
+}
+
+TSimuForm::~TSimuForm() {
+  if (thread_) {
+    stop_ = true;
+    thread_->wait();
+  }
+}
+
+void TSimuForm::runModal() {
+  startRun();
+  exec();
+}
+
+void TSimuForm::startRun() {
+  OKButton_->setEnabled(false);
+  StopButton_->setEnabled(true);
+  running_ = true;
+  elapsed_.start();
+  clock_->start();
+  showTimes();
+  thread_ = QThread::create([this] {
+    QueuedRows rows(this);
+    RunJob job{speed_, {&rows}, [this](const RunProgress& progress) {
+                 QMetaObject::invokeMethod(
+                     this, [this, progress] { showProgress(progress); }, Qt::QueuedConnection);
+               }};
+    result_ = RunModel(model_, job, stop_);
+  });
+  thread_->setParent(this);
+  connect(thread_, &QThread::finished, this, &TSimuForm::runFinished);
+  thread_->start();
+}
+
+void TSimuForm::showProgress(const RunProgress& progress) {
+  fraction_ = progress.fraction;
+  // At most ten times a second: drawing costs the run less.
+  if (progress.point < progress.points && lastShown_.isValid() && lastShown_.elapsed() < 100)
+    return;
+  lastShown_.start();
+  Label4_->setText(Q(FormatFixed(progress.t, 6, 1) + " h"));
+  // Ties go to the even percentage, as the default rounding does.
+  ProgressBar1_->setValue(
+      static_cast<int>(std::nearbyint(100.0 * progress.point / std::max(progress.points, 1))));
+}
+
+void TSimuForm::showTimes() {
+  const double seconds = elapsed_.elapsed() / 1000.0;
+  QString text = "Elapsed " + ClockText(seconds);
+  if (running_ && fraction_ > 0)
+    text += "   ·   about " + ClockText(seconds * (1 - fraction_) / fraction_) + " left";
+  times_->setText(text);
+}
+
+void TSimuForm::runFinished() {
+  running_ = false;
+  clock_->stop();
+  showTimes();
+  if (result_.end == RunEnd::kNumericFailure) {
+    Panel6_->setText(Q(result_.status.text()));
+    prompts_.showError(result_.status.text());
+  }
+  if (result_.end == RunEnd::kStopped)
+    Panel6_->setText(kStoppedByUser);
+  else
+    Label5_->setText(QString(kCalculating) + " Done!");
+  StopButton_->setEnabled(false);
+  OKButton_->setEnabled(true);
+  OKButton_->setDefault(true);
+  OKButton_->setFocus();
+}
+
+void TSimuForm::stopClick() {
+  if (!running_) return;
+  QApplication::beep();
+  if (prompts_.confirm(kStopQuestion)) stop_ = true;
+}
+
+// Escape and the window's close box ask to stop a run that goes on; after the
+// end they close the window as OK does.
+void TSimuForm::reject() {
+  if (running_)
+    stopClick();
+  else
+    QDialog::reject();
+}
+
+}  // namespace corvane

@@ -1,0 +1,355 @@
+// Runs from the main window on the offscreen platform: the status window on
+// its own thread, the output grids, Stop, the questions before a run, Run &
+// save, the output options editor and a model made from scratch.
+#include <sys/resource.h>
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <cstdio>
+#include <fstream>
+
+#include "common/text_file.h"
+#include "document/model_file.h"
+#include "engine/run_loop.h"
+#include "gui/simu_form.h"
+#include "gui/window_fixture.h"
+#include "output/write_back.h"
+#include "run/run_commands.h"
+#include "support/model_builder.h"
+
+namespace corvane {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kDemo = "Particle board sealed after a month.svoc";
+
+// Closes the status window with OK once the run has ended; `during` runs
+// first, while the run goes on.
+void CloseWhenDone(std::function<void(QWidget*)> during = {}) {
+  WhenModal([during](QWidget* dialog) {
+    QCOMPARE(dialog->objectName(), QString("TSimuForm"));
+    if (during) during(dialog);
+    auto* ok = dialog->findChild<QPushButton*>("OKButton");
+    QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), 120000);
+    ok->click();
+  });
+}
+
+// The cells of a table widget's row, as a CSV line would join them.
+QString RowText(const QTableWidget* grid, int row) {
+  QStringList cells;
+  for (int column = 0; column < grid->columnCount(); ++column) {
+    const QTableWidgetItem* item = grid->item(row, column);
+    if (!item || item->text().isEmpty()) break;
+    cells << item->text();
+  }
+  return cells.join(',');
+}
+
+// The data lines of a CSV file (after its three header lines and the empty line).
+QStringList CsvDataLines(const fs::path& path) {
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes).ok()) return {};
+  QStringList lines = QString::fromLatin1(bytes).split("\r\n");
+  while (!lines.isEmpty() && lines.last().isEmpty())
+    lines.removeLast();
+  return lines.mid(4);
+}
+
+// User and system CPU time of this process (all its threads) or of its
+// finished children.
+double CpuSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+int FilledRows(const QTableWidget* grid) {
+  int rows = 0;
+  while (rows < grid->rowCount() && grid->item(rows, 0) && !grid->item(rows, 0)->text().isEmpty())
+    ++rows;
+  return rows;
+}
+
+fs::path WriteModelFile(const fs::path& folder, const std::string& name, const ModelDocument& d) {
+  const fs::path path = folder / name;
+  if (!WriteModel(path, d).ok()) return {};
+  return path;
+}
+
+}  // namespace
+
+class RunWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void demoRunFillsTheGridsAsTheCommandLineWritesItsFiles() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    const fs::path demo = window.folder / "Corvane Work Folder" / "Demos" / kDemo;
+    window.form->openModelFile(demo);
+    CloseWhenDone();
+    const double windowStart = CpuSeconds(RUSAGE_SELF);
+    window.find<QAction>("SB_Simu")->trigger();
+    const double windowCpu = CpuSeconds(RUSAGE_SELF) - windowStart;
+    QVERIFY(window.prompts.errors.empty());
+
+    const fs::path out = window.folder / "cli";
+    fs::create_directories(out);
+    const std::string command = std::string("'") + CORVANE_CLI + "' run '" + demo.string() +
+                                "' --speed normal --out '" + out.string() + "' >/dev/null 2>&1";
+    const double cliStart = CpuSeconds(RUSAGE_CHILDREN);
+    QCOMPARE(std::system(command.c_str()), 0);
+    std::printf("CPU time of the run: window %.2f s, corvane-cli %.2f s\n", windowCpu,
+                CpuSeconds(RUSAGE_CHILDREN) - cliStart);
+    const std::string base = fs::path(kDemo).stem().string();
+    for (auto [grid, file] :
+         {std::pair{"Grid_O", base + ".csv"}, {"Grid_X", base + "(Rate).csv"}}) {
+      const QStringList lines = CsvDataLines(out / file);
+      QVERIFY2(lines.size() > 100, file.c_str());
+      auto* table = window.find<QTableWidget>(grid);
+      for (int row = 0; row < lines.size(); ++row)
+        QCOMPARE(RowText(table, row), lines[row].section(',', 0, RowText(table, row).count(',')));
+    }
+    // The model's file heads the recent-files list after the run.
+    std::string recent;
+    QVERIFY(ReadFileBytes(window.folders.recentFilesFile(), recent).ok());
+    QVERIFY(QString::fromStdString(recent).startsWith(QString::fromStdString(demo.string())));
+  }
+
+  void stopDuringTheThirdIntervalKeepsTheRowsUpToIt() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    ModelDocument document = ValidModel();
+    AddComponent(document, TableId::KD, Layer("S", "Floor", "10", "0.01", "1e-9"));
+    document.duration = "10";
+    document.outputPoints = 0;  // 10 output points
+    window.form->openModelFile(WriteModelFile(window.folder, "stop.svoc", document));
+    window.prompts.answers = {Answer::Yes};  // "Are you sure ...?"
+    CloseWhenDone([](QWidget* dialog) {
+      auto* simu = static_cast<TSimuForm*>(dialog);
+      // Stop once the row of 2 h is in, while the third interval goes on: its
+      // row is the last one.
+      QObject::connect(simu, &TSimuForm::rowWritten, simu, [simu](const OutputRow& row) {
+        if (row.t > 1.5 && row.t < 2.5) simu->findChild<QPushButton*>("StopButton")->click();
+      });
+    });
+    window.find<QAction>("MI_RunVerySlow")->trigger();
+    QCOMPARE(window.prompts.questions,
+             std::vector<std::string>{"Are you sure you want to interrupt the simulation?"});
+    auto* grid = window.find<QTableWidget>("Grid_O");
+    QCOMPARE(FilledRows(grid), 6);  // two header rows, then 0, 1, 2 and 3 h
+    QCOMPARE(grid->item(5, 0)->text(), QString("3.000"));
+    QCOMPARE(window.form->findChild<QLabel*>("Panel6"), nullptr);  // the window is gone
+  }
+
+  void aFaultStopsTheRunAndShowsItsField() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    window.find<QTabWidget>("PageControl1")->setCurrentIndex(5);
+    window.find<QAction>("SB_Simu")->trigger();  // the new model has no room volume
+    QCOMPARE(window.prompts.errors.size(), std::size_t{1});
+    QCOMPARE(window.find<QTabWidget>("PageControl1")->currentIndex(), 0);
+    QCOMPARE(window.form->focusWidget(), window.find<QWidget>("Edit_V0"));
+  }
+
+  void noToTheDifficultyWarningLeavesTheTablesUntouched() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    ModelDocument document = ValidModel();
+    document.roomVolume = "0.0005";
+    document.baseVentilation = "20";
+    window.form->openModelFile(WriteModelFile(window.folder, "tiny.svoc", document));
+    StringGrid before(2, 3);
+    before.setCell(0, 0, "earlier");
+    window.form->commands().output.concentration = before;
+    window.form->showOutputTables();
+    window.prompts.answers = {Answer::No};
+    window.find<QAction>("SB_Simu")->trigger();
+    QCOMPARE(window.prompts.warnings, std::vector<std::string>{kNumericalDifficultyWarning});
+    QCOMPARE(window.find<QTableWidget>("Grid_O")->item(0, 0)->text(), QString("earlier"));
+    QVERIFY(window.prompts.allUsed());
+  }
+
+  void runAndSaveIsRefusedWhenNothingCanBeWrittenBack() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    ModelDocument document = ValidModel();
+    AddComponent(document, TableId::Src0, {"", "Spray", "2", "100", "n.a.", "n.a."});
+    window.form->openModelFile(WriteModelFile(window.folder, "spray.svoc", document));
+    window.find<QAction>("SB_SimuSave")->trigger();  // no status window may open
+    QCOMPARE(window.prompts.errors, std::vector<std::string>{kNothingToWriteBack});
+    QCOMPARE(FilledRows(window.find<QTableWidget>("Grid_O")), 0);
+  }
+
+  void runAndSaveWritesTheFinalStateBack() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    ModelDocument document = ValidModel();
+    AddComponent(document, TableId::KD, Layer("S", "Floor"));
+    document.duration = "10";
+    document.outputPoints = 0;  // 10 output points
+    window.form->openModelFile(WriteModelFile(window.folder, "floor.svoc", document));
+    CloseWhenDone();
+    window.find<QAction>("SB_SimuSave")->trigger();
+    QCOMPARE(window.prompts.informations,
+             std::vector<std::string>{"Current model has been updated with concentrations at t = "
+                                      "10 (h)"});
+    // The last row's air concentration is the new initial one, and the duration is 100 h again.
+    auto* grid = window.find<QTableWidget>("Grid_O");
+    const double lastAir = grid->item(12, 1)->text().toDouble();
+    QCOMPARE(window.form->document().airInitial.empty(), false);
+    QVERIFY(qAbs(std::stod(window.form->document().airInitial) - lastAir) <= 1e-3 * lastAir);
+    QCOMPARE(window.find<QLineEdit>("Edit_tt")->text(), QString("100"));
+  }
+
+  void aNumericFailureKeepsTheRowsSoFarAndSaysSo() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    ModelDocument document = ValidModel();
+    // t^400 underflows to zero just after the start: a division by zero.
+    AddComponent(document, TableId::Src0, {"", "Burst", "5", "1", "400", "n.a."});
+    window.form->openModelFile(WriteModelFile(window.folder, "burst.svoc", document));
+    CloseWhenDone([](QWidget* dialog) {
+      QTRY_COMPARE_WITH_TIMEOUT(dialog->findChild<QLabel*>("Panel6")->text(),
+                                QString(kNumericDifficulties), 60000);
+    });
+    window.find<QAction>("SB_Simu")->trigger();
+    QCOMPARE(window.prompts.errors, std::vector<std::string>{kNumericDifficulties});
+    QCOMPARE(FilledRows(window.find<QTableWidget>("Grid_O")), 3);  // headers and time 0
+  }
+
+  // Not a pass/fail test of speed: it prints the longest pause of the window's
+  // event loop during a run of a few seconds.
+  void theWindowStaysResponsiveDuringARun() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    ModelDocument document = ValidModel();
+    AddComponent(document, TableId::KD, Layer("S", "Floor", "10", "0.01", "1e-9"));
+    document.duration = "1";
+    window.form->openModelFile(WriteModelFile(window.folder, "slow.svoc", document));
+    QElapsedTimer sinceTick, run;
+    qint64 longestGap = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    connect(&ticker, &QTimer::timeout,
+            [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    CloseWhenDone([&](QWidget*) {
+      sinceTick.start();
+      run.start();
+      ticker.start();
+    });
+    window.find<QAction>("MI_RunVerySlow")->trigger();
+    ticker.stop();
+    std::printf("run of %.1f s: longest pause of the event loop %lld ms\n", run.elapsed() / 1000.0,
+                static_cast<long long>(longestGap));
+    QVERIFY(run.elapsed() > 0);
+  }
+
+  void aNewModelMadeInTheWindowRuns() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    window.find<QLineEdit>("Edit_V0")->setText("30");
+    window.find<QLineEdit>("Edit_N0")->setText("0.5");
+    WhenModal([](QWidget* dialog) {
+      const char* values[] = {"Floor", "20", "0.002", "1e9", "1e-10", "3.6"};
+      for (int field = 0; field < 6; ++field)
+        dialog->findChild<QLineEdit*>(QString("Edit%1").arg(field + 1))->setText(values[field]);
+      // A material that holds the compound, in every slice.
+      dialog->findChild<QTableWidget*>("Grid_C0")->item(1, 1)->setText("1e5");
+      dialog->findChild<QPushButton*>("BT_Uniform")->click();
+      dialog->findChild<QPushButton*>("Button_OK")->click();
+    });
+    window.find<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    window.find<QPushButton>("BT_AddKD")->click();
+    QCOMPARE(window.form->document().table(TableId::KD).c_avail, 2);
+
+    WhenModal([](QWidget* dialog) {
+      auto* available = dialog->findChild<QListWidget*>("ListBox1");
+      available->item(0)->setSelected(true);  // the air
+      available->item(1)->setSelected(true);  // a group header: skipped
+      available->item(3)->setSelected(true);  // layer averages
+      dialog->findChild<QPushButton*>("Select")->click();
+      QCOMPARE(dialog->findChild<QListWidget*>("ListBox2")->count(), 2);
+      dialog->findChild<QPushButton*>("BT_OK")->click();
+    });
+    window.find<QPushButton>("BT_SelOutput")->click();
+    QCOMPARE(window.find<QListWidget>("LB_Output")->count(), 2);
+
+    CloseWhenDone();
+    window.find<QAction>("SB_Simu")->trigger();
+    QCOMPARE(window.prompts.errors.size(), std::size_t{0});
+    auto* grid = window.find<QTableWidget>("Grid_O");
+    QCOMPARE(grid->item(1, 2)->text(), QString("(ug/m3)"));
+    QCOMPARE(grid->item(0, 2)->text(), QString("Floor/avg"));
+    QCOMPARE(FilledRows(grid), 103);  // headers and 101 rows
+  }
+
+  void exportWritesBothTablesOrRefusesAFileHeldOpen() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    window.find<QAction>("MI_ExportCsv")->trigger();  // nothing run yet
+    QCOMPARE(window.prompts.informations.size(), std::size_t{1});
+
+    ModelDocument document = ValidModel();
+    AddComponent(document, TableId::KD, Layer("S", "Floor"));
+    document.duration = "10";
+    document.outputPoints = 0;
+    document.outputTypes = {"0) Air", "12) Fluxes"};
+    window.form->openModelFile(WriteModelFile(window.folder, "floor.svoc", document));
+    CloseWhenDone();
+    window.find<QAction>("SB_Simu")->trigger();
+
+    const fs::path out = window.folder / "export";
+    fs::create_directories(out);
+    window.prompts.files = {out};
+    window.find<QAction>("MI_ExportCsv")->trigger();
+    QCOMPARE(CsvDataLines(out / "floor.csv").at(2),
+             RowText(window.find<QTableWidget>("Grid_O"), 2));
+    QCOMPARE(CsvDataLines(out / "floor(Rate).csv").at(12),
+             RowText(window.find<QTableWidget>("Grid_X"), 12));
+
+    // A spreadsheet holds the flux file open: nothing is written.
+    fs::remove(out / "floor.csv");
+    std::ofstream(out / ".~lock.floor(Rate).csv#") << "someone";
+    window.prompts.files = {out};
+    window.find<QAction>("MI_ExportCsv")->trigger();
+    QCOMPARE(window.prompts.errors.size(), std::size_t{1});
+    QVERIFY(window.prompts.errors[0].find("floor(Rate).csv") != std::string::npos);
+    QVERIFY(!fs::exists(out / "floor.csv"));
+    QVERIFY(window.prompts.allUsed());
+  }
+
+  void theOutputOptionsEditorKeepsItsListOnCancel() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    window.form->document().outputTypes = {"0) Concentration in room air"};
+    WhenModal([](QWidget* dialog) {
+      auto* chosen = dialog->findChild<QListWidget*>("ListBox2");
+      QCOMPARE(chosen->count(), 1);
+      dialog->findChild<QPushButton*>("BitBtn5")->click();  // Clear
+      QCOMPARE(chosen->count(), 0);
+      dialog->findChild<QPushButton*>("BT_OK")->click();  // refused: empty
+      QVERIFY(dialog->isVisible());
+      dialog->findChild<QPushButton*>("BT_Cancel")->click();
+    });
+    window.find<QPushButton>("BT_SelOutput")->click();
+    QCOMPARE(window.prompts.errors,
+             std::vector<std::string>{"The list box for selected output is empty"});
+    QCOMPARE(window.form->document().outputTypes.size(), std::size_t{1});
+  }
+};
+
+}  // namespace corvane
+
+QTEST_MAIN(corvane::RunWindowTest)
+#include "run_window_test.moc"
