@@ -72,15 +72,7 @@ TAddSrcForm::TAddSrcForm(char S_or_N, EditorMode mode, int displayMode, Prompts&
   panelLayout->addWidget(Grid_C0_);
   panelLayout->addLayout(gridButtons);
 
-  auto* ok = Button("Button_OK", "OK", "", this);
-  ok->setDefault(true);
-  auto* cancel = Button("Button_Cancel", "Cancel", "", this);
-  connect(ok, &QPushButton::clicked, this, &TAddSrcForm::okClick);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* okCancel = new QHBoxLayout;
-  okCancel->addStretch();
-  okCancel->addWidget(ok);
-  okCancel->addWidget(cancel);
+  QHBoxLayout* okCancel = OkCancelRow(this, "Button_OK", "Button_Cancel", &TAddSrcForm::okClick);
 
   auto* columns = new QHBoxLayout;
   columns->addLayout(form);

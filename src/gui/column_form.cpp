@@ -60,15 +60,7 @@ TColumnForm::TColumnForm(const ColumnEditorLayout& layout, int displayMode,
     }
   }
 
-  auto* ok = Button(layout.okButton.c_str(), "OK", "", this);
-  ok->setDefault(true);
-  auto* cancel = Button(layout.cancelButton.c_str(), "Cancel", "", this);
-  connect(ok, &QPushButton::clicked, this, &TColumnForm::okClick);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* okCancel = new QHBoxLayout;
-  okCancel->addStretch();
-  okCancel->addWidget(ok);
-  okCancel->addWidget(cancel);
+  QHBoxLayout* okCancel = OkCancelRow(this, layout.okButton.c_str(), layout.cancelButton.c_str(), &TColumnForm::okClick);
 
   auto* columns = new QHBoxLayout;
   columns->addLayout(form_);

@@ -65,15 +65,7 @@ TSrc0Form::TSrc0Form(int displayMode, std::filesystem::path systemFolder, Prompt
 
   RichEdit1_ = new QTextBrowser(this);
   RichEdit1_->setObjectName("RichEdit1");
-  auto* ok = Button("BitBtn1", "OK", "", this);
-  ok->setDefault(true);
-  auto* cancel = Button("BitBtn2", "Cancel", "", this);
-  connect(ok, &QPushButton::clicked, this, &TSrc0Form::okClick);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* okCancel = new QHBoxLayout;
-  okCancel->addStretch();
-  okCancel->addWidget(ok);
-  okCancel->addWidget(cancel);
+  QHBoxLayout* okCancel = OkCancelRow(this, "BitBtn1", "BitBtn2", &TSrc0Form::okClick);
   auto* whole = new QVBoxLayout(this);
   whole->addLayout(form_);
   whole->addWidget(RichEdit1_, 1);
