@@ -9,6 +9,8 @@
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Corvane");
+  // Ties the windows to corvane.desktop, whose icon the desktop then shows.
+  QApplication::setDesktopFileName("corvane");
   corvane::QuitOnTermination();
 
   corvane::TTitleForm title;
