@@ -44,13 +44,17 @@ constexpr Limit kLimits[] = {
     {TableId::APM3, "", 10, "type III airborne PM"},
 };
 
+std::string LimitMessage(const Limit& limit) {
+  return "The number of " + std::string(limit.name) + " cannot exceed " +
+         std::to_string(limit.limit) + ".";
+}
+
 CheckOutcome CheckLimits(const ModelDocument& document) {
   for (const Limit& limit : kLimits) {
     const ComponentTable& table = document.table(limit.table);
     int count = CountColumns(table, limit.headerMark);
     if (count > limit.limit)
-      return {Status::Fault("The number of " + std::string(limit.name) + " cannot exceed " +
-                            std::to_string(limit.limit) + "."),
+      return {Status::Fault(LimitMessage(limit)),
               {table.kind().page, table.kind().subPage, "", -1, -1}};
   }
   return {};
@@ -193,6 +197,14 @@ CheckOutcome CheckOutputSelection(const ModelDocument& document) {
 }
 
 }  // namespace
+
+Status RoomForColumns(const ComponentTable& table, int added) {
+  for (const Limit& limit : kLimits)
+    if (limit.table == table.id && !*limit.headerMark &&
+        CountColumns(table, limit.headerMark) + added > limit.limit)
+      return Status::Fault(LimitMessage(limit));
+  return Status::Ok();
+}
 
 int OutputOptionNumber(const std::string& line) {
   std::size_t bracket = line.find(')');

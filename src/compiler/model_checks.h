@@ -13,6 +13,11 @@ inline constexpr const char* kUnmatchedArea = "Unmatched surface area for double
 // The document is never changed.
 CheckOutcome CheckModel(const ModelDocument& document);
 
+// "OK" when `added` more columns fit within the limit on all the columns of the
+// table (every table but the diffusional ones, whose limits count single and
+// double layers apart); otherwise the limit's message, as the check gives it.
+Status RoomForColumns(const ComponentTable& table, int added);
+
 // The option number of an output list line: the integer before its first ")";
 // -1 when there is none.
 int OutputOptionNumber(const std::string& line);

@@ -33,8 +33,7 @@ namespace corvane {
 namespace {
 
 // Commands whose windows come with later work: shown, but not available yet.
-constexpr const char* kLaterCommands[] = {"SB_Inspect", "MI_RunBatch", "MI_U_Cm", "MI_U_Kp",
-                                           "MI_U_NN",    "MI_U_LF",     "MI_U_dust", "MI_Pulse"};
+constexpr const char* kLaterCommands[] = {"SB_Inspect", "MI_RunBatch"};
 
 // The tables of each component page, by sub-page.
 const std::array<std::vector<TableId>, kMainPageCount> kPageTables{{
@@ -87,6 +86,7 @@ TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
     if (commands_.ChangeDisplay()) showLabels();
   });
   on("MI_ChangeWorkFolder", [this] { commands_.ChangeWorkFolder(); });
+  connectCalculators();
 
   resize(1000, 680);
   CentreOnScreen(this);

@@ -124,6 +124,9 @@ class TMainForm : public QMainWindow {
   void clearPlot();
   void exportCsvClick();
   void showHelp(const char* page);
+  // The calculators of the Tools menu (main_form_tools.cpp).
+  void connectCalculators();
+  void pulseClick();
   void quitClick();
 
   ModelDocument document_;
