@@ -271,9 +271,10 @@ QWidget* TMainForm::buildOutputPage() {
   auto* copy = Button("BitBtn7", "Copy", "Copy data in highlighted area", page);
   auto* copyAll = Button("BitBtn9", "Copy All", "Copy entire data table", page);
   // The copy commands copy table cells: they rest while the plot is on show.
-  connect(tabs, &QTabWidget::currentChanged, this, [copy, copyAll](int index) {
+  connect(tabs, &QTabWidget::currentChanged, this, [this, copy, copyAll](int index) {
     copy->setEnabled(index < 2);
     copyAll->setEnabled(index < 2);
+    if (index == 2) plotView_->showNewRows();
   });
   connect(copy, &QPushButton::clicked, this, &TMainForm::copyClick);
   connect(copyAll, &QPushButton::clicked, this, &TMainForm::copyAllClick);

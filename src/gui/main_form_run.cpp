@@ -92,7 +92,9 @@ void TMainForm::showNewRows() {
   const OutputTables& output = commands_.output;
   ShowRows(output.concentration, Grid_O_, shownRows_[0], output.concentrationRow);
   ShowRows(output.flux, Grid_X_, shownRows_[1], output.fluxRow);
-  plotView_->showNewRows();
+  // A hidden plot catches up when its tab comes to the front: each update is
+  // a pass over every point.
+  if (plotView_->isVisible()) plotView_->showNewRows();
 }
 
 void TMainForm::clearPlot() {

@@ -53,14 +53,9 @@ TOutOptForm::TOutOptForm(const std::vector<std::string>& catalogue, std::vector<
   auto* deselect =
       Button("BitBtn2", "De-select", "Remove the highlighted data types from the output", this);
   auto* clear = Button("BitBtn5", "Clear", "Remove every data type from the output", this);
-  auto* ok = Button("BT_OK", "OK", "", this);
-  ok->setDefault(true);
-  auto* cancel = Button("BT_Cancel", "Cancel", "", this);
   connect(select, &QPushButton::clicked, this, &TOutOptForm::selectClick);
   connect(deselect, &QPushButton::clicked, this, &TOutOptForm::deselectClick);
   connect(clear, &QPushButton::clicked, this, &TOutOptForm::clearClick);
-  connect(ok, &QPushButton::clicked, this, &TOutOptForm::okClick);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ListBox1_, &QListWidget::itemDoubleClicked, this, &TOutOptForm::selectClick);
   connect(ListBox2_, &QListWidget::itemDoubleClicked, this, &TOutOptForm::deselectClick);
 
@@ -74,13 +69,9 @@ TOutOptForm::TOutOptForm(const std::vector<std::string>& catalogue, std::vector<
   lists->addWidget(Group("Available Output", ListBox1_, this), 1);
   lists->addLayout(middle);
   lists->addWidget(Group("Selected  Output ", ListBox2_, this), 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(lists);
-  layout->addLayout(buttons);
+  layout->addLayout(OkCancelRow(this, "BT_OK", "BT_Cancel", &TOutOptForm::okClick));
   resize(980, 460);
   CentreOnScreen(this);
 }

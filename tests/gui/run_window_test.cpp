@@ -3,9 +3,11 @@
 // save, the output options editor and a model made from scratch.
 #include <sys/resource.h>
 #include <QAction>
+#include <QChart>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,6 +21,7 @@
 #include "common/text_file.h"
 #include "document/model_file.h"
 #include "engine/run_loop.h"
+#include "gui/plot_view.h"
 #include "gui/simu_form.h"
 #include "gui/window_fixture.h"
 #include "output/write_back.h"
@@ -292,6 +295,12 @@ class RunWindowTest : public QObject {
     QCOMPARE(grid->item(1, 2)->text(), QString("(ug/m3)"));
     QCOMPARE(grid->item(0, 2)->text(), QString("Floor/avg"));
     QCOMPARE(FilledRows(grid), 103);  // headers and 101 rows
+
+    // The plot, hidden during the run, shows the air's 101 points once its tab is chosen.
+    window.find<QTabWidget>("PageControl_O")->setCurrentIndex(2);
+    const QList<QAbstractSeries*> curves = window.find<TPlotView>("PlotView")->chart()->series();
+    QCOMPARE(curves.size(), 1);
+    QCOMPARE(static_cast<QLineSeries*>(curves[0])->count(), 101);
   }
 
   void exportWritesBothTablesOrRefusesAFileHeldOpen() {
