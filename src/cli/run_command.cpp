@@ -14,6 +14,7 @@
 #include "cli/file_commands.h"
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
+#include "common/clock_text.h"
 #include "common/number_format.h"
 #include "compiler/compile.h"
 #include "document/model_file.h"
@@ -43,16 +44,6 @@ struct RunOptions {
   std::string out;
   bool save = false;  // write the final state back into the model file
 };
-
-std::string ClockText(double seconds) {
-  const long s = static_cast<long>(seconds + 0.5);
-  char text[32];
-  if (s >= 3600)
-    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
-  else
-    std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
-  return text;
-}
 
 const char* SpeedName(SpeedMode mode) {
   switch (mode) {

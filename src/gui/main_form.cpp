@@ -287,15 +287,14 @@ void TMainForm::copyClick() {
   bool mass = subPages_[kOutputPage]->currentIndex() == 1;
   int left = 0, top = 0, right = 0, bottom = 0;
   if (!SelectedRectangle(mass ? Grid_X_ : Grid_O_, left, top, right, bottom)) return;
-  QGuiApplication::clipboard()->setText(
-      Q(CopySelection(mass ? commands_.output.flux : commands_.output.concentration, left, top,
-                      right, bottom)));
+  QGuiApplication::clipboard()->setText(Q(CopySelection(
+      mass ? commands_.output.flux : commands_.output.concentration, left, top, right, bottom)));
 }
 
 void TMainForm::copyAllClick() {
   bool mass = subPages_[kOutputPage]->currentIndex() == 1;
-  std::string text = CopyAllWithMessage(
-      mass ? commands_.output.flux : commands_.output.concentration, prompts_);
+  std::string text =
+      CopyAllWithMessage(mass ? commands_.output.flux : commands_.output.concentration, prompts_);
   if (!text.empty()) QGuiApplication::clipboard()->setText(Q(text));
 }
 
@@ -307,11 +306,6 @@ void TMainForm::compileClick() {
     return;
   }
   prompts_.showInformation(kCompilationSuccessful);
-}
-
-void TMainForm::applyFaultLocation(const FaultLocation& location) {
-  showFaultPage(location);
-  focusFault(location);
 }
 
 // The user sees where the fault is while reading the message, and can mend it

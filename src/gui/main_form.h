@@ -51,9 +51,6 @@ class TMainForm : public QMainWindow {
   // Shows the output tables again after a run has written them.
   void showOutputTables();
 
-  // Brings a fault's page and sub-page to the front and puts the focus or the
-  // cell selection on its field.
-  void applyFaultLocation(const FaultLocation& location);
   // Shows a fault's page, then its message, then selects and focuses its field.
   void showFault(const std::string& message, const FaultLocation& location);
 
@@ -132,7 +129,7 @@ class TMainForm : public QMainWindow {
   ModelDocument document_;
   Prompts& prompts_;
   ModelCommands commands_;
-  std::optional<CompiledModel> compiled_;  // the last compile, for the run commands
+  std::optional<CompiledModel> compiled_;  // the last compile (after a run, its final state)
   SeriesRecorder series_;                  // the last run's rows as numbers, for plots
   std::array<int, 2> shownRows_{1, 1};     // the last rows of Grid_O and Grid_X on show
   bool showing_ = false;                   // set while the widgets are filled from the document

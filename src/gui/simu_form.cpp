@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/clock_text.h"
 #include "common/number_format.h"
 #include "gui/buttons.h"
 #include "gui/centre.h"
@@ -24,17 +25,6 @@ namespace {
 
 inline constexpr const char* kCalculating = "Calculating ...";
 inline constexpr const char* kStopQuestion = "Are you sure you want to interrupt the simulation?";
-
-// Hours, minutes and seconds as a clock reads them: 0:42, 12:05, 1:02:03.
-QString ClockText(double seconds) {
-  const long s = std::lround(seconds);
-  if (s >= 3600)
-    return QString("%1:%2:%3")
-        .arg(s / 3600)
-        .arg(s / 60 % 60, 2, 10, QChar('0'))
-        .arg(s % 60, 2, 10, QChar('0'));
-  return QString("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QChar('0'));
-}
 
 // Hands each row of the run, copied, to the window's thread.
 class QueuedRows : public RowReceiver {
@@ -150,9 +140,9 @@ void TSimuForm::showProgress(const RunProgress& progress) {
 
 void TSimuForm::showTimes() {
   const double seconds = elapsed_.elapsed() / 1000.0;
-  QString text = "Elapsed " + ClockText(seconds);
+  QString text = "Elapsed " + Q(ClockText(seconds));
   if (running_ && fraction_ > 0)
-    text += "   ·   about " + ClockText(seconds * (1 - fraction_) / fraction_) + " left";
+    text += "   ·   about " + Q(ClockText(seconds * (1 - fraction_) / fraction_)) + " left";
   times_->setText(text);
 }
 
