@@ -44,14 +44,15 @@ std::string BatchDateTime() {
   return text;
 }
 
-std::string RunBatchModel(const fs::path& file, const fs::path& folder, const fs::path& labelSet,
-                          const std::atomic<bool>& stop) {
+std::string RunBatchModel(const fs::path& file, const fs::path& folder,
+                          const BatchSettings& settings, const std::atomic<bool>& stop,
+                          const std::function<void(const RunProgress&)>& running) {
   Status format = CheckModelFile(file);
   // A file that vanished or cannot be read since it was chosen fails on its own.
   if (format.isIoFailure()) return kOpenFileError;
   if (!format.ok()) return kInvalidModelFile;
   ModelDocument document;
-  if (!OpenModelDocument(document, file, labelSet).ok()) return kOpenFileError;
+  if (!OpenModelDocument(document, file, settings.labelSet).ok()) return kOpenFileError;
   CompileResult compiled = CompileModel(document);
   if (!compiled.outcome.ok()) return kCompileError;
   CompiledModel& model = *compiled.compiled;
@@ -60,7 +61,7 @@ std::string RunBatchModel(const fs::path& file, const fs::path& folder, const fs
 
   OutputTables tables;
   tables.Layout(model.model, model.outputOptions);
-  const RunJob job{ChooseSpeed(SpeedChoice::kAutomatic, model.model), {&tables}, {}};
+  const RunJob job{ChooseSpeed(SpeedChoice::kAutomatic, model.model), {&tables}, running};
   const RunResult run = RunModel(model, job, stop);
   if (run.end == RunEnd::kStopped) return {};
   if (run.end == RunEnd::kNumericFailure) return kRunTimeError;
@@ -69,7 +70,7 @@ std::string RunBatchModel(const fs::path& file, const fs::path& folder, const fs
   return kSuccess;
 }
 
-BatchSummary RunBatch(const std::vector<fs::path>& files, const fs::path& labelSet, int jobs,
+BatchSummary RunBatch(const std::vector<fs::path>& files, const BatchSettings& settings,
                       const std::atomic<bool>& stop, const BatchProgress& progress) {
   BatchSummary summary;
   std::error_code error;
@@ -100,7 +101,13 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, const fs::path& labelS
           std::lock_guard lock(mutex);
           progress.started(k, name);
         }
-        std::string result = RunBatchModel(files[k], folder, labelSet, stop);
+        std::function<void(const RunProgress&)> running;
+        if (progress.running)
+          running = [&, k](const RunProgress& run) {
+            std::lock_guard lock(mutex);
+            progress.running(k, run);
+          };
+        std::string result = RunBatchModel(files[k], folder, settings, stop, running);
         std::lock_guard lock(mutex);
         if (result.empty()) return;  // stopped
         results[k] = result;
@@ -110,7 +117,7 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, const fs::path& labelS
     }
   };
   std::vector<std::thread> workers;
-  int threads = std::max(1, std::min<int>(jobs, static_cast<int>(groups.size())));
+  int threads = std::max(1, std::min<int>(settings.jobs, static_cast<int>(groups.size())));
   for (int i = 1; i < threads; ++i)
     workers.emplace_back(worker);
   worker();

@@ -7,17 +7,27 @@
 #include <vector>
 
 #include "batch/batch_report.h"
+#include "engine/run_loop.h"
 
 namespace corvane {
 
-// What a batch reports about each model while it runs.
+// How a batch runs its models.
+struct BatchSettings {
+  std::filesystem::path labelSet;  // the row labels the models are opened with
+  int jobs = 1;                    // models run at once
+};
+
+// What a batch reports about each model while it runs. The calls come from the
+// worker threads, one at a time.
 struct BatchProgress {
   std::function<void(int index, const std::string& fileName)> started;
+  // After each output point of the model's run.
+  std::function<void(int index, const RunProgress& run)> running;
   std::function<void(int index, const std::string& result)> finished;
 };
 
-// Runs model files one after another, or up to `jobs` at once: each is
-// format-checked, opened with the row labels of `labelSet`, compiled, tested
+// Runs model files one after another, or up to `settings.jobs` at once: each is
+// format-checked, opened with the row labels of the label set, compiled, tested
 // for CSV files held open, run (slow when it looks numerically difficult) and
 // its output tables written as CSV files into the batch folder, the first
 // file's folder; a CSV file that cannot be written fails that model. The summary lists the files in
@@ -25,13 +35,14 @@ struct BatchProgress {
 // not finished by then keep their bare padded names. Files whose CSV files would have the same
 // names run in the given order, so the last one's files remain, as in a serial batch.
 BatchSummary RunBatch(const std::vector<std::filesystem::path>& files,
-                      const std::filesystem::path& labelSet, int jobs,
-                      const std::atomic<bool>& stop, const BatchProgress& progress = {});
+                      const BatchSettings& settings, const std::atomic<bool>& stop,
+                      const BatchProgress& progress = {});
 
 // The result suffix of one model of a batch whose CSV files go to `folder`;
-// empty when the run was stopped.
+// empty when the run was stopped. `running` (may be empty) follows the run.
 std::string RunBatchModel(const std::filesystem::path& file, const std::filesystem::path& folder,
-                          const std::filesystem::path& labelSet, const std::atomic<bool>& stop);
+                          const BatchSettings& settings, const std::atomic<bool>& stop,
+                          const std::function<void(const RunProgress&)>& running = {});
 
 // The date and time of now, in the user's date and time formats.
 std::string BatchDateTime();

@@ -42,7 +42,7 @@ int RunBatchCommand(const BatchOptions& options) {
     std::cerr << files[index].filename().string() << result << '\n';
   };
   std::signal(SIGINT, RequestInterrupt);
-  BatchSummary summary = RunBatch(files, labelSet, options.jobs, interruptRequested, progress);
+  BatchSummary summary = RunBatch(files, {labelSet, options.jobs}, interruptRequested, progress);
   std::signal(SIGINT, SIG_DFL);
   for (const std::string& line : BatchReportLines(summary))
     std::cout << line << '\n';

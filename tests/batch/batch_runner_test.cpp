@@ -62,7 +62,7 @@ TEST_F(BatchRunnerTest, EveryResultOfAModel) {
   Write("locked.csv", "an earlier run");
   fs::create_directory(folder_ / "unwritable(Rate).csv");  // no file can replace a folder
   Write(".~lock.locked.csv#", "someone");                  // a spreadsheet has it open
-  BatchSummary summary = RunBatch(files, kLabels, 1, stop_);
+  BatchSummary summary = RunBatch(files, {kLabels, 1}, stop_);
 
   EXPECT_FALSE(summary.interrupted);
   EXPECT_EQ(summary.folder, (folder_ / "").string());
@@ -93,15 +93,18 @@ TEST_F(BatchRunnerTest, StopDuringTheSecondFileEndsTheBatch) {
   for (const char* name : {"a.svoc", "b.svoc", "c.svoc", "d.svoc"})
     files.push_back(Model(name, SmallModel()));
   BatchProgress progress;
-  progress.started = [&](int index, const std::string&) {
-    if (index == 1) stop_ = true;
+  std::vector<int> runningIndexes;
+  progress.running = [&](int index, const RunProgress& run) {
+    if (runningIndexes.empty() || runningIndexes.back() != index) runningIndexes.push_back(index);
+    if (index == 1 && run.point == 1) stop_ = true;
   };
-  BatchSummary summary = RunBatch(files, kLabels, 1, stop_, progress);
+  BatchSummary summary = RunBatch(files, {kLabels, 1}, stop_, progress);
   EXPECT_TRUE(summary.interrupted);
   EXPECT_EQ(summary.entries,
             (std::vector<std::string>{PadFileName("a.svoc") + kSuccess, PadFileName("b.svoc"),
                                       PadFileName("c.svoc"), PadFileName("d.svoc")}));
   EXPECT_FALSE(fs::exists(folder_ / "b.csv"));
+  EXPECT_EQ(runningIndexes, (std::vector<int>{0, 1}));
 }
 
 TEST_F(BatchRunnerTest, ParallelJobsGiveTheSerialResults) {
@@ -117,14 +120,14 @@ TEST_F(BatchRunnerTest, ParallelJobsGiveTheSerialResults) {
   ASSERT_TRUE(WriteModel(folder_ / "other" / "room 1.svoc", twin).ok());
   files.push_back(folder_ / "other" / "room 1.svoc");  // same CSV names as file 1
 
-  BatchSummary serial = RunBatch(files, kLabels, 1, stop_);
+  BatchSummary serial = RunBatch(files, {kLabels, 1}, stop_);
   std::vector<std::string> serialCsv;
   for (int i = 0; i < 5; ++i)
     serialCsv.push_back(Csv("room " + std::to_string(i) + ".csv"));
   for (int i = 0; i < 5; ++i)
     fs::remove(folder_ / ("room " + std::to_string(i) + ".csv"));
 
-  BatchSummary parallel = RunBatch(files, kLabels, 3, stop_);
+  BatchSummary parallel = RunBatch(files, {kLabels, 3}, stop_);
   EXPECT_EQ(parallel.entries, serial.entries);
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(Csv("room " + std::to_string(i) + ".csv"), serialCsv[i]) << i;
