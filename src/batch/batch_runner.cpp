@@ -1,6 +1,7 @@
 #include "batch/batch_runner.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -46,7 +47,7 @@ std::string BatchDateTime() {
 
 std::string RunBatchModel(const fs::path& file, const fs::path& folder,
                           const BatchSettings& settings, const std::atomic<bool>& stop,
-                          const std::function<void(const RunProgress&)>& running) {
+                          const BatchModelHooks& hooks) {
   Status format = CheckModelFile(file);
   // A file that vanished or cannot be read since it was chosen fails on its own.
   if (format.isIoFailure()) return kOpenFileError;
@@ -61,8 +62,10 @@ std::string RunBatchModel(const fs::path& file, const fs::path& folder,
 
   OutputTables tables;
   tables.Layout(model.model, model.outputOptions);
-  const RunJob job{ChooseSpeed(SpeedChoice::kAutomatic, model.model), {&tables}, running};
+  if (hooks.runStarted) hooks.runStarted(model.model.t1);
+  const RunJob job{ChooseSpeed(SpeedChoice::kAutomatic, model.model), {&tables}, hooks.running};
   const RunResult run = RunModel(model, job, stop);
+  if (hooks.ran) hooks.ran(tables);
   if (run.end == RunEnd::kStopped) return {};
   if (run.end == RunEnd::kNumericFailure) return kRunTimeError;
   std::vector<fs::path> written;
@@ -85,15 +88,54 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, const BatchSettings& s
   std::vector<bool> done(files.size(), false);
   std::vector<std::vector<int>> groups = GroupsByCsvName(files);
   std::mutex mutex;
+  // The progress calls of one model, made one at a time with the others'.
+  auto HooksOf = [&](int k) {
+    BatchModelHooks hooks;
+    if (progress.runStarted)
+      hooks.runStarted = [&, k](double duration) {
+        std::lock_guard lock(mutex);
+        progress.runStarted(k, duration);
+      };
+    if (progress.running)
+      hooks.running = [&, k](const RunProgress& run) {
+        std::lock_guard lock(mutex);
+        progress.running(k, run);
+      };
+    if (progress.ran)
+      hooks.ran = [&, k](OutputTables& tables) {
+        std::lock_guard lock(mutex);
+        progress.ran(k, tables);
+      };
+    return hooks;
+  };
   std::size_t nextGroup = 0;
+  int active = 0;  // workers running a group
+  std::condition_variable groupDone;
+  auto mayStart = [&] {
+    return !settings.jobLimit || active < std::max(1, settings.jobLimit->load()) || stop;
+  };
   auto worker = [&] {
     for (;;) {
       std::vector<int> group;
       {
-        std::lock_guard lock(mutex);
-        if (nextGroup == groups.size()) return;
+        std::unique_lock lock(mutex);
+        // A changed limit is seen within a moment even when no group ends.
+        while (!mayStart())
+          groupDone.wait_for(lock, std::chrono::milliseconds(100));
+        if (nextGroup == groups.size() || stop) return;
         group = groups[nextGroup++];
+        ++active;
       }
+      struct GroupEnd {
+        std::mutex& mutex;
+        int& active;
+        std::condition_variable& done;
+        ~GroupEnd() {
+          std::lock_guard lock(mutex);
+          --active;
+          done.notify_all();
+        }
+      } groupEnd{mutex, active, groupDone};
       for (int k : group) {
         if (stop) return;
         std::string name = files[k].filename().string();
@@ -101,13 +143,7 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, const BatchSettings& s
           std::lock_guard lock(mutex);
           progress.started(k, name);
         }
-        std::function<void(const RunProgress&)> running;
-        if (progress.running)
-          running = [&, k](const RunProgress& run) {
-            std::lock_guard lock(mutex);
-            progress.running(k, run);
-          };
-        std::string result = RunBatchModel(files[k], folder, settings, stop, running);
+        std::string result = RunBatchModel(files[k], folder, settings, stop, HooksOf(k));
         std::lock_guard lock(mutex);
         if (result.empty()) return;  // stopped
         results[k] = result;

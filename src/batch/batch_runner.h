@@ -8,22 +8,37 @@
 
 #include "batch/batch_report.h"
 #include "engine/run_loop.h"
+#include "output/output_tables.h"
 
 namespace corvane {
 
 // How a batch runs its models.
 struct BatchSettings {
   std::filesystem::path labelSet;  // the row labels the models are opened with
-  int jobs = 1;                    // models run at once
+  int jobs = 1;                    // models run at once, at most
+  // When set, how many of the `jobs` may run at once, read before each model
+  // starts, so that a window can change it while the batch goes on.
+  const std::atomic<int>* jobLimit = nullptr;
 };
 
 // What a batch reports about each model while it runs. The calls come from the
 // worker threads, one at a time.
 struct BatchProgress {
   std::function<void(int index, const std::string& fileName)> started;
+  // When the model's run starts, with its simulation duration in hours.
+  std::function<void(int index, double duration)> runStarted;
   // After each output point of the model's run.
   std::function<void(int index, const RunProgress& run)> running;
+  // After the model's run (completed, stopped or failed), with its output tables.
+  std::function<void(int index, OutputTables& tables)> ran;
   std::function<void(int index, const std::string& result)> finished;
+};
+
+// What a batch reports about one model's run.
+struct BatchModelHooks {
+  std::function<void(double duration)> runStarted;
+  std::function<void(const RunProgress& run)> running;
+  std::function<void(OutputTables& tables)> ran;
 };
 
 // Runs model files one after another, or up to `settings.jobs` at once: each is
@@ -39,10 +54,10 @@ BatchSummary RunBatch(const std::vector<std::filesystem::path>& files,
                       const BatchProgress& progress = {});
 
 // The result suffix of one model of a batch whose CSV files go to `folder`;
-// empty when the run was stopped. `running` (may be empty) follows the run.
+// empty when the run was stopped.
 std::string RunBatchModel(const std::filesystem::path& file, const std::filesystem::path& folder,
                           const BatchSettings& settings, const std::atomic<bool>& stop,
-                          const std::function<void(const RunProgress&)>& running = {});
+                          const BatchModelHooks& hooks = {});
 
 // The date and time of now, in the user's date and time formats.
 std::string BatchDateTime();

@@ -34,13 +34,9 @@ int Inspect(const std::string& modelFile) {
   CompileResult result;
   if (std::optional<int> failed = OpenAndCompile(modelFile, result)) return *failed;
   std::filesystem::path labelSet;
-  std::vector<std::string> catalogue, lines;
+  std::vector<std::string> lines;
   Status status = ProgramLabelSet(labelSet);
-  if (status.ok()) status = LoadOutputCatalogue(labelSet, catalogue);
-  if (status.ok())
-    status = InspectReport(*result.compiled,
-                           HeaderNow(std::filesystem::path(modelFile).filename().string()),
-                           catalogue, lines);
+  if (status.ok()) status = InspectModel(*result.compiled, modelFile, labelSet, lines);
   if (!status.ok()) return ReportFailure(status);
   for (const std::string& line : lines)
     std::cout << line << '\n';

@@ -71,6 +71,18 @@ std::optional<std::filesystem::path> QtPrompts::chooseModelToOpen(
   return RunFileDialog(dialog);
 }
 
+std::optional<std::vector<std::filesystem::path>> QtPrompts::chooseModelsToOpen(
+    const std::filesystem::path& folder) {
+  QFileDialog dialog(parent_, "Open", Q(folder), "SVOC model (*.svoc)");
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  std::vector<std::filesystem::path> files;
+  for (const QString& file : dialog.selectedFiles())
+    files.push_back(std::filesystem::path(S(file)));
+  return files;
+}
+
 std::optional<std::filesystem::path> QtPrompts::chooseModelToSave(const FileDialogState& state) {
   QFileDialog dialog(parent_, Q(state.title), Q(state.folder), "Model files (*.SVOC)");
   dialog.setAcceptMode(QFileDialog::AcceptSave);

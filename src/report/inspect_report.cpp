@@ -99,4 +99,11 @@ Status InspectReport(const CompiledModel& compiled, const ReportHeader& header,
   return Status::Ok();
 }
 
+Status InspectModel(const CompiledModel& compiled, const std::filesystem::path& modelFile,
+                    const std::filesystem::path& labelSet, std::vector<std::string>& lines) {
+  std::vector<std::string> catalogue;
+  if (Status status = LoadOutputCatalogue(labelSet, catalogue); !status.ok()) return status;
+  return InspectReport(compiled, HeaderNow(modelFile.filename().string()), catalogue, lines);
+}
+
 }  // namespace corvane

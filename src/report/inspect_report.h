@@ -31,4 +31,9 @@ Status LoadOutputCatalogue(const std::filesystem::path& labelSet, std::vector<st
 Status InspectReport(const CompiledModel& compiled, const ReportHeader& header,
                      const std::vector<std::string>& catalogue, std::vector<std::string>& lines);
 
+// The Inspect report of a model compiled from `modelFile`, dated now, with the
+// output data types described by the catalogue of `labelSet`.
+Status InspectModel(const CompiledModel& compiled, const std::filesystem::path& modelFile,
+                    const std::filesystem::path& labelSet, std::vector<std::string>& lines);
+
 }  // namespace corvane

@@ -54,6 +54,9 @@ class ModelCommands {
   CommandOutcome OpenRecentAfterAsking();  // the tool button: may ask to save first
   void Save();
   void SaveAs();
+  // Asks "Save current model?" when there is something to save; false when the
+  // user cancelled, which ends the calling command.
+  bool AskToSave();
   // Puts the model's file at the top of the recent-files list, as after a run.
   void RecordRecentFile();
   void ChangeWorkFolder();
@@ -80,9 +83,6 @@ class ModelCommands {
   OutputTables output;
 
  private:
-  // Asks "Save current model?" when there is something to save; false when the
-  // user cancelled, which ends the calling command.
-  bool AskToSave();
   // Empties the tables and output tables and reloads the row labels.
   Status ClearTables();
   // Writes the model to a chosen file and brings the shell up to date with it.

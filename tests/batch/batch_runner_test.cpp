@@ -134,5 +134,29 @@ TEST_F(BatchRunnerTest, ParallelJobsGiveTheSerialResults) {
   EXPECT_NE(serialCsv[1], serialCsv[2]);
 }
 
+// The window lets the user change how many models run at once while the batch
+// goes on; the workers never run more than the limit of the moment.
+TEST_F(BatchRunnerTest, AJobLimitCapsTheModelsRunningAtOnce) {
+  std::vector<fs::path> files;
+  for (int i = 0; i < 4; ++i)
+    files.push_back(Model("room " + std::to_string(i) + ".svoc", SmallModel()));
+  std::atomic<int> limit{1};
+  int running = 0, most = 0;
+  std::vector<int> tablesRows;
+  BatchProgress progress;
+  progress.started = [&](int, const std::string&) { most = std::max(most, ++running); };
+  progress.ran = [&](int, OutputTables& tables) { tablesRows.push_back(tables.concentrationRow); };
+  progress.finished = [&](int index, const std::string&) {
+    --running;
+    if (index == 1) limit = 2;
+  };
+  BatchSummary summary = RunBatch(files, {kLabels, 3, &limit}, stop_, progress);
+  EXPECT_FALSE(summary.interrupted);
+  EXPECT_LE(most, 2);
+  // Each run hands over its tables: a header row, time 0 and 10 output points.
+  EXPECT_EQ(tablesRows, std::vector<int>(4, tablesRows.front()));
+  EXPECT_GT(tablesRows.front(), 10);
+}
+
 }  // namespace
 }  // namespace corvane

@@ -18,6 +18,7 @@ class ScriptedPrompts : public Prompts {
   std::vector<std::string> errors, informations, messages, questions;
   std::deque<Answer> answers;                              // confirm and askYesNoCancel
   std::deque<std::optional<std::filesystem::path>> files;  // every file dialog
+  std::deque<std::optional<std::vector<std::filesystem::path>>> fileLists;  // multiple selection
   std::vector<FileDialogState> saveDialogs;                // what each save dialog showed
   std::vector<std::filesystem::path> openFolders;          // where each open dialog started
   std::vector<std::vector<std::string>> recentLists;       // what each recent dialog listed
@@ -37,6 +38,17 @@ class ScriptedPrompts : public Prompts {
     openFolders.push_back(folder);
     return nextFile();
   }
+  std::optional<std::vector<std::filesystem::path>> chooseModelsToOpen(
+      const std::filesystem::path& folder) override {
+    openFolders.push_back(folder);
+    if (fileLists.empty()) {
+      unexpected.push_back("multiple-selection file dialog");
+      return std::nullopt;
+    }
+    auto files = fileLists.front();
+    fileLists.pop_front();
+    return files;
+  }
   std::optional<std::filesystem::path> chooseModelToSave(const FileDialogState& dialog) override {
     saveDialogs.push_back(dialog);
     return nextFile();
@@ -55,7 +67,7 @@ class ScriptedPrompts : public Prompts {
   std::vector<std::string> unexpected;
 
   // Every scripted answer was used and nothing unscripted was asked.
-  bool allUsed() const { return answers.empty() && files.empty() && unexpected.empty(); }
+  bool allUsed() const { return answers.empty() && files.empty() && fileLists.empty() && unexpected.empty(); }
 
  private:
   Answer next(const std::string& question) {
