@@ -94,8 +94,9 @@ Decimal RoundSignificant(double magnitude, int precision) {
   return RoundToPlace(magnitude, DecimalExponent(magnitude) - precision);
 }
 
+// Negative values only: a negative zero (an inert sink, a clean start) is zero.
 std::string Sign(double value) {
-  return std::signbit(value) ? "-" : "";
+  return value < 0 ? "-" : "";
 }
 
 std::string NonFinite(double value) {

@@ -70,6 +70,7 @@ const FormatCase kCases[] = {
     {E, 25000, 5, 2, "2.5000E+04"},
     {E, 0, 4, 2, "0.000E+00"},
     {E, -2.5e-7, 5, 2, "-2.5000E-07"},
+    {E, -0.0, 4, 2, "0.000E+00"},  // negative zero (a flux of an inert sink) has no sign
     {E, 9.9996, 4, 2, "1.000E+01"},
     {E, 1e-300, 4, 2, "1.000E-300"},
     {E, 1.25, 2, 2, "1.3E+00"},  // exact tie
@@ -83,6 +84,7 @@ const FormatCase kCases[] = {
     {F, -0.0004, 7, 3, "0.000"},  // rounds to zero: no sign
     {F, 0.0006, 7, 3, "0.001"},
     {F, -1.5, 7, 3, "-1.500"},
+    {F, -0.0, 7, 3, "0.000"},
     {F, 9.9996, 4, 3, "10.000"},
     {F, 123456.7, 6, 1, "123457.0"},    // six significant digits before the decimals
     {F, 1234567.8, 6, 1, "1.23457E6"},  // more digits than the precision: general format
