@@ -1,12 +1,15 @@
 #include "common/text_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <new>
+#include <random>
 #include <system_error>
 
 namespace corvane {
@@ -14,8 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::size_t kRandomLength = 6;  // the XXXXXX of mkstemp
+
 Status Failure(const fs::path& path, const std::string& what, int error) {
   return Status::IoFailure(what + " " + path.string() + ": " + std::strerror(error));
+}
+
+Status Refusal(const fs::path& path, const std::string& reason) {
+  return Status::IoFailure("cannot read " + path.string() + ": " + reason);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -41,16 +50,101 @@ mode_t ProcessUmask() {
   return 022;
 }
 
+Status ReadOpenFile(int fd, const fs::path& path, std::string& bytes) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return Failure(path, "cannot read", errno);
+  if (S_ISDIR(info.st_mode)) return Failure(path, "cannot read", EISDIR);
+  if (!S_ISREG(info.st_mode)) return Refusal(path, "it is not a regular file");
+  const std::string tooLarge = "it is larger than " + std::to_string(kMaxReadBytes >> 20) + " MiB";
+  if (static_cast<std::uintmax_t>(info.st_size) > kMaxReadBytes) return Refusal(path, tooLarge);
+  bytes.clear();
+  try {
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+      ssize_t count = ::read(fd, buffer, sizeof buffer);
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) return Failure(path, "cannot read", errno);
+      if (count == 0) return Status::Ok();
+      // A file that grows while it is read is held to the same limit.
+      if (bytes.size() + static_cast<std::size_t>(count) > kMaxReadBytes)
+        return Refusal(path, tooLarge);
+      bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+  } catch (const std::bad_alloc&) {
+    return Refusal(path, "not enough memory");
+  }
+}
+
+std::string RandomName(std::size_t length) {
+  static constexpr char kCharacters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kCharacters - 2);
+  std::string name;
+  for (std::size_t i = 0; i < length; ++i)
+    name += kCharacters[pick(generator)];
+  return name;
+}
+
+// The start of the names of the target's temporary files: ".NAME.tmp-".
+std::string TemporaryPrefix(const fs::path& target) {
+  return "." + target.filename().string() + ".tmp-";
+}
+
+// A write holds a lock on its temporary file from its creation to its rename;
+// a temporary file of the target that nobody holds was left by a write that
+// was killed, and is removed.
+void RemoveLeftovers(const fs::path& folder, const fs::path& target) {
+  const std::string prefix = TemporaryPrefix(target);
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix) || name.size() != prefix.size() + kRandomLength) continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());
+    ::close(fd);
+  }
+}
+
+// A locked temporary file in the folder: unnamed where the file system allows
+// (`path` stays empty), otherwise named from the start.
+int OpenTemporary(const fs::path& folder, const fs::path& target, std::string& path) {
+  path.clear();
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    path = (folder / (TemporaryPrefix(target) + std::string(kRandomLength, 'X'))).string();
+    fd = ::mkstemp(path.data());
+    if (fd < 0) path.clear();
+  }
+  if (fd >= 0) ::flock(fd, LOCK_EX);
+  return fd;
+}
+
+// Gives an unnamed temporary file a name beside its target, so that it can be
+// renamed over the target.
+bool NameTemporary(int fd, const fs::path& folder, const fs::path& target, std::string& path) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    path = (folder / (TemporaryPrefix(target) + RandomName(kRandomLength))).string();
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return true;
+    if (errno != EEXIST) break;
+  }
+  path.clear();
+  return false;
+}
+
 }  // namespace
 
 Status ReadFileBytes(const fs::path& path, std::string& bytes) {
-  std::error_code error;
-  if (fs::is_directory(path, error)) return Failure(path, "cannot read", EISDIR);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Failure(path, "cannot open", errno ? errno : ENOENT);
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return Failure(path, "cannot read", EIO);
-  return Status::Ok();
+  // Not blocking: a FIFO is refused below instead of waiting for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Failure(path, "cannot open", errno);
+  Status status = ReadOpenFile(fd, path, bytes);
+  ::close(fd);
+  return status;
 }
 
 Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
@@ -66,21 +160,34 @@ Status WriteFileAtomically(const fs::path& path, std::string_view bytes) {
   if (exists && ::access(target.c_str(), W_OK) != 0) return Failure(target, "cannot write", errno);
 
   fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(temporary.data());
+  RemoveLeftovers(folder, target);
+  std::string temporary;
+  const int fd = OpenTemporary(folder, target, temporary);
   if (fd < 0) return Failure(target, "cannot write", errno);
 
   mode_t mode = exists ? existing.st_mode & 07777 : 0666 & ~ProcessUmask();
-  bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  int writeError = errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    writeError = errno;
+  bool done = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0 &&
+              (!temporary.empty() || NameTemporary(fd, folder, target, temporary)) &&
+              ::rename(temporary.c_str(), target.c_str()) == 0;
+  const int writeError = errno;
+  if (!done && !temporary.empty()) ::unlink(temporary.c_str());
+  // Closing releases the lock, after the rename: no other write takes the
+  // temporary file for a leftover.
+  ::close(fd);
+  return done ? Status::Ok() : Failure(target, "cannot write", writeError);
+}
+
+Status CheckFolderWritable(const fs::path& folder) {
+  const fs::path where = folder.empty() ? fs::path(".") : folder;
+  int fd = ::open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    std::string probe = (where / ".corvane-write-test-XXXXXX").string();
+    fd = ::mkstemp(probe.data());
+    if (fd < 0) return Failure(where, "cannot write in", errno);
+    ::unlink(probe.c_str());
   }
-  if (written && ::rename(temporary.c_str(), target.c_str()) == 0) return Status::Ok();
-  if (written) writeError = errno;
-  ::unlink(temporary.c_str());
-  return Failure(target, "cannot write", writeError);
+  ::close(fd);
+  return Status::Ok();
 }
 
 }  // namespace corvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -8,13 +9,28 @@
 
 namespace corvane {
 
-// Reads a whole file as bytes. A missing file, a folder or a read error is an
-// I/O failure whose detail names the file and the reason.
+// The largest file the program reads: far above any model, far below what
+// would exhaust memory.
+inline constexpr std::uintmax_t kMaxReadBytes = 256u << 20;
+
+// Reads a whole regular file as bytes. A missing file, a folder, anything that
+// is not a regular file (a FIFO, a device), a file larger than kMaxReadBytes
+// or a read error is an I/O failure whose detail names the file and the
+// reason. A FIFO is refused without waiting for a writer.
 Status ReadFileBytes(const std::filesystem::path& path, std::string& bytes);
 
 // Writes bytes to a temporary file in the target's folder and renames it over
 // the target, so that a failed write leaves any existing file as it was. An
-// existing target keeps its permissions; a symbolic link is followed.
+// existing target keeps its permissions; a symbolic link is followed. The
+// temporary file has no name while it is written (where the file system
+// allows), so a write that is killed leaves nothing behind; a named temporary
+// file that an earlier, killed write left is removed by the next write of the
+// same target.
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// "OK" when a file can be created in the folder (tried, not guessed from
+// permissions); otherwise an I/O failure naming the folder and the reason.
+// Lets a long run find out before it starts that its results could not be kept.
+Status CheckFolderWritable(const std::filesystem::path& folder);
 
 }  // namespace corvane
