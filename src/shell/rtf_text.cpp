@@ -2,11 +2,14 @@
 
 #include "common/text_encoding.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
 namespace corvane {
 namespace {
+
+constexpr int kLargestParameter = 1 << 20;
 
 // Character and paragraph formatting, kept per group.
 struct Format {
@@ -32,6 +35,14 @@ unsigned SymbolOf(std::string_view word) {
   for (auto [name, code] : kSymbols)
     if (word == name) return code;
   return 0;
+}
+
+bool IsHexDigit(char c) {
+  return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+unsigned HexValue(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
 }
 
 bool IsDestination(std::string_view word) {
@@ -135,9 +146,16 @@ bool RtfToHtml(std::string_view rtf, std::string& html) {
       return false;
     } else if (char next = rtf[at]; !std::isalpha(static_cast<unsigned char>(next))) {
       ++at;
-      if (next == '\'' && at + 2 <= rtf.size()) {
-        emit(static_cast<unsigned>(std::stoi(std::string(rtf.substr(at, 2)), nullptr, 16)));
-        at += 2;
+      if (next == '\'') {
+        // Two hexadecimal digits. A malformed escape (fewer digits) is left
+        // out; the text after its digits is read as usual.
+        std::size_t digits = 0;
+        unsigned code = 0;
+        while (digits < 2 && at < rtf.size() && IsHexDigit(rtf[at])) {
+          code = code * 16 + HexValue(rtf[at++]);
+          ++digits;
+        }
+        if (digits == 2) emit(code);
       } else if (next == '\\' || next == '{' || next == '}') {
         emit(static_cast<unsigned char>(next));
       } else if (next == '~') {
@@ -156,8 +174,10 @@ bool RtfToHtml(std::string_view rtf, std::string& html) {
       int parameter = 0;
       bool negative = at < rtf.size() && rtf[at] == '-';
       if (negative) ++at;
+      // Parameters are 16-bit numbers; a longer one is read to its end and
+      // held at kLargestParameter, so that it cannot overflow.
       while (at < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[at]))) {
-        parameter = parameter * 10 + (rtf[at++] - '0');
+        parameter = std::min(parameter * 10 + (rtf[at++] - '0'), kLargestParameter);
         hasParameter = true;
       }
       if (negative) parameter = -parameter;
@@ -196,7 +216,9 @@ bool RtfToHtml(std::string_view rtf, std::string& html) {
       } else if (word == "fs" && hasParameter && parameter > 0) {
         format.halfPoints = parameter;
       } else if (word == "u" && hasParameter) {
-        emit(static_cast<unsigned>(parameter < 0 ? parameter + 65536 : parameter));
+        // A negative value counts from 65536; one outside 16 bits is left out.
+        int code = parameter < 0 ? parameter + 65536 : parameter;
+        if (code >= 0 && code <= 0xFFFF) emit(static_cast<unsigned>(code));
         skipFallback = 1;
       }
     }

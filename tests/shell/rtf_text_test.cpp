@@ -45,6 +45,20 @@ TEST(RtfText, CharactersAreEscapedAndDecoded) {
   EXPECT_EQ(html.find("?x"), std::string::npos);  // the \u fallback is skipped
 }
 
+TEST(RtfText, MalformedCharacterEscapesAreLeftOut) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"{\\rtf1 a\\'zzb\\par}", "azzb"},    // no digit
+      {"{\\rtf1 a\\'4gb\\par}", "agb"},     // one digit
+      {"{\\rtf1 a\\'-1b\\par}", "a-1b"},    // a sign is no digit
+      {"{\\rtf1 a\\' b\\par}", "a b"},
+      {"{\\rtf1 a\\'4}", "a"},                // the group still closes
+      {"{\\rtf1 a\\u99999999999?b\\par}", "ab"},  // beyond 16 bits, with its fallback
+      {"{\\rtf1 a\\u-99999?b\\par}", "ab"},
+  };
+  for (auto [rtf, shown] : kCases)
+    EXPECT_NE(Html(rtf).find(std::string(">") + shown + "</span>"), std::string::npos) << rtf;
+}
+
 TEST(RtfText, TextThatIsNotRichTextOrDoesNotBalanceIsRefused) {
   std::string html;
   EXPECT_FALSE(RtfToHtml("plain text", html));
