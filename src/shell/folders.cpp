@@ -29,18 +29,24 @@ bool IsWritableFolder(const fs::path& folder) {
   return ::access(folder.c_str(), W_OK) == 0;
 }
 
-Status ResolveFolders(const fs::path& programFolder, bool programFolderWritable,
-                      const fs::path& userData, Folders& folders) {
+namespace {
+
+// The folders' paths alone; nothing is created.
+Folders LayOut(const fs::path& programFolder, bool programFolderWritable,
+               const fs::path& userData) {
+  Folders folders;
   folders.program = programFolder;
   folders.system = programFolder / kSystemFolderName;
   folders.demos = programFolder / kWorkFolderName / kDemoFolderName;
-  if (programFolderWritable) {
-    folders.settings = folders.system;
-    folders.work = programFolder / kWorkFolderName;
-    return Status::Ok();
-  }
-  folders.settings = userData;
-  folders.work = userData / kWorkFolderName;
+  folders.settings = programFolderWritable ? folders.system : userData;
+  folders.work = (programFolderWritable ? programFolder : userData) / kWorkFolderName;
+  return folders;
+}
+
+// Creates the user's work folder and seeds the display mode, when the user's
+// files live apart from the program.
+Status PrepareUserFolders(const Folders& folders) {
+  if (folders.settings == folders.system) return Status::Ok();
   std::error_code error;
   fs::create_directories(folders.work, error);
   if (error)
@@ -51,13 +57,31 @@ Status ResolveFolders(const fs::path& programFolder, bool programFolderWritable,
   return Status::Ok();
 }
 
-Status FindFolders(const fs::path& executableFolder, const fs::path& userData, Folders& folders) {
+}  // namespace
+
+fs::path Folders::displayModeFileToRead() const {
+  std::error_code error;
+  return fs::exists(displayModeFile(), error) ? displayModeFile() : system / kDisplayModeFile;
+}
+
+Status ResolveFolders(const fs::path& programFolder, bool programFolderWritable,
+                      const fs::path& userData, Folders& folders) {
+  folders = LayOut(programFolder, programFolderWritable, userData);
+  return PrepareUserFolders(folders);
+}
+
+Folders LocateFolders(const fs::path& executableFolder, const fs::path& userData) {
   if (fs::is_directory(executableFolder / kSystemFolderName))
-    return ResolveFolders(executableFolder, IsWritableFolder(executableFolder), userData, folders);
+    return LayOut(executableFolder, IsWritableFolder(executableFolder), userData);
   fs::path installation = executableFolder.parent_path() / kInstalledDataFolder;
-  Status status = ResolveFolders(installation, false, userData, folders);
+  Folders folders = LayOut(installation, false, userData);
   folders.demos = installation / kDemoFolderName;
-  return status;
+  return folders;
+}
+
+Status FindFolders(const fs::path& executableFolder, const fs::path& userData, Folders& folders) {
+  folders = LocateFolders(executableFolder, userData);
+  return PrepareUserFolders(folders);
 }
 
 }  // namespace corvane

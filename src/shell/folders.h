@@ -33,6 +33,9 @@ struct Folders {
 
   std::filesystem::path labelSet(int displayMode) const;
   std::filesystem::path displayModeFile() const { return settings / kDisplayModeFile; }
+  // The display mode to read: the user's own file once there is one, else the
+  // shipped copy that seeds it.
+  std::filesystem::path displayModeFileToRead() const;
   std::filesystem::path recentFilesFile() const { return settings / kRecentFilesFile; }
   std::filesystem::path templateModel() const { return system / kTemplateModelFile; }
   std::filesystem::path newModelPath() const { return work / kNewModelFile; }
@@ -53,6 +56,12 @@ bool IsWritableFolder(const std::filesystem::path& folder);
 // with the shipped display mode.
 Status ResolveFolders(const std::filesystem::path& programFolder, bool programFolderWritable,
                       const std::filesystem::path& userData, Folders& folders);
+
+// Lays out the folders as FindFolders does, but creates and seeds nothing: for
+// commands that only read, so that they work from a read-only installation
+// with a read-only home.
+Folders LocateFolders(const std::filesystem::path& executableFolder,
+                      const std::filesystem::path& userData);
 
 // Finds the folders from the folder of the running executable. A folder that
 // holds the system folder "int" is a program folder that runs in place. Any

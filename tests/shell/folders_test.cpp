@@ -85,6 +85,22 @@ TEST_F(FoldersTest, InstalledCopyReadsFromShareAndWritesOnlyToTheUserDataFolder)
   EXPECT_EQ(Listing(folder_ / "usr"), installed);
 }
 
+TEST_F(FoldersTest, LocatingCreatesNothingAndReadsTheShippedDisplayModeUntilTheUserHasOne) {
+  Write("usr/share/corvane/int/dsp-mode.txt", "1\r\n");
+  fs::create_directories(folder_ / "usr" / "bin");
+  // A home that cannot be created, not even by root: a regular file is in its way.
+  fs::path user = Write("home", "a file") / "Corvane";
+  Folders folders = LocateFolders(folder_ / "usr" / "bin", user);
+  EXPECT_EQ(folders.displayModeFileToRead(), folder_ / "usr/share/corvane/int/dsp-mode.txt");
+  EXPECT_FALSE(FindFolders(folder_ / "usr" / "bin", user, folders).ok());
+
+  user = folder_ / "user";
+  Write("user/dsp-mode.txt", "0\r\n");
+  folders = LocateFolders(folder_ / "usr" / "bin", user);
+  EXPECT_EQ(folders.displayModeFileToRead(), user / "dsp-mode.txt");
+  EXPECT_FALSE(fs::exists(folders.work));
+}
+
 TEST_F(FoldersTest, UserDataFolderFollowsXdgDataHome) {
   ::setenv("XDG_DATA_HOME", folder_.c_str(), 1);
   EXPECT_EQ(UserDataFolder(), folder_ / "Corvane");
