@@ -102,7 +102,7 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, const BatchSettings& s
         progress.running(k, run);
       };
     if (progress.ran)
-      hooks.ran = [&, k](OutputTables& tables) {
+      hooks.ran = [&, k](const OutputTables& tables) {
         std::lock_guard lock(mutex);
         progress.ran(k, tables);
       };

@@ -30,7 +30,7 @@ struct BatchProgress {
   // After each output point of the model's run.
   std::function<void(int index, const RunProgress& run)> running;
   // After the model's run (completed, stopped or failed), with its output tables.
-  std::function<void(int index, OutputTables& tables)> ran;
+  std::function<void(int index, const OutputTables& tables)> ran;
   std::function<void(int index, const std::string& result)> finished;
 };
 
@@ -38,7 +38,7 @@ struct BatchProgress {
 struct BatchModelHooks {
   std::function<void(double duration)> runStarted;
   std::function<void(const RunProgress& run)> running;
-  std::function<void(OutputTables& tables)> ran;
+  std::function<void(const OutputTables& tables)> ran;
 };
 
 // Runs model files one after another, or up to `settings.jobs` at once: each is

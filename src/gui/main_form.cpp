@@ -32,9 +32,6 @@
 namespace corvane {
 namespace {
 
-// Commands whose windows come with later work: shown, but not available yet.
-constexpr const char* kLaterCommands[] = {"SB_Inspect", "MI_RunBatch"};
-
 // The tables of each component page, by sub-page.
 const std::array<std::vector<TableId>, kMainPageCount> kPageTables{{
     {},
@@ -81,6 +78,9 @@ TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
   on("MI_RunVerySlow", [this] { runClick(RunCommand::kRunVerySlow); });
   on("SB_SimuSave", [this] { runClick(RunCommand::kRunAndSave); });
   on("MI_ExportCsv", [this] { exportCsvClick(); });
+  on("MI_PrintTables", [this] { printTablesClick(); });
+  on("SB_Inspect", [this] { inspectClick(); });
+  on("MI_RunBatch", [this] { runBatchClick(); });
   connect(BT_SelOutput_, &QPushButton::clicked, this, &TMainForm::selectOutputClick);
   on("MI_ChangeDisplay", [this] {
     if (commands_.ChangeDisplay()) showLabels();
@@ -119,8 +119,6 @@ void TMainForm::setCommandsAvailable(bool available) {
   PageControl1_->setEnabled(available);
   for (QAction* entry : modelActions_)
     entry->setEnabled(available);
-  for (const char* name : kLaterCommands)
-    findChild<QAction*>(name)->setEnabled(false);
   BT_SelOutput_->setEnabled(available);
 }
 

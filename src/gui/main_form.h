@@ -119,7 +119,15 @@ class TMainForm : public QMainWindow {
   void showNewRows();
   void selectOutputClick();
   void clearPlot();
+  // True when a run has written rows into the output tables; otherwise says
+  // that a run comes first.
+  bool outputTablesReady();
   void exportCsvClick();
+  // Printing the output tables and the Inspect report (main_form_reports.cpp).
+  void printTablesClick();
+  void inspectClick();
+  // The batch of model files (main_form_batch.cpp).
+  void runBatchClick();
   void showHelp(const char* page);
   // The calculators of the Tools menu (main_form_tools.cpp).
   void connectCalculators();

@@ -338,6 +338,7 @@ void TMainForm::buildMenus() {
   add(file, action("MI_SaveAs", "Save as"));
   file->addSeparator();
   add(file, action("MI_ExportCsv", "Export tables as CSV..."));
+  add(file, action("MI_PrintTables", "Print tables..."));
   file->addSeparator();
   connect(add(file, action("MI_Exit", "Exit "), false), &QAction::triggered, this, &QWidget::close);
 

@@ -117,12 +117,16 @@ void TMainForm::selectOutputClick() {
   showDocument();
 }
 
-void TMainForm::exportCsvClick() {
+bool TMainForm::outputTablesReady() {
   const OutputTables& output = commands_.output;
-  if (output.concentrationRow < 2 && output.fluxRow < 2) {
-    prompts_.showInformation("There are no output tables to export yet: run the model first.");
-    return;
-  }
+  if (output.concentrationRow > 1 || output.fluxRow > 1) return true;
+  prompts_.showInformation("There are no output tables yet: run the model first.");
+  return false;
+}
+
+void TMainForm::exportCsvClick() {
+  if (!outputTablesReady()) return;
+  const OutputTables& output = commands_.output;
   const std::filesystem::path model = commands_.ModelFname();
   std::optional<std::filesystem::path> folder =
       prompts_.chooseFolder("Export tables as CSV", model.parent_path());

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace corvane {
 
@@ -15,6 +17,12 @@ inline std::string S(const QString& text) {
 }
 inline QString Q(const std::filesystem::path& path) {
   return QString::fromStdString(path.string());
+}
+inline QStringList Q(const std::vector<std::string>& lines) {
+  QStringList list;
+  for (const std::string& line : lines)
+    list << Q(line);
+  return list;
 }
 
 // Messages break lines with a single carriage return; the boxes show line feeds.

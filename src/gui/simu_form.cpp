@@ -17,6 +17,7 @@
 #include "gui/buttons.h"
 #include "gui/centre.h"
 #include "gui/qt_text.h"
+#include "run/run_commands.h"
 #include "run/run_job.h"
 #include "shell/prompts.h"
 
@@ -24,7 +25,6 @@ namespace corvane {
 namespace {
 
 inline constexpr const char* kCalculating = "Calculating ...";
-inline constexpr const char* kStopQuestion = "Are you sure you want to interrupt the simulation?";
 
 // Hands each row of the run, copied, to the window's thread.
 class QueuedRows : public RowReceiver {

@@ -16,6 +16,8 @@
 
 namespace corvane {
 
+// Asked before a run that goes on is stopped.
+inline constexpr const char* kStopQuestion = "Are you sure you want to interrupt the simulation?";
 inline constexpr const char* kNumericalDifficultyWarning =
     "This model might cause numerical difficulty. In case simulation fails, try the <Run slow> "
     "option.\rDo you want to continue?";

@@ -145,7 +145,9 @@ TEST_F(BatchRunnerTest, AJobLimitCapsTheModelsRunningAtOnce) {
   std::vector<int> tablesRows;
   BatchProgress progress;
   progress.started = [&](int, const std::string&) { most = std::max(most, ++running); };
-  progress.ran = [&](int, OutputTables& tables) { tablesRows.push_back(tables.concentrationRow); };
+  progress.ran = [&](int, const OutputTables& tables) {
+    tablesRows.push_back(tables.concentrationRow);
+  };
   progress.finished = [&](int index, const std::string&) {
     --running;
     if (index == 1) limit = 2;
