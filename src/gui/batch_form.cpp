@@ -46,8 +46,9 @@ TBatchForm::TBatchForm(std::vector<std::filesystem::path> files,
     jobs_->setObjectName("JobsSpin");
     jobs_->setRange(1, cores);
     jobs_->setValue(1);
-    jobs_->setToolTip("Models of the batch that run side by side; a change applies from the "
-                      "next model that starts. The results are the same.");
+    jobs_->setToolTip(
+        "Models of the batch that run side by side; a change applies from the "
+        "next model that starts. The results are the same.");
     connect(jobs_, &QSpinBox::valueChanged, this, [this](int jobs) { jobLimit_ = jobs; });
     auto* jobsRow = new QHBoxLayout;
     jobsRow->addWidget(new QLabel("Run", this));

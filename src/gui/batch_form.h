@@ -65,9 +65,9 @@ class TBatchForm : public QDialog {
   std::atomic<int> jobLimit_{1};
   BatchSummary summary_;
   bool running_ = false;
-  int shownFile_ = -1;            // the file whose run the labels show
-  std::vector<bool> opened_;      // files the batch opened
-  std::optional<int> tablesOf_;   // the file of lastTables_
+  int shownFile_ = -1;           // the file whose run the labels show
+  std::vector<bool> opened_;     // files the batch opened
+  std::optional<int> tablesOf_;  // the file of lastTables_
   OutputTables lastTables_;
   int filesDone_ = 0;
   QElapsedTimer lastShown_;

@@ -30,8 +30,7 @@ void TMainForm::runBatchClick() {
   }
   const BatchSummary& summary = status.summary();
   TReportForm report("Run-batch Report", "Run-batch Report", Q(BatchReportLines(summary)),
-                     Q(std::filesystem::path(summary.folder) / "Run-batch report"), prompts_,
-                     this);
+                     Q(std::filesystem::path(summary.folder) / "Run-batch report"), prompts_, this);
   report.setObjectName("TbReportForm");
   report.exec();
 }

@@ -82,13 +82,13 @@ void PrintTable(PageFrame& frame, bool& firstPage, const PrintedTable& table) {
   std::vector<int> widths(grid.columnCount(), 0);
   for (int column = 0; column < grid.columnCount(); ++column)
     for (int row = 0; row <= table.lastRow; ++row)
-      widths[column] = std::max(widths[column],
-                                metrics.horizontalAdvance(Q(grid.cell(column, row))) + gap);
+      widths[column] =
+          std::max(widths[column], metrics.horizontalAdvance(Q(grid.cell(column, row))) + gap);
 
   const int line = metrics.height();
   const int rowsPerPage = frame.body().height() / line - table.headerRows - 2;
-  const std::vector<TablePage> pages = TablePages(widths, frame.body().width(), 1,
-                                                  table.headerRows, table.lastRow, rowsPerPage);
+  const std::vector<TablePage> pages =
+      TablePages(widths, frame.body().width(), 1, table.headerRows, table.lastRow, rowsPerPage);
   for (std::size_t p = 0; p < pages.size(); ++p) {
     const TablePage& page = pages[p];
     if (!firstPage) frame.newPage();

@@ -19,9 +19,8 @@
 
 namespace corvane {
 
-TReportForm::TReportForm(const QString& caption, const QString& printName,
-                         const QStringList& lines, const QString& fileStem, Prompts& prompts,
-                         QWidget* parent)
+TReportForm::TReportForm(const QString& caption, const QString& printName, const QStringList& lines,
+                         const QString& fileStem, Prompts& prompts, QWidget* parent)
     : QDialog(parent), printName_(printName), fileStem_(fileStem), prompts_(prompts) {
   setWindowTitle(caption);
   RichEdit1_ = new QPlainTextEdit(this);

@@ -34,8 +34,8 @@ std::vector<std::vector<int>> ColumnGroups(const std::vector<int>& widths, int p
 
 }  // namespace
 
-std::vector<TablePage> TablePages(const std::vector<int>& columnWidths, int pageWidth,
-                                  int repeated, int firstRow, int lastRow, int rowsPerPage) {
+std::vector<TablePage> TablePages(const std::vector<int>& columnWidths, int pageWidth, int repeated,
+                                  int firstRow, int lastRow, int rowsPerPage) {
   rowsPerPage = std::max(1, rowsPerPage);
   std::vector<TablePage> pages;
   for (const std::vector<int>& group : ColumnGroups(columnWidths, pageWidth, repeated)) {

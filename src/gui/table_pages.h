@@ -17,7 +17,7 @@ struct TablePage {
 // beginning every group, and each group's data rows `firstRow` .. `lastRow`
 // split into runs of `rowsPerPage`. Pages go down a group's rows before the
 // next group. A column wider than the page gets a group of its own.
-std::vector<TablePage> TablePages(const std::vector<int>& columnWidths, int pageWidth,
-                                  int repeated, int firstRow, int lastRow, int rowsPerPage);
+std::vector<TablePage> TablePages(const std::vector<int>& columnWidths, int pageWidth, int repeated,
+                                  int firstRow, int lastRow, int rowsPerPage);
 
 }  // namespace corvane
