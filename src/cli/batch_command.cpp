@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "batch/batch_runner.h"
-#include "cli/file_commands.h"
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
 
@@ -31,22 +30,25 @@ struct BatchOptions {
 
 int RunBatchCommand(const BatchOptions& options) {
   std::filesystem::path labelSet;
-  if (Status status = ProgramLabelSet(labelSet); !status.ok()) return ReportFailure(status);
+  if (Status status = ProgramLabelSet(labelSet); !status.ok()) return ReportSetupFailure(status);
   std::vector<std::filesystem::path> files(options.files.begin(), options.files.end());
   int count = static_cast<int>(files.size());
   BatchProgress progress;
   progress.started = [count](int index, const std::string& name) {
     std::cerr << "Running file " << index + 1 << " of " << count << " (" << name << ")\n";
   };
-  progress.finished = [&files](int index, const std::string& result) {
+  int failed = 0;
+  progress.finished = [&files, &failed](int index, const std::string& result) {
     std::cerr << files[index].filename().string() << result << '\n';
+    if (result != kSuccess) ++failed;
   };
   std::signal(SIGINT, RequestInterrupt);
   BatchSummary summary = RunBatch(files, {labelSet, options.jobs}, interruptRequested, progress);
   std::signal(SIGINT, SIG_DFL);
   for (const std::string& line : BatchReportLines(summary))
     std::cout << line << '\n';
-  return kExitOk;
+  if (summary.interrupted) return kExitInterrupted;
+  return failed > 0 ? kExitBatchFailures : kExitOk;
 }
 
 }  // namespace
@@ -56,11 +58,13 @@ void AddBatchCommand(CLI::App& app, int& exitCode) {
   auto* batch = app.add_subcommand(
       "batch",
       "Run model files one after another, write their CSV files into the first file's folder "
-      "and print the batch report; Ctrl-C interrupts");
+      "and print the batch report; Ctrl-C interrupts. Exits with 0 when every file succeeded, "
+      "4 when one or more failed and 130 when interrupted");
   batch->add_option("FILE", options->files, "model files (.svoc), in the order to run them")
       ->required();
   batch->add_option("--jobs", options->jobs, "models to run at once (default 1)")
       ->check(CLI::Range(1, 64));
+  batch->footer("Example: corvane-cli batch --jobs 2 rooms/*.svoc > rooms/batch-report.txt");
   batch->callback([&exitCode, options] { exitCode = RunBatchCommand(*options); });
 }
 

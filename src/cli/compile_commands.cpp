@@ -1,11 +1,9 @@
 #include "cli/compile_commands.h"
 
-#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <optional>
 
-#include "cli/file_commands.h"
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
 #include "compiler/compile.h"
@@ -17,7 +15,7 @@ namespace {
 // Opens and compiles a model; on failure reports it and returns the exit code.
 std::optional<int> OpenAndCompile(const std::string& modelFile, CompileResult& result) {
   ModelDocument document;
-  if (Status status = OpenModel(modelFile, document); !status.ok()) return ReportFailure(status);
+  if (std::optional<int> failed = OpenModel(modelFile, document)) return failed;
   result = CompileModel(document);
   if (!result.outcome.ok()) return ReportCompileFault(result.outcome);
   return std::nullopt;
@@ -37,7 +35,7 @@ int Inspect(const std::string& modelFile) {
   std::vector<std::string> lines;
   Status status = ProgramLabelSet(labelSet);
   if (status.ok()) status = InspectModel(*result.compiled, modelFile, labelSet, lines);
-  if (!status.ok()) return ReportFailure(status);
+  if (!status.ok()) return ReportSetupFailure(status);
   for (const std::string& line : lines)
     std::cout << line << '\n';
   return kExitOk;
@@ -47,15 +45,18 @@ int Inspect(const std::string& modelFile) {
 
 void AddCompileCommands(CLI::App& app, int& exitCode) {
   auto* check = app.add_subcommand(
-      "check", "Open and compile a model; prints \"Compilation successful.\" or the fault");
+      "check", "Open and compile a model; prints \"Compilation successful.\", or the fault and where "
+      "it is in the window on standard error");
   auto model = std::make_shared<std::string>();
   check->add_option("MODEL", *model, "model file (.svoc)")->required();
+  check->footer("Example: corvane-cli check room.svoc");
   check->callback([&exitCode, model] { exitCode = Check(*model); });
 
   auto* inspect = app.add_subcommand(
       "inspect", "Compile a model and print the report of what the compiler made of it");
   auto inspected = std::make_shared<std::string>();
   inspect->add_option("MODEL", *inspected, "model file (.svoc)")->required();
+  inspect->footer("Example: corvane-cli inspect room.svoc > room-report.txt");
   inspect->callback([&exitCode, inspected] { exitCode = Inspect(*inspected); });
 }
 

@@ -6,6 +6,7 @@
 #include "cli/batch_command.h"
 #include "cli/compile_commands.h"
 #include "cli/file_commands.h"
+#include "cli/report_status.h"
 #include "cli/run_command.h"
 
 int main(int argc, char** argv) {
@@ -14,11 +15,22 @@ int main(int argc, char** argv) {
   std::setlocale(LC_TIME, "");  // reports carry the date in the user's own format
   app.set_version_flag("--version", std::string("corvane-cli ") + CORVANE_VERSION);
   app.require_subcommand(1);
+  app.footer(
+      "Results go to standard output, messages to standard error. Exit codes: 0 success, "
+      "1 a fault in the model, 2 a file that cannot be read or written, 3 a run halted by "
+      "numeric difficulties, 4 a batch in which a file failed, 64 a wrong command line, "
+      "130 interrupted.\n\nExample: corvane-cli check room.svoc && corvane-cli run room.svoc");
   int exitCode = corvane::cli::kExitOk;
   corvane::cli::AddFileCommands(app, exitCode);
   corvane::cli::AddCompileCommands(app, exitCode);
   corvane::cli::AddBatchCommand(app, exitCode);
   corvane::cli::AddRunCommand(app, exitCode);
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    // Help and version end in success; any other wrong command line is a
+    // usage error, whatever the parser's own code for it.
+    return app.exit(error) == 0 ? corvane::cli::kExitOk : corvane::cli::kExitUsage;
+  }
   return exitCode;
 }

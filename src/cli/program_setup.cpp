@@ -1,24 +1,42 @@
 #include "cli/program_setup.h"
 
+#include "cli/report_status.h"
+#include "common/text_file.h"
+#include "document/model_file.h"
 #include "shell/display_mode.h"
 #include "shell/folders.h"
-#include "shell/open_model.h"
+#include "shell/row_labels.h"
 
 namespace corvane::cli {
 
 Status ProgramLabelSet(std::filesystem::path& labelSet) {
-  Folders folders;
-  Status status = FindFolders(ExecutableFolder(), UserDataFolder(), folders);
+  Folders folders = LocateFolders(ExecutableFolder(), UserDataFolder());
   int displayMode = 0;
-  if (status.ok()) status = ReadDisplayMode(folders.displayModeFile(), displayMode);
+  Status status = ReadDisplayMode(folders.displayModeFileToRead(), displayMode);
   if (status.ok()) labelSet = folders.labelSet(displayMode);
   return status;
 }
 
-Status OpenModel(const std::filesystem::path& modelFile, ModelDocument& document) {
+int ReportSetupFailure(const Status& status) {
+  ReportFailure(status);
+  return kExitIoFailure;
+}
+
+std::optional<int> ReadModelBytes(const std::filesystem::path& modelFile, std::string& bytes) {
+  if (Status status = ReadFileBytes(modelFile, bytes); !status.ok()) return ReportFailure(status);
+  return std::nullopt;
+}
+
+std::optional<int> OpenModel(const std::filesystem::path& modelFile, ModelDocument& document) {
   std::filesystem::path labelSet;
-  if (Status status = ProgramLabelSet(labelSet); !status.ok()) return status;
-  return OpenModelDocument(document, modelFile, labelSet);
+  Status status = ProgramLabelSet(labelSet);
+  if (status.ok()) status = LoadRowLabels(document, labelSet);
+  if (!status.ok()) return ReportSetupFailure(status);
+  std::string bytes;
+  if (std::optional<int> failed = ReadModelBytes(modelFile, bytes)) return failed;
+  if (status = ParseModel(bytes, document); !status.ok())
+    return ReportModelFileFault(modelFile, status);
+  return std::nullopt;
 }
 
 }  // namespace corvane::cli

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "common/status.h"
 #include "document/model_document.h"
@@ -8,11 +10,21 @@
 namespace corvane::cli {
 
 // The label set of the program's current display mode (row labels and the
-// output catalogue).
+// output catalogue). Reads only: no folder needs to be writable.
 Status ProgramLabelSet(std::filesystem::path& labelSet);
 
-// Opens a model as the window's Open command does, with the row labels of the
-// program's current display mode.
-Status OpenModel(const std::filesystem::path& modelFile, ModelDocument& document);
+// Reports that the program's own files cannot be read and returns the exit
+// code of a file that cannot be read.
+int ReportSetupFailure(const Status& status);
+
+// Reads a model file's bytes; on failure reports it and returns the exit code
+// of a file that cannot be read.
+std::optional<int> ReadModelBytes(const std::filesystem::path& modelFile, std::string& bytes);
+
+// Opens a model into a new document with the row labels of the program's
+// current display mode, as the window's Open command does. On failure reports
+// it and returns the exit code: a file that cannot be read, or a model fault
+// for a file that was read but is malformed.
+std::optional<int> OpenModel(const std::filesystem::path& modelFile, ModelDocument& document);
 
 }  // namespace corvane::cli

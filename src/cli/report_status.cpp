@@ -4,8 +4,6 @@
 #include <iostream>
 #include <iterator>
 
-#include "cli/file_commands.h"
-
 namespace corvane::cli {
 namespace {
 
@@ -32,13 +30,21 @@ int ReportFailure(const Status& status) {
   return status.isIoFailure() ? kExitIoFailure : kExitFault;
 }
 
+int ReportModelFileFault(const std::filesystem::path& file, const Status& status) {
+  // The reader gives a value out of place as an I/O failure whose detail says
+  // where; the file itself was read, so it is the model that is at fault.
+  const std::string& reason = status.isIoFailure() ? status.detail() : status.text();
+  std::cerr << "corvane-cli: " << file.string() << ": " << reason << '\n';
+  return kExitFault;
+}
+
 int ReportCompileFault(const CheckOutcome& outcome) {
   // A line break inside a message is a carriage return; a terminal wants LF.
   std::string message = outcome.status.text();
   std::replace(message.begin(), message.end(), '\r', '\n');
-  std::cout << message << '\n';
+  std::cerr << message << '\n';
   if (std::string where = DescribeLocation(outcome.location); !where.empty())
-    std::cout << "Where: " << where << '\n';
+    std::cerr << "Where: " << where << '\n';
   return kExitFault;
 }
 

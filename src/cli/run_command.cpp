@@ -11,7 +11,6 @@
 #include <memory>
 #include <sstream>
 
-#include "cli/file_commands.h"
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
 #include "common/clock_text.h"
@@ -88,13 +87,12 @@ class ProgressBar {
 
 int Run(const RunOptions& options) {
   ModelDocument document;
-  if (Status status = OpenModel(options.model, document); !status.ok())
-    return ReportFailure(status);
+  if (std::optional<int> failed = OpenModel(options.model, document)) return *failed;
   CompileResult compiled = CompileModel(document);
   if (!compiled.outcome.ok()) return ReportCompileFault(compiled.outcome);
   CompiledModel& model = *compiled.compiled;
   if (options.save && !CanWriteBack(model.model)) {
-    std::cout << kNothingToWriteBack << '\n';
+    std::cerr << kNothingToWriteBack << '\n';
     return kExitFault;
   }
 
@@ -180,6 +178,7 @@ void AddRunCommand(CLI::App& app, int& exitCode) {
                 "run at normal speed, then write the final state back into the model as its "
                 "new initial state and save the model file")
       ->excludes(speedOption);
+  run->footer("Example: corvane-cli run room.svoc --out results");
   run->callback([&exitCode, options] { exitCode = Run(*options); });
 }
 

@@ -44,6 +44,17 @@ TEST_F(CliTest, BatchPrintsTheReportInTheGivenOrder) {
   EXPECT_TRUE(std::filesystem::exists(folder_ / "a(Rate).csv"));
 }
 
+TEST_F(CliTest, BatchWithAFailedFileKeepsItsReportAndExitsWithFour) {
+  ASSERT_TRUE(WriteModel(folder_ / "good.svoc", AmbientRoom("0.001")).ok());
+  Write("bad.svoc", "not a model");
+  CliRun run = Cli({"batch", (folder_ / "good.svoc").string(), (folder_ / "bad.svoc").string()});
+  EXPECT_EQ(run.exitCode, 4);
+  std::vector<std::string> lines = SplitLines(run.out);
+  ASSERT_EQ(lines.size(), 11u) << run.out;
+  EXPECT_EQ(lines[5], "     " + PadFileName("good.svoc") + kSuccess);
+  EXPECT_EQ(lines[6], "     " + PadFileName("bad.svoc") + kInvalidModelFile);
+}
+
 TEST_F(CliTest, CtrlCInterruptsTheBatch) {
   ASSERT_TRUE(WriteModel(folder_ / "long.svoc", AmbientRoom("5")).ok());
   ASSERT_TRUE(WriteModel(folder_ / "next.svoc", AmbientRoom("0.001")).ok());
@@ -63,7 +74,7 @@ TEST_F(CliTest, CtrlCInterruptsTheBatch) {
   int status = 0;
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(WEXITSTATUS(status), 130);
   std::string bytes;
   ASSERT_TRUE(ReadFileBytes(out, bytes).ok());
   std::vector<std::string> lines = SplitLines(bytes);

@@ -23,7 +23,8 @@ TEST_F(CliTest, CheckCompilesAndPointsAtTheFault) {
   document.roomVolume = "0";
   ASSERT_TRUE(WriteModel(model, document).ok());
   CliRun fault = Cli({"check", model.string()});
-  EXPECT_EQ(fault.out,
+  EXPECT_EQ(fault.out, "");
+  EXPECT_EQ(fault.err,
             "Room volume: Input value must be greater than zero\n"
             "Where: page \"Building\", Edit_V0\n");
   EXPECT_EQ(fault.exitCode, 1);
@@ -34,12 +35,12 @@ TEST_F(CliTest, CheckCompilesAndPointsAtTheFault) {
   document.table(TableId::KD).grid.setCell(1, 5, "fast");
   ASSERT_TRUE(WriteModel(model, document).ok());
   CliRun cell = Cli({"check", model.string()});
-  EXPECT_TRUE(cell.out.starts_with("Diffusional sources, \"Floor\" (column 1), row 5 (Diffusion"))
-      << cell.out;
-  EXPECT_NE(cell.out.find("\"fast\" is not a number\nWhere: page \"Sources\", sub-page 1, "
+  EXPECT_TRUE(cell.err.starts_with("Diffusional sources, \"Floor\" (column 1), row 5 (Diffusion"))
+      << cell.err;
+  EXPECT_NE(cell.err.find("\"fast\" is not a number\nWhere: page \"Sources\", sub-page 1, "
                           "Grid_KD, column 1, row 5\n"),
             std::string::npos)
-      << cell.out;
+      << cell.err;
   EXPECT_EQ(cell.exitCode, 1);
 }
 
@@ -49,7 +50,7 @@ TEST_F(CliTest, CheckReportsVoidModelsAndUnreadableFiles) {
   std::filesystem::path model = folder_ / "empty room.svoc";
   ASSERT_TRUE(WriteModel(model, document).ok());
   CliRun empty = Cli({"check", model.string()});
-  EXPECT_EQ(empty.out, "The model is void -- it does nothing.\n");
+  EXPECT_EQ(empty.err, "The model is void -- it does nothing.\n");
   EXPECT_EQ(empty.exitCode, 1);
 
   CliRun missing = Cli({"check", (folder_ / "none.svoc").string()});
@@ -78,7 +79,7 @@ TEST_F(CliTest, InspectPrintsTheReportOfTheCompiledModel) {
   ASSERT_TRUE(WriteModel(model, document).ok());
   CliRun fault = Cli({"inspect", model.string()});
   EXPECT_EQ(fault.exitCode, 1);
-  EXPECT_TRUE(fault.out.starts_with("Simulation duration: Input value must be greater than zero"));
+  EXPECT_TRUE(fault.err.starts_with("Simulation duration: Input value must be greater than zero"));
 }
 
 }  // namespace

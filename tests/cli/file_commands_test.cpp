@@ -9,25 +9,57 @@ namespace corvane {
 namespace {
 namespace fs = std::filesystem;
 
-TEST_F(CliTest, CheckFilePrintsTheFormatStatus) {
+TEST_F(CliTest, CheckFileGivesTheVerdictOfTheFormatStepOfCheck) {
   std::string valid = ReadFixture("full.svoc");
   CliRun ok = Cli({"check-file", Write("ok.svoc", valid).string()});
   EXPECT_EQ(ok.out, "OK\n");
+  EXPECT_EQ(ok.err, "");
   EXPECT_EQ(ok.exitCode, 0);
 
-  CliRun bom = Cli({"check-file", Write("bom.svoc", "\xEF\xBB\xBF" + valid).string()});
-  EXPECT_EQ(bom.out, "Error in loading model: Unrecognizable file format\n");
-  EXPECT_EQ(bom.exitCode, 1);
-
   std::string cut = valid.substr(0, valid.find(PageMarker(10))) + PageMarker(10) + "\r\n";
-  CliRun incomplete = Cli({"check-file", Write("cut.svoc", cut).string()});
-  EXPECT_EQ(incomplete.out, "The file is incomplete or corrupted\n");
-  EXPECT_EQ(incomplete.exitCode, 1);
+  struct Case {
+    std::string file;
+    const char* message;  // on standard error
+    int exitCode;
+  };
+  const Case kCases[] = {
+      {Write("bom.svoc", "\xEF\xBB\xBF" + valid).string(), kUnrecognizableFormat, 1},
+      {Write("cut.svoc", cut).string(), kIncompleteFile, 1},
+      {Write("short.svoc", "SVO").string(), "shorter than four bytes", 1},  // read, but no model
+      {folder_.string(), "File I/O error.", 2},
+      {(folder_ / "none.svoc").string(), "File I/O error.", 2},
+  };
+  for (const Case& c : kCases) {
+    CliRun checkFile = Cli({"check-file", c.file});
+    CliRun check = Cli({"check", c.file});
+    EXPECT_EQ(checkFile.exitCode, c.exitCode) << c.file;
+    EXPECT_EQ(checkFile.out, "") << c.file;
+    EXPECT_NE(checkFile.err.find(c.message), std::string::npos) << checkFile.err;
+    EXPECT_EQ(check.exitCode, checkFile.exitCode) << c.file;
+    EXPECT_EQ(check.out, "") << c.file;
+    EXPECT_EQ(check.err, checkFile.err) << c.file;
+  }
+}
 
-  CliRun folder = Cli({"check-file", folder_.string()});
-  EXPECT_EQ(folder.out, "");
-  EXPECT_NE(folder.err.find("File I/O error."), std::string::npos);
-  EXPECT_EQ(folder.exitCode, 2);
+TEST_F(CliTest, ModelFileThatIsReadButMalformedIsAModelFault) {
+  // Text where the format has the number of notes lines: the format check
+  // passes, the reader refuses the file.
+  std::string valid = ReadFixture("full.svoc");
+  std::string marker = PageMarker(0) + "\r\n";
+  std::string bad = valid;
+  bad.insert(bad.find(marker) + marker.size(), "many\r\n");
+  fs::path model = Write("bad.svoc", bad);
+  EXPECT_EQ(Cli({"check-file", model.string()}).exitCode, 0);
+  for (const char* command : {"check", "inspect", "run", "resave"}) {
+    std::vector<std::string> arguments = {command, model.string()};
+    if (std::string(command) == "resave") arguments.push_back((folder_ / "out.svoc").string());
+    CliRun run = Cli(arguments);
+    EXPECT_EQ(run.exitCode, 1) << command;
+    EXPECT_EQ(run.out, "") << command;
+    EXPECT_NE(run.err.find("bad.svoc: line 3: an integer was expected, found \"many\""),
+              std::string::npos)
+        << command << ": " << run.err;
+  }
 }
 
 TEST_F(CliTest, ResaveReproducesFilesByteForByte) {
@@ -66,14 +98,41 @@ TEST_F(CliTest, ResaveNormalisesInPlaceAndKeepsTheFileOnErrors) {
   EXPECT_NE(unwritable.err.find("File I/O error."), std::string::npos);
 }
 
-TEST_F(CliTest, EveryCommandHasHelp) {
-  for (const char* command : {"check-file", "resave"}) {
+TEST_F(CliTest, EveryCommandHasHelpWithAnExample) {
+  for (const char* command : {"check-file", "resave", "check", "inspect", "run", "batch"}) {
     CliRun help = Cli({command, "--help"});
     EXPECT_EQ(help.exitCode, 0) << command;
     EXPECT_NE(help.out.find("Usage"), std::string::npos) << command;
+    EXPECT_NE(help.out.find(std::string("Example: corvane-cli ") + command), std::string::npos)
+        << help.out;
   }
-  CliRun none = Cli({});
-  EXPECT_NE(none.exitCode, 0);
+  CliRun help = Cli({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("Exit codes:"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("Example: corvane-cli"), std::string::npos) << help.out;
+  CliRun version = Cli({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_TRUE(version.out.starts_with("corvane-cli ")) << version.out;
+}
+
+TEST_F(CliTest, EveryWrongCommandLineIsAUsageError) {
+  fs::path model = Write("m.svoc", ReadFixture("full.svoc"));
+  const std::vector<std::vector<std::string>> kCases = {
+      {},                                             // no command
+      {"frobnicate"},                                 // unknown command
+      {"check"},                                      // missing model
+      {"check", model.string(), "extra"},             // one argument too many
+      {"run", model.string(), "--speed", "fast"},     // value not allowed
+      {"run", model.string(), "--save", "--speed", "slow"},  // options that exclude each other
+      {"batch", model.string(), "--jobs", "0"},       // out of range
+      {"check", model.string(), "--no-such-option"},
+  };
+  for (const std::vector<std::string>& arguments : kCases) {
+    CliRun run = Cli(arguments);
+    EXPECT_EQ(run.exitCode, 64) << ::testing::PrintToString(arguments);
+    EXPECT_EQ(run.out, "") << ::testing::PrintToString(arguments);
+    EXPECT_NE(run.err, "") << ::testing::PrintToString(arguments);
+  }
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ TEST_F(CliTest, RunReportsCheckFaultsNumericFailuresAndOpenOutputFiles) {
   ASSERT_TRUE(WriteModel(model, document).ok());
   const CliRun fault = Cli({"run", model.string()});
   EXPECT_EQ(fault.exitCode, 1);
-  EXPECT_EQ(fault.out,
+  EXPECT_EQ(fault.out, "");
+  EXPECT_EQ(fault.err,
             "Room volume: Input value must be greater than zero\n"
             "Where: page \"Building\", Edit_V0\n");
 

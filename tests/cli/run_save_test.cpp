@@ -89,7 +89,8 @@ TEST_F(CliTest, RunAndSaveRefusesModelsWithNothingToSave) {
 
   CliRun run = Cli({"run", model.string(), "--save"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out,
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
             "This model does not contain the data types that can be saved after simulation.\n");
   std::string after;
   ASSERT_TRUE(ReadFileBytes(model, after).ok());

@@ -11,7 +11,8 @@ for page in "$pages"/corvane.1 "$pages"/corvane-cli.1; do
 done
 
 "$cli" --help >"$scratch/help.txt"
-commands=$(sed -n '/^Subcommands:/,$p' "$scratch/help.txt" | awk 'NR > 1 && NF { print $1 }')
+# The list of commands ends at the first empty line; the footer follows it.
+commands=$(sed -n '/^Subcommands:/,/^$/p' "$scratch/help.txt" | awk 'NR > 1 && NF { print $1 }')
 [ -n "$commands" ] || fail "no commands found in corvane-cli --help"
 for command in $commands; do
   # Each command heads an entry of the COMMANDS section: `.BI "command " ARGUMENTS`.
