@@ -120,9 +120,9 @@ class BatchWindowTest : public QObject {
     fs::create_directories(folder);
     ModelDocument faulty = AmbientRoom("0.01");
     faulty.roomVolume = "0";
-    const std::vector<fs::path> files = {Model(folder, "faulty.svoc", faulty),
-                                         Model(folder, "good.svoc", AmbientRoom("0.01")),
-                                         Model(folder, "held open.svoc", AmbientRoom("0.01"))};
+    const std::vector<fs::path> files = {
+        Model(folder, "faulty.svoc", faulty), Model(folder, "good.svoc", AmbientRoom("0.01")),
+        Model(folder, "held open.svoc", AmbientRoom("0.01")), folder / "vanished.svoc"};
     // A spreadsheet holds the earlier results of the third model open.
     QVERIFY(WriteFileAtomically(folder / "held open.csv", "an earlier run").ok());
     QVERIFY(WriteFileAtomically(folder / ".~lock.held open.csv#", "someone").ok());
@@ -132,6 +132,7 @@ class BatchWindowTest : public QObject {
     QCOMPARE(window.prompts.questions, std::vector<std::string>{BatchConfirmation(files)});
     QVERIFY(report.contains("     " + Q(PadFileName("good.svoc") + kSuccess)));
     QVERIFY(report.contains("     " + Q(PadFileName("faulty.svoc") + kCompileError)));
+    QVERIFY(report.contains("     " + Q(PadFileName("vanished.svoc") + kOpenFileError)));
     QVERIFY(report.contains("     " + Q(PadFileName("held open.svoc") +
                                         FileOpenSuffix((folder / "held open.csv").string()))));
     const std::string good = CsvTable(folder / "good.csv");
