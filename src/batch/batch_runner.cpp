@@ -114,6 +114,24 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, const BatchSettings& s
   auto mayStart = [&] {
     return !settings.jobLimit || active < std::max(1, settings.jobLimit->load()) || stop;
   };
+  // Runs a group's files in turn; false when the batch was stopped.
+  auto runGroup = [&](const std::vector<int>& group) {
+    for (int k : group) {
+      if (stop) return false;
+      std::string name = files[k].filename().string();
+      if (progress.started) {
+        std::lock_guard lock(mutex);
+        progress.started(k, name);
+      }
+      std::string result = RunBatchModel(files[k], folder, settings, stop, HooksOf(k));
+      std::lock_guard lock(mutex);
+      if (result.empty()) return false;
+      results[k] = result;
+      done[k] = true;
+      if (progress.finished) progress.finished(k, result);
+    }
+    return true;
+  };
   auto worker = [&] {
     for (;;) {
       std::vector<int> group;
@@ -126,30 +144,13 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, const BatchSettings& s
         group = groups[nextGroup++];
         ++active;
       }
-      struct GroupEnd {
-        std::mutex& mutex;
-        int& active;
-        std::condition_variable& done;
-        ~GroupEnd() {
-          std::lock_guard lock(mutex);
-          --active;
-          done.notify_all();
-        }
-      } groupEnd{mutex, active, groupDone};
-      for (int k : group) {
-        if (stop) return;
-        std::string name = files[k].filename().string();
-        if (progress.started) {
-          std::lock_guard lock(mutex);
-          progress.started(k, name);
-        }
-        std::string result = RunBatchModel(files[k], folder, settings, stop, HooksOf(k));
+      const bool finished = runGroup(group);
+      {
         std::lock_guard lock(mutex);
-        if (result.empty()) return;  // stopped
-        results[k] = result;
-        done[k] = true;
-        if (progress.finished) progress.finished(k, result);
+        --active;
+        groupDone.notify_all();
       }
+      if (!finished) return;
     }
   };
   std::vector<std::thread> workers;
