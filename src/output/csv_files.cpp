@@ -4,6 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <ctime>
 #include <iomanip>
@@ -17,17 +19,15 @@
 namespace corvane {
 namespace {
 
-// Number of leading bytes of a UTF-8 text that hold all but its last n characters.
-std::size_t WithoutLastCharacters(const std::string& text, int n) {
-  std::size_t end = text.size();
-  while (n > 0 && end > 0) {
-    --end;
-    // Step back over continuation bytes to the start of the character.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-      --end;
-    --n;
-  }
-  return end;
+// True when the name ends in ".svoc", in any letter case, after at least one
+// other character (a name that is only ".svoc" is a hidden file without one).
+bool HasModelEnding(const std::string& name) {
+  constexpr std::string_view kEnding = ".svoc";
+  if (name.size() <= kEnding.size()) return false;
+  const std::string_view ending = std::string_view(name).substr(name.size() - kEnding.size());
+  return std::equal(ending.begin(), ending.end(), kEnding.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
 }
 
 std::string QuotedIfNeeded(const std::string& cell) {
@@ -64,7 +64,8 @@ bool LockedByOther(int fd) {
 }  // namespace
 
 std::string CsvBaseName(const std::string& modelFileName) {
-  return modelFileName.substr(0, WithoutLastCharacters(modelFileName, 5));
+  if (!HasModelEnding(modelFileName)) return modelFileName;
+  return modelFileName.substr(0, modelFileName.size() - 5);
 }
 
 std::filesystem::path CsvName(const std::filesystem::path& folder, const std::string& base,
@@ -113,6 +114,11 @@ std::string CsvDateTime() {
 }
 
 Status WriteTableAsCsv(const StringGrid& table, const std::filesystem::path& path) {
+  // Tested again just before writing: a file tested before a long run may
+  // have been opened since.
+  if (FileIsOpen(path))
+    return Status::IoFailure("cannot write " + path.string() +
+                             ": the file is open in another program");
   return WriteFileAtomically(path, CsvText(table, path, CsvDateTime()));
 }
 

@@ -14,7 +14,8 @@ namespace corvane {
 
 enum class CsvKind { kConcentration, kFlux };
 
-// The model file's name without its last five characters (the ".svoc").
+// The model file's name without its ".svoc" ending (any letter case); a name
+// without that ending is the base as a whole ("model.txt" gives "model.txt").
 std::string CsvBaseName(const std::string& modelFileName);
 // folder/base.csv for the concentration table, folder/base(Rate).csv for fluxes.
 std::filesystem::path CsvName(const std::filesystem::path& folder, const std::string& base,
@@ -32,7 +33,8 @@ std::string CsvText(const StringGrid& table, const std::filesystem::path& path,
 std::string CsvDateTime();
 
 // Writes the table to path (atomically: a failed write leaves an existing file
-// as it was). An I/O failure when the file cannot be written.
+// as it was). An I/O failure when the file cannot be written or is open in
+// another program at this moment.
 Status WriteTableAsCsv(const StringGrid& table, const std::filesystem::path& path);
 
 // True when the file exists and another program holds it: it cannot be opened

@@ -21,6 +21,15 @@ TEST(CsvNames, ExtensionIsRemovedByLengthWhateverItsCase) {
   EXPECT_EQ(CsvBaseName("\xC3\xA9t\xC3\xA9.svoc"), "\xC3\xA9t\xC3\xA9");
 }
 
+TEST(CsvNames, ANameWithoutTheModelEndingIsTheBaseAsAWhole) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"model.txt", "model.txt"}, {"m", "m"},           {".svoc", ".svoc"},
+      {"a.SvOc", "a"},            {"a.svoc.bak", "a.svoc.bak"}, {"asvoc", "asvoc"},
+  };
+  for (const auto& [name, base] : cases)
+    EXPECT_EQ(CsvBaseName(name), base) << name;
+}
+
 std::string Body(const std::string& text) {
   return text.substr(text.find("\r\n\r\n") + 4);
 }
@@ -97,6 +106,21 @@ TEST_F(CsvFiles, FileIsOpenWhenLockedUnreadableOrMarkedBySpreadsheet) {
     EXPECT_TRUE(FileIsOpen(path));
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
   }
+}
+
+TEST_F(CsvFiles, AFileLockedSinceTheRunBeganIsNotWrittenOver) {
+  const auto path = Write("room.csv", "earlier results");
+  StringGrid table(1, 1);
+  table.setCell(0, 0, "time");
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);  // a spreadsheet opened it during the run
+  Status status = WriteTableAsCsv(table, path);
+  ::close(fd);
+  EXPECT_TRUE(status.isIoFailure());
+  EXPECT_NE(status.detail().find("open in another program"), std::string::npos);
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(path, bytes).ok());
+  EXPECT_EQ(bytes, "earlier results");
 }
 
 TEST_F(CsvFiles, OutputFileInUseNamesTheFirstOpenFileOfTheChosenTables) {
