@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <new>
 #include <vector>
 
 #include "common/text_encoding.h"
@@ -26,35 +27,49 @@ constexpr std::array<const char*, kPageCount> kPageTitles{
 };
 constexpr int kConditionsPage = 10;
 
-// Reads a model file line by line, counting lines for the error texts.
+// Reads a model file line by line, counting lines for the error texts. Lines
+// are found as they are read, so a large file costs no more than its bytes.
 class LineReader {
  public:
-  explicit LineReader(std::string_view bytes) : lines_(SplitLines(bytes)) {}
+  explicit LineReader(std::string_view bytes) : rest_(bytes) {}
+
+  bool atEnd() const { return rest_.empty(); }
+
+  // The next line without its LF or CR LF; empty at the end of the file.
+  std::string_view nextLine() {
+    std::size_t end = rest_.find('\n');
+    std::string_view line = rest_.substr(0, end);
+    rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    ++lineNumber_;
+    return line;
+  }
 
   // Moves past the next line equal to `marker`; false at the end of the file.
   bool skipTo(const std::string& marker) {
-    while (next_ < lines_.size())
-      if (lines_[next_++] == marker) return true;
+    while (!atEnd())
+      if (nextLine() == marker) return true;
     return false;
   }
 
   // The next line as text (Latin-1 decoded).
   Status readText(std::string& text) {
-    if (next_ >= lines_.size()) return endOfFile();
-    text = Latin1ToUtf8(lines_[next_++]);
+    if (atEnd()) return endOfFile();
+    text = Latin1ToUtf8(nextLine());
     return Status::Ok();
   }
 
   // Blank lines and leading blanks are skipped, then an optionally signed
   // decimal integer is read; the rest of its line is ignored.
   Status readInteger(long long& value) {
-    while (next_ < lines_.size() && Trim(lines_[next_]).empty())
-      ++next_;
-    if (next_ >= lines_.size()) return endOfFile();
-    const std::string& line = lines_[next_++];
+    std::string_view line;
+    do {
+      if (atEnd()) return endOfFile();
+      line = nextLine();
+    } while (Trim(line).empty());
     std::size_t start = line.find_first_not_of(" \t");
     std::size_t end = line.find_first_of(" \t", start);
-    std::string_view token = std::string_view(line).substr(start, end - start);
+    std::string_view token = line.substr(start, end - start);
     if (token.starts_with('+')) token.remove_prefix(1);
     auto [stop, error] = std::from_chars(token.data(), token.data() + token.size(), value);
     if (error != std::errc() || stop != token.data() + token.size() || token.empty())
@@ -72,14 +87,14 @@ class LineReader {
   }
 
   Status failure(const std::string& what) const {
-    return Status::IoFailure("line " + std::to_string(next_) + ": " + what);
+    return Status::IoFailure("line " + std::to_string(lineNumber_) + ": " + what);
   }
 
  private:
   Status endOfFile() const { return Status::IoFailure("the file ends inside a page"); }
 
-  std::vector<std::string> lines_;
-  std::size_t next_ = 0;
+  std::string_view rest_;
+  std::size_t lineNumber_ = 0;
 };
 
 // Reads `columns` x `rows` cells column by column. Cells that fall outside the
@@ -192,16 +207,10 @@ std::string PageMarker(int page) {
 Status CheckModelBytes(std::string_view bytes) {
   if (bytes.size() < 4) return Status::IoFailure("the file is shorter than four bytes");
   if (bytes.substr(0, 4) != "SVOC") return Status::Fault(kUnrecognizableFormat);
-  std::vector<std::string> lines = SplitLines(bytes);
-  std::size_t next = 0;
-  for (int page = 0; page < kPageCount; ++page) {
-    std::string marker = PageMarker(page);
-    while (next < lines.size() && lines[next] != marker)
-      ++next;
+  LineReader reader(bytes);
+  for (int page = 0; page < kPageCount; ++page)
     // A marker must be found and followed by at least one more line.
-    if (next + 1 >= lines.size()) return Status::Fault(kIncompleteFile);
-    ++next;
-  }
+    if (!reader.skipTo(PageMarker(page)) || reader.atEnd()) return Status::Fault(kIncompleteFile);
   return Status::Ok();
 }
 
@@ -213,18 +222,24 @@ Status CheckModelFile(const std::filesystem::path& path) {
 
 Status ParseModel(std::string_view bytes, ModelDocument& document) {
   if (Status status = CheckModelBytes(bytes); !status.ok()) return status;
-  ModelDocument result = document;
-  LineReader reader(bytes);
-  Status status = SkipToPage(reader, 0);
-  if (status.ok()) status = ReadBuilding(reader, result);
-  for (ComponentTable& table : result.tables) {
-    if (status.ok()) status = SkipToPage(reader, table.kind().filePage);
-    if (status.ok()) status = ReadTable(reader, table);
+  // Notes and output lines are kept one string each; a file of millions of
+  // them may not fit in memory, which is its fault, not a crash.
+  try {
+    ModelDocument result = document;
+    LineReader reader(bytes);
+    Status status = SkipToPage(reader, 0);
+    if (status.ok()) status = ReadBuilding(reader, result);
+    for (ComponentTable& table : result.tables) {
+      if (status.ok()) status = SkipToPage(reader, table.kind().filePage);
+      if (status.ok()) status = ReadTable(reader, table);
+    }
+    if (status.ok()) status = SkipToPage(reader, kConditionsPage);
+    if (status.ok()) status = ReadConditions(reader, result);
+    if (status.ok()) document = std::move(result);
+    return status;
+  } catch (const std::bad_alloc&) {
+    return Status::IoFailure("not enough memory to hold the model");
   }
-  if (status.ok()) status = SkipToPage(reader, kConditionsPage);
-  if (status.ok()) status = ReadConditions(reader, result);
-  if (status.ok()) document = std::move(result);
-  return status;
 }
 
 Status ReadModel(const std::filesystem::path& path, ModelDocument& document) {

@@ -8,6 +8,7 @@
 
 #include "common/text_encoding.h"
 #include "document/model_file.h"
+#include "support/child_process.h"
 #include "support/temporary_folder.h"
 
 namespace corvane {
@@ -166,6 +167,23 @@ TEST_F(MalformedFileOnDisk, EmptyFilesFoldersAndMissingFilesAreIoFailures) {
   EXPECT_TRUE(ReadModel(folder_ / "missing.svoc", document).isIoFailure());
   EXPECT_TRUE(CheckModelFile(folder_).isIoFailure());
   EXPECT_EQ(CheckModelFile(Write("bom.svoc", "\xEF\xBB\xBFSVOC")).text(), kUnrecognizableFormat);
+}
+
+TEST(MalformedFile, AModelTooLargeForMemoryIsAStatusNotACrash) {
+  // Eight million notes lines: 8 MB of file, 256 MB as notes.
+  Lines lines = SplitLines(ModelFileBytes(ModelDocument()));
+  const std::size_t count = After(lines, 0, 1);
+  const std::string bytes = Join(Lines(lines.begin(), lines.begin() + count)) + "8000000\r\n" +
+                            std::string(8000000, '\n') +
+                            Join(Lines(lines.begin() + count + 2, lines.end()));
+  ChildResult result = RunInChild(
+      [&] {
+        ModelDocument document;
+        return ParseModel(bytes, document).detail();
+      },
+      {.addressSpaceLimit = 192L << 20});
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.output, "not enough memory to hold the model");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 // Runs a piece of a test in a child process: under a file-size limit (a full
-// disk), without the superuser's rights (so that a read-only folder binds), or
+// disk) or a memory limit, without the superuser's rights (so that a read-only folder binds), or
 // to be killed at a random moment.
 
 #include <signal.h>
@@ -11,11 +11,13 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace corvane {
 
 struct ChildOptions {
-  long fileSizeLimit = -1;  // bytes a file may grow to; -1 for no limit
+  long fileSizeLimit = -1;     // bytes a file may grow to; -1 for no limit
+  long addressSpaceLimit = -1;  // bytes of memory the process may map; -1 for no limit
   bool ignoreFileSizeSignal = false;  // a write past the limit fails instead of killing
   bool unprivileged = false;          // run as nobody when started as root
 };
@@ -37,10 +39,11 @@ inline ChildResult RunInChild(const std::function<std::string()>& body,
         (::setgid(65534) != 0 || ::setuid(65534) != 0))
       ::_exit(2);
     if (options.ignoreFileSizeSignal) ::signal(SIGXFSZ, SIG_IGN);
-    if (options.fileSizeLimit >= 0) {
-      rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
-                   static_cast<rlim_t>(options.fileSizeLimit)};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
+    for (auto [resource, bytes] : {std::pair{RLIMIT_FSIZE, options.fileSizeLimit},
+                                   std::pair{RLIMIT_AS, options.addressSpaceLimit}}) {
+      if (bytes < 0) continue;
+      rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+      ::setrlimit(resource, &limit);
     }
     const std::string output = body();
     [[maybe_unused]] ssize_t written = ::write(channel[1], output.data(), output.size());
