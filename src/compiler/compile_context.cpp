@@ -1,6 +1,7 @@
 #include "compiler/compile_context.h"
 
 #include "common/text_encoding.h"
+#include "compiler/model_checks.h"
 #include "document/number_test.h"
 
 namespace corvane {
@@ -20,14 +21,7 @@ double CompileContext::number(const ComponentTable& table, int column, int row) 
 
 void CompileContext::fault(const ComponentTable& table, int column, int row,
                            const std::string& problem) {
-  if (failed()) return;
-  const TableKind& kind = table.kind();
-  std::string label = Trim(Cell(table, 0, row));
-  std::string message = std::string(kind.title) + ", \"" + table.name(column) + "\" (column " +
-                        std::to_string(column) + "), row " + std::to_string(row);
-  if (!label.empty()) message += " (" + label + ")";
-  outcome_ = {Status::Fault(message + ": " + problem),
-              {kind.page, kind.subPage, kind.gridName, column, row}};
+  if (!failed()) outcome_ = CellFault(table, column, row, problem);
 }
 
 }  // namespace corvane

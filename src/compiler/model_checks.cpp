@@ -5,10 +5,12 @@
 #include <functional>
 
 #include "common/text_encoding.h"
+#include "compiler/model_records.h"
 #include "document/duplicate_names.h"
 #include "document/layer_ids.h"
 #include "document/number_test.h"
 #include "document/table_operations.h"
+#include "editors/column_checks.h"
 
 namespace corvane {
 namespace {
@@ -157,9 +159,6 @@ bool OptionIsRelated(const ModelDocument& document, int option) {
   auto has = [&](TableId id) { return document.table(id).dataColumnCount() > 0; };
   switch (option) {
     case 0:
-    case 13:
-    case 14:
-    case 15:
       return true;
     case 1:
     case 2:
@@ -183,16 +182,34 @@ bool OptionIsRelated(const ModelDocument& document, int option) {
         if (table.id != TableId::Src0 && table.dataColumnCount() > 0) return true;
       return false;
     default:
-      return false;  // not an option number at all
+      return false;
   }
 }
 
+// The options the output tables know: 0 to 12 (the mass fluxes).
+bool OptionIsKnown(int option) {
+  return option >= 0 && option <= kMassFluxOption;
+}
+
 CheckOutcome CheckOutputSelection(const ModelDocument& document) {
-  for (const std::string& line : document.outputTypes)
-    if (!OptionIsRelated(document, OutputOptionNumber(line)))
-      return {Status::Fault("Output selection contains data type unrelated to your model: \"" +
-                            line + "\""),
+  for (const std::string& line : document.outputTypes) {
+    const int option = OutputOptionNumber(line);
+    const char* problem = !OptionIsKnown(option)               ? "an unknown data type"
+                          : !OptionIsRelated(document, option) ? "data type unrelated to your model"
+                                                               : nullptr;
+    if (problem)
+      return {Status::Fault("Output selection contains " + std::string(problem) + ": \"" + line +
+                            "\""),
               {kConditionsPage, -1, "LB_Output", -1, -1}};
+  }
+  return {};
+}
+
+CheckOutcome CheckComponentColumns(const ModelDocument& document) {
+  for (const ComponentTable& table : document.tables)
+    for (int column = 1; column < table.c_avail; ++column)
+      if (ColumnFault fault = CheckColumnAsEditor(table, column); !fault.ok())
+        return CellFault(table, column, fault.row, fault.message);
   return {};
 }
 
@@ -204,6 +221,17 @@ Status RoomForColumns(const ComponentTable& table, int added) {
         CountColumns(table, limit.headerMark) + added > limit.limit)
       return Status::Fault(LimitMessage(limit));
   return Status::Ok();
+}
+
+CheckOutcome CellFault(const ComponentTable& table, int column, int row,
+                       const std::string& problem) {
+  const TableKind& kind = table.kind();
+  std::string label = Trim(table.grid.cell(0, row));
+  std::string message = std::string(kind.title) + ", \"" + table.name(column) + "\" (column " +
+                        std::to_string(column) + "), row " + std::to_string(row);
+  if (!label.empty()) message += " (" + label + ")";
+  return {Status::Fault(message + ": " + problem),
+          {kind.page, kind.subPage, kind.gridName, column, row}};
 }
 
 int OutputOptionNumber(const std::string& line) {
@@ -225,6 +253,7 @@ CheckOutcome CheckModel(const ModelDocument& document) {
       [&] { return CheckAreaMatch(document.table(TableId::SK1)); },
       [&] { return CheckConditions(document); },
       [&] { return CheckOutputSelection(document); },
+      [&] { return CheckComponentColumns(document); },
   };
   for (const auto& check : checks)
     if (CheckOutcome outcome = check(); !outcome.ok()) return outcome;

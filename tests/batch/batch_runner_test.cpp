@@ -48,9 +48,9 @@ TEST_F(BatchRunnerTest, EveryResultOfAModel) {
   ModelDocument faulty = SmallModel();
   faulty.roomVolume = "0";
   ModelDocument unstable = SmallModel();
-  AddComponent(unstable, TableId::KD, Layer("S", "Unstable", "10", "0.01", "-1e10"));
+  AddComponent(unstable, TableId::KD, Layer("S", "Unstable", "1e300"));
   ModelDocument noTables = SmallModel();
-  noTables.outputTypes = {"13) Nothing to tabulate"};
+  noTables.outputTypes = {"13) Nothing to tabulate"};  // an option no table knows
   ModelDocument locked = SmallModel();
 
   std::vector<fs::path> files = {
@@ -72,7 +72,7 @@ TEST_F(BatchRunnerTest, EveryResultOfAModel) {
       PadFileName("vanished.svoc") + " = Fail (open file error)",
       PadFileName("faulty.svoc") + " = Fail (compile error)",
       PadFileName("unstable.svoc") + " = Fail (run-time error)",
-      PadFileName("no tables.svoc") + " = Success",
+      PadFileName("no tables.svoc") + " = Fail (compile error)",
       PadFileName("locked.svoc") + " = Fail (file \"" + (folder_ / "locked.csv").string() +
           "\" is open)",
       PadFileName("unwritable.svoc") + " = Fail (CSV file could not be written)",

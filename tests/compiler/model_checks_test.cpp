@@ -185,7 +185,11 @@ TEST(ModelChecks, MessagesAndLocationsInCheckOrder) {
        "OK", kNowhere},
       {"a line without an option number",
        [](ModelDocument& d) { d.outputTypes.push_back("Concentrations"); },
-       "Output selection contains data type unrelated to your model: \"Concentrations\"",
+       "Output selection contains an unknown data type: \"Concentrations\"",
+       {5, -1, "LB_Output", -1, -1}},
+      {"an option number the output tables do not know",
+       [](ModelDocument& d) { d.outputTypes.push_back("15) bogus"); },
+       "Output selection contains an unknown data type: \"15) bogus\"",
        {5, -1, "LB_Output", -1, -1}},
   };
   for (const CheckCase& c : cases) {
@@ -194,6 +198,95 @@ TEST(ModelChecks, MessagesAndLocationsInCheckOrder) {
     CheckOutcome outcome = CheckModel(document);
     EXPECT_EQ(outcome.status.text(), c.message) << c.what;
     EXPECT_EQ(outcome.location, c.location) << c.what;
+  }
+}
+
+// Columns as a model file written by hand may hold them: each value is refused
+// with its editor's rule and message, located at its cell.
+struct ColumnCase {
+  const char* what;
+  TableId table;
+  std::vector<std::string> rows;  // from row 0 down
+  const char* problem;            // nullptr when the column passes
+  int row;
+};
+
+std::vector<std::string> With(std::vector<std::string> rows, int row, const std::string& text) {
+  rows.at(row) = text;
+  return rows;
+}
+
+const std::vector<std::string> kSink{"", "Paint", "Langmuir", "10", "0.5", "0", "0", "n.a.", "n.a."};
+const std::vector<std::string> kDust1{"", "Fine", "50", "1e4", "1e-10", "3", "0", "1.5", "1e6"};
+const std::vector<std::string> kAPM1{"",     "Soot", "Constant", "0.5",   "1e8", "0",
+                                     "1e4", "1e-10", "1.2",     "3", "0.2", "n.a."};
+const std::vector<std::string> kAPM3{"",  "Mist", "Constant", "2",   "1",   "1e8", "0",
+                                     "1e4", "1e-9", "0.9",    "2.5", "3", "0.2", "n.a."};
+
+TEST(ModelChecks, ComponentValuesFollowTheirEditorsRules) {
+  const ColumnCase cases[] = {
+      {"a valid layer", TableId::KD, Layer("S", "Floor"), nullptr, 0},
+      {"thickness 0", TableId::KD, Layer("S", "Floor", "10", "0"),
+       "Input value must be greater than zero", 3},
+      {"negative area of a sink layer", TableId::SK1, Layer("S", "Wall", "-10"),
+       "Input value must be greater than zero", 2},
+      {"partition coefficient 0", TableId::KD, With(Layer("S", "Floor"), 4, "0"),
+       "Input value must be greater than zero", 4},
+      {"diffusion coefficient 0", TableId::KD, Layer("S", "Floor", "10", "0.01", "0"),
+       "Input value must be greater than zero", 5},
+      {"diffusion coefficient of 1", TableId::KD, Layer("S", "Floor", "10", "0.01", "1"),
+       "The diffusion coefficient is unrealistically large (1.000E+00)", 5},
+      {"negative removal time", TableId::KD, With(Layer("S", "Floor"), 8, "-2"),
+       "Invalid input value (-2)", 8},
+      {"negative slice concentration", TableId::KD, With(Layer("S", "Floor"), 12, "-1"),
+       "Initial concentrations: Invalid input value (-1)", 12},
+      {"a continuous constant source", TableId::Src0, {"", "Spray", "2", "10", "n.a.", "n.a."},
+       nullptr, 0},
+      {"a negative emission rate", TableId::Src0, {"", "Spray", "2", "-10", "n.a.", "n.a."},
+       "Invalid input value", 3},
+      {"penetration factor above one", TableId::Src0,
+       {"", "Ambient air", "1", "5", "1.2", "n.a."},
+       "infiltration coefficient cannot be greater than one", 4},
+      {"a pool source only a file holds", TableId::Src0, {"", "Pool", "6", "-1", "x", "y"},
+       nullptr, 0},
+      {"a Langmuir sink", TableId::SK2, kSink, nullptr, 0},
+      {"a sink of area 0", TableId::SK2, With(kSink, 3, "0"),
+       "Input value must be greater than zero", 3},
+      {"a Freundlich sink without alpha", TableId::SK2, With(kSink, 2, "Freundlich"),
+       "\"n.a.\" is not a number", 7},
+      {"dust that diffuses too fast", TableId::dust1, With(kDust1, 4, "2"),
+       "The diffusion coefficient is too large (2.000E+00)", 4},
+      {"negative dust content", TableId::dust1, With(kDust1, 6, "-3"),
+       "Invalid input value (-3)", 6},
+      {"constant airborne particles", TableId::APM1, kAPM1, nullptr, 0},
+      {"a pulse without its time (the mode read by its first letter)", TableId::APM1,
+       With(With(kAPM1, 2, "P"), 11, ""), "Missing input value", 11},
+      {"a Freundlich sink named by its letter", TableId::SK2,
+       With(With(With(kSink, 2, "F"), 7, "0.8"), 8, "-1"), "Invalid input value (-1)", 8},
+      {"a liquid film on a core", TableId::APM3, kAPM3, nullptr, 0},
+      {"a core as large as the particle", TableId::APM3, With(kAPM3, 4, "2"), nullptr, 0},
+      {"a core larger than the particle", TableId::APM3, With(kAPM3, 4, "2.5"),
+       "The diameter of the solid core cannot be larger than the diameter of the particle", 4},
+  };
+  for (const ColumnCase& c : cases) {
+    ModelDocument document = ValidModel();
+    AddComponent(document, TableId::KD, Layer("S", "Good floor"));
+    int column = AddComponent(document, c.table, c.rows);
+    CheckOutcome outcome = CheckModel(document);
+    if (!c.problem) {
+      EXPECT_TRUE(outcome.ok()) << c.what << ": " << outcome.status.text();
+      continue;
+    }
+    const ComponentTable& table = document.table(c.table);
+    EXPECT_EQ(outcome.status.text(), std::string(table.kind().title) + ", \"" +
+                                         table.name(column) + "\" (column " +
+                                         std::to_string(column) + "), row " +
+                                         std::to_string(c.row) + ": " + c.problem)
+        << c.what;
+    EXPECT_EQ(outcome.location,
+              (FaultLocation{table.kind().page, table.kind().subPage, table.kind().gridName,
+                             column, c.row}))
+        << c.what;
   }
 }
 

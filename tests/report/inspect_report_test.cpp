@@ -216,13 +216,16 @@ TEST(InspectReport, EverySectionInOrder) {
 
 TEST(InspectReport, OptionsBeyondTheCatalogueAreAClearError) {
   ModelDocument document = ValidModel();
-  document.outputTypes = {"0) Air", "13) Reserved"};
+  document.outputTypes = {"0) Air", "12) Mass fluxes"};
+  AddComponent(document, TableId::SK2, {"", "Glass", "L", "10", "3.6", "0.01", "0"});
   CompileResult result = CompileModel(document);
   ASSERT_TRUE(result.outcome.ok());
+  std::vector<std::string> catalogue = Catalogue();
+  catalogue.resize(18);  // a damaged installation: the last line is missing
   std::vector<std::string> lines;
-  Status status = InspectReport(*result.compiled, kHeader, Catalogue(), lines);
+  Status status = InspectReport(*result.compiled, kHeader, catalogue, lines);
   EXPECT_EQ(status.text(),
-            "The output catalogue outputOptions.txt has no line 19 for output data type 13. "
+            "The output catalogue outputOptions.txt has no line 18 for output data type 12. "
             "Re-installation is needed.");
   EXPECT_TRUE(LoadOutputCatalogue("/nonexistent", lines).isIoFailure());
 }
