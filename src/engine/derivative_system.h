@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace corvane {
 
 // The seam between a model and an integrator: a system of ordinary differential
@@ -14,6 +16,9 @@ class DerivativeSystem {
   // Writes dy/dt at (t, y) into yp[0 .. size() - 1]; y is not changed. Must not
   // allocate: it runs six times per integration step.
   virtual void EvalDerivatives(double t, const double* y, double* yp) const = 0;
+  // The times (h) at which the right-hand side jumps, in any order: an
+  // integrator that steps across one of them loses its accuracy there.
+  virtual std::vector<double> SwitchTimes() const { return {}; }
 };
 
 }  // namespace corvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/switch_times.h"
 #include "engine/ventilation_sources.h"
 
 namespace corvane {
@@ -65,6 +66,10 @@ void ModelDerivatives::EvalDerivatives(double t, const double* y, double* yp) co
     AirborneSorbingRates(pm, N0, t, y, yp);
   for (const FilmCoefficients& pm : films_)
     FilmExchange(pm, N0, t, y, yp);
+}
+
+std::vector<double> ModelDerivatives::SwitchTimes() const {
+  return corvane::SwitchTimes(model_);
 }
 
 }  // namespace corvane

@@ -28,6 +28,10 @@ class ModelDerivatives final : public DerivativeSystem {
   // II and III.
   void EvalDerivatives(double t, const double* y, double* yp) const override;
 
+  // Ventilation periods, layer removals, encapsulations, shut-offs of the
+  // empirical sources and particle releases.
+  std::vector<double> SwitchTimes() const override;
+
  private:
   struct Single {
     SlabCoefficients slab;

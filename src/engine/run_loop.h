@@ -8,10 +8,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "common/status.h"
 #include "compiler/model_records.h"
 #include "engine/derivative_system.h"
+#include "engine/integrator.h"
 #include "engine/run_control.h"
 
 namespace corvane {
@@ -37,14 +39,26 @@ struct RunCallbacks {
 
 enum class RunEnd { kCompleted, kStopped, kNumericFailure };
 
+// The integrator of a run: the specified RKF45 at one of its speeds, or the
+// stiff BDF solver.
+enum class Solver { kRkf45, kBdf };
+
+struct SolverChoice {
+  Solver solver = Solver::kRkf45;
+  SpeedMode speed = SpeedMode::kNormal;  // RKF45 only
+};
+
 struct RunResult {
   RunEnd end = RunEnd::kCompleted;
   Status status = Status::Ok();  // kNumericDifficulties after a numeric failure, else OK
+  std::string failure;           // the integrator's reason for a numeric failure
   int points = 0;                // output points written after time 0
   double t = 0;                  // time of the last row written, h
   std::int64_t integratorCalls = 0;
   int crawls = 0;  // integration intervals ended at their target after 100000 evaluations
   long long evaluations = 0;
+  long long steps = 0;
+  long long jacobianEvaluations = 0;
 };
 
 // Runs the model from its compiled initial state `y`, which it advances in
@@ -52,15 +66,21 @@ struct RunResult {
 // failure). A floating-point fault (overflow, division by zero, invalid
 // operation) or an integrator that cannot meet its accuracy ends the run as a
 // numeric failure; the rows written so far stand.
+RunResult RunSimulation(const model_t& model, y_type& y, const SolverChoice& solver,
+                        const RunCallbacks& callbacks, const std::atomic<bool>& stop);
+
+// RKF45 at the given speed.
 RunResult RunSimulation(const model_t& model, y_type& y, SpeedMode mode,
                         const RunCallbacks& callbacks, const std::atomic<bool>& stop);
 
-// The same loop over any system of equations: Np output intervals of dt hours.
+// The same loop over any system of equations with RKF45: Np output intervals
+// of dt hours.
 RunResult RunOutputIntervals(const DerivativeSystem& f, int Np, double dt, y_type& y,
                              SpeedMode mode, const RunCallbacks& callbacks,
                              const std::atomic<bool>& stop);
 
-// Integration intervals a run of Np output intervals of dt hours will take.
-std::int64_t PlannedIntervals(int Np, double dt, SpeedMode mode);
+// The loop itself, with any integrator over a system of y.size() equations.
+RunResult RunOutputIntervals(Integrator& integrator, int Np, double dt, y_type& y,
+                             const RunCallbacks& callbacks, const std::atomic<bool>& stop);
 
 }  // namespace corvane

@@ -27,7 +27,7 @@ RunResult RunModel(CompiledModel& model, const RunJob& job, const std::atomic<bo
       receiver->Receive(row);
   };
   callbacks.progress = job.progress;
-  return RunSimulation(model.model, model.y, job.speed, callbacks, stop);
+  return RunSimulation(model.model, model.y, SolverChoice{job.solver, job.speed}, callbacks, stop);
 }
 
 std::optional<double> WriteBackTime(const RunResult& result, const model_t& model) {

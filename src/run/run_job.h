@@ -30,6 +30,8 @@ struct RunJob {
   std::vector<RowReceiver*> receivers;
   // After each output point (may be empty).
   std::function<void(const RunProgress&)> progress;
+  // The specified RKF45 at `speed`, or the stiff solver (which has no speeds).
+  Solver solver = Solver::kRkf45;
 };
 
 // Runs the compiled model from its initial state; afterwards model.y holds the

@@ -1,11 +1,12 @@
 // Runs against what physics says: analytic solutions, equilibria and the
-// conservation of mass.
+// conservation of mass, with each of the two integrators.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "engine/make_integrator.h"
 #include "engine/model_derivatives.h"
 #include "engine/particle_geometry.h"
 #include "engine/rkf45.h"
@@ -16,17 +17,31 @@
 namespace corvane {
 namespace {
 
-std::vector<std::pair<double, y_type>> Rows(CompiledModel& c) {
-  std::vector<std::pair<double, y_type>> rows;
-  RunCallbacks callbacks;
-  callbacks.writeRows = [&](double t, const y_type& y) { rows.emplace_back(t, y); };
-  std::atomic<bool> stop{false};
-  const RunResult r = RunSimulation(c.model, c.y, SpeedMode::kNormal, callbacks, stop);
-  EXPECT_EQ(r.end, RunEnd::kCompleted);
-  return rows;
+class Physics : public testing::TestWithParam<Solver> {
+ protected:
+  std::vector<std::pair<double, y_type>> Rows(CompiledModel& c) {
+    std::vector<std::pair<double, y_type>> rows;
+    RunCallbacks callbacks;
+    callbacks.writeRows = [&](double t, const y_type& y) { rows.emplace_back(t, y); };
+    std::atomic<bool> stop{false};
+    const RunResult r = RunSimulation(c.model, c.y, {GetParam()}, callbacks, stop);
+    EXPECT_EQ(r.end, RunEnd::kCompleted) << r.failure;
+    return rows;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothSolvers, Physics, testing::Values(Solver::kRkf45, Solver::kBdf),
+                         [](const testing::TestParamInfo<Solver>& info) {
+                           return info.param == Solver::kBdf ? "Bdf" : "Rkf45";
+                         });
+
+TEST_P(Physics, VentilationDecayFollowsTheExponential) {
+  CompiledModel c = test::Room(100, 0.5, 10, 10, 10);
+  for (const auto& [t, y] : Rows(c))
+    EXPECT_NEAR(y[0], 10 * std::exp(-0.5 * t), 1e-6 * 10 * std::exp(-0.5 * t)) << "at " << t;
 }
 
-TEST(Physics, SourcesInAVentilatedRoomApproachTheirSteadyState) {
+TEST_P(Physics, SourcesInAVentilatedRoomApproachTheirSteadyState) {
   // V0 = 50 m3, N0 = 1/h: C(t) = C_ss (1 - exp(-t)).
   struct Case {
     const char* what;
@@ -47,7 +62,7 @@ TEST(Physics, SourcesInAVentilatedRoomApproachTheirSteadyState) {
   }
 }
 
-TEST(Physics, LangmuirSinkReachesEquilibriumWithTheAirItTookFrom) {
+TEST_P(Physics, LangmuirSinkReachesEquilibriumWithTheAirItTookFrom) {
   // A closed room: the sink fills until M = (ka/kd) C, and the mass that left
   // the air is on the sink.
   const double V0 = 50, S0 = 20, ka = 5, kd = 0.5, C0 = 10;
@@ -63,7 +78,7 @@ TEST(Physics, LangmuirSinkReachesEquilibriumWithTheAirItTookFrom) {
     EXPECT_NEAR(V0 * y[0] + S0 * y[1], V0 * C0, 1e-6 * V0 * C0) << "at " << t;
 }
 
-TEST(Physics, LayerExposedOnNeitherFaceOnlyRedistributesItsMass) {
+TEST_P(Physics, LayerExposedOnNeitherFaceOnlyRedistributesItsMass) {
   CompiledModel c = test::Room(30, 0.5, 1, 10, 10);
   ss_type& layer = test::AddSingleLayer(
       c, {.A0 = 2, .L0 = 0.004, .DD = 1e-7, .top = false, .bottom = false, .C0 = 0});
@@ -94,6 +109,7 @@ class WithVentedMass : public DerivativeSystem {
     rates_.EvalDerivatives(t, y, yp);
     yp[model_.dim] = VentilationFlow(model_, t) * y[0];
   }
+  std::vector<double> SwitchTimes() const override { return rates_.SwitchTimes(); }
 
  private:
   const model_t& model_;
@@ -133,30 +149,54 @@ double MassInRoom(const model_t& m, const y_type& y) {
   return mass;
 }
 
-TEST(Physics, TotalMassIsConservedInAModelWithEveryKindOfComponent) {
-  // Airborne particles at constant numbers (no SVOC leaves with them); the
-  // source emits 50 ug/h until 35 h; removal at 30 h, encapsulation at 40 h.
-  CompiledModel c = test::EveryKind(45, 9, false);
-  ASSERT_GE(c.model.dim, 90);
-  const WithVentedMass f(c.model);
-  y_type y = c.y;
-  y.push_back(0);
-  const double initial = MassInRoom(c.model, c.y);
+// A model with every kind of component: airborne particles at constant
+// numbers (no SVOC leaves with them); the source emits 50 ug/h until 35 h;
+// removal at 30 h, encapsulation at 40 h.
+class MassBalance : public testing::Test {
+ protected:
+  MassBalance() : c_(test::EveryKind(45, 9, false)), f_(c_.model), y_(c_.y) {
+    y_.push_back(0);
+    initial_ = MassInRoom(c_.model, c_.y);
+  }
+
+  void ExpectBalanceAt(double t) {
+    const double emitted = 50 * std::min(t, 35.0);
+    const double balance = MassInRoom(c_.model, y_) + y_.back();
+    EXPECT_NEAR(balance, initial_ + emitted, 1e-6 * initial_) << "at " << t;
+  }
+  // Ventilation carried out far more than the tolerance: leaving it out would show.
+  void ExpectVentedMassToCount() { EXPECT_GT(y_.back(), 20 * 1e-6 * initial_); }
+
+  CompiledModel c_;
+  WithVentedMass f_;
+  y_type y_;
+  double initial_ = 0;
+};
+
+TEST_F(MassBalance, ConservedByRkf45) {
+  ASSERT_GE(c_.model.dim, 90);
   RkfState s;
-  s.Start(f.size());
+  s.Start(f_.size());
   for (double tout = 5; tout <= 45; tout += 5) {
     s.Tout = tout;
     do {
-      IntegrateTo(s, f, y.data());
+      IntegrateTo(s, f_, y_.data());
       if (s.Iflag == 7) s.Iflag = -2;
       ASSERT_TRUE(s.Iflag == 2 || s.Iflag == -2 || s.Iflag == 4 || s.Iflag == 7) << s.Iflag;
     } while (s.T < tout);
-    const double emitted = 50 * std::min(tout, 35.0);
-    const double balance = MassInRoom(c.model, y) + y.back();
-    EXPECT_NEAR(balance, initial + emitted, 1e-6 * initial) << "at " << tout;
+    ExpectBalanceAt(tout);
   }
-  // Ventilation carried out far more than the tolerance: leaving it out would show.
-  EXPECT_GT(y.back(), 20 * 1e-6 * initial);
+  ExpectVentedMassToCount();
+}
+
+TEST_F(MassBalance, ConservedByTheStiffSolver) {
+  const auto integrator = MakeIntegrator({Solver::kBdf}, f_, c_.model, y_);
+  integrator->Start(0, y_.data());
+  for (int k = 1; k <= 9; ++k) {
+    ASSERT_TRUE(integrator->Advance(5, y_.data())) << integrator->failure();
+    ExpectBalanceAt(integrator->time());
+  }
+  ExpectVentedMassToCount();
 }
 
 }  // namespace

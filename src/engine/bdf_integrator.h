@@ -1,0 +1,77 @@
+#pragma once
+
+// The stiff integrator behind the seam: SUNDIALS CVODE with variable-order BDF
+// and Newton iteration on a sparse direct linear solver (KLU), the Jacobian
+// found by grouped difference quotients on its probed pattern. It stops exactly
+// at every time where the model's right-hand side jumps and restarts there,
+// and reads the output times off its interpolant in between.
+
+#include <sundials/sundials_types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/derivative_system.h"
+#include "engine/integrator.h"
+#include "engine/jacobian_pattern.h"
+
+namespace corvane {
+
+struct BdfSettings {
+  double relativeTolerance = 1e-8;
+  // One per state variable.
+  std::vector<double> absoluteTolerances;
+  // The run's duration, h: for the share of work done, and the times at
+  // which the Jacobian's pattern is probed.
+  double duration = 1;
+};
+
+class BdfIntegrator final : public Integrator {
+ public:
+  // `f` must outlive the integrator.
+  BdfIntegrator(const DerivativeSystem& f, BdfSettings settings);
+  ~BdfIntegrator() override;
+
+  void Start(double t0, const double* y0) override;
+  bool Advance(double dt, double* y) override;
+  // Negative values within their absolute tolerance are noise of the solver
+  // and are left to it; a larger change restarts it from y.
+  void Adjusted(const double* y) override;
+  double ShareDone() const override;
+
+  double time() const override { return t_; }
+  IntegratorCounters counters() const override;
+  const std::string& failure() const override { return failure_; }
+
+  // The CVODE right-hand side: the model's derivative with the time held on
+  // the side of the current stretch between switch times.
+  int Evaluate(double t, const double* y, double* yp);
+  // The CVODE Jacobian at (t, y), where the derivative is fy, written as
+  // compressed columns; `shifted` and `shiftedRates` are work vectors.
+  int Jacobian(double t, const double* y, const double* fy, sunindextype* starts,
+               sunindextype* rows, double* values, double* shifted, double* shiftedRates);
+  void RecordError(const char* message) { error_ = message; }
+
+ private:
+  struct Solver;
+
+  bool IntegrateTo(double tout, double tstop, double* y);
+  void Restart(double t, const double* y);
+  void EnterStretch(double t);
+
+  const DerivativeSystem& f_;
+  BdfSettings settings_;
+  JacobianPattern pattern_;
+  std::vector<double> switches_;  // ascending, each above 0
+  std::size_t nextSwitch_ = 0;    // first switch after the current stretch's start
+  double low_ = 0;                // evaluation times are held within [low_, high_]
+  double high_ = 0;
+  double t_ = 0;
+  std::unique_ptr<Solver> solver_;
+  IntegratorCounters done_;  // counters of the solver runs before the last restart
+  std::string error_;
+  std::string failure_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,22 @@
+#include "engine/make_integrator.h"
+
+#include "engine/bdf_integrator.h"
+#include "engine/rkf45_integrator.h"
+#include "engine/state_scales.h"
+
+namespace corvane {
+
+std::unique_ptr<Integrator> MakeIntegrator(const SolverChoice& choice, const DerivativeSystem& f,
+                                           const model_t& model, const y_type& y0) {
+  if (choice.solver == Solver::kRkf45)
+    return std::make_unique<Rkf45Integrator>(f, choice.speed, model.Np, model.dt);
+  BdfSettings settings;
+  settings.relativeTolerance = kBdfRelativeTolerance;
+  settings.absoluteTolerances = StateScales(model, y0);
+  for (double& tolerance : settings.absoluteTolerances)
+    tolerance *= kBdfAbsoluteShare;
+  settings.duration = model.Np * model.dt;
+  return std::make_unique<BdfIntegrator>(f, std::move(settings));
+}
+
+}  // namespace corvane
