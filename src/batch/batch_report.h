@@ -11,6 +11,8 @@ inline constexpr const char* kOpenFileError = " = Fail (open file error)";
 inline constexpr const char* kCompileError = " = Fail (compile error)";
 inline constexpr const char* kRunTimeError = " = Fail (run-time error)";
 inline constexpr const char* kCsvWriteError = " = Fail (CSV file could not be written)";
+// The model's CSV files would have the names of an earlier file's of the batch.
+inline constexpr const char* kCsvNamesTaken = " = Fail (CSV file names taken by an earlier file)";
 inline constexpr const char* kSuccess = " = Success";
 // " = Fail (file "NAME" is open)".
 std::string FileOpenSuffix(const std::string& name);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "common/text_file.h"
 #include "compiler/compile.h"
 #include "document/model_file.h"
 #include "output/csv_files.h"
@@ -21,7 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Groups the files whose CSV files share a name, in the given order; the groups
-// are ordered by their first file.
+// are ordered by their first file. Only a group's first file runs: the others'
+// files would overwrite its results.
 std::vector<std::vector<int>> GroupsByCsvName(const std::vector<fs::path>& files) {
   std::vector<std::vector<int>> groups;
   std::map<std::string, std::size_t> groupOf;
@@ -59,6 +61,8 @@ std::string RunBatchModel(const fs::path& file, const fs::path& folder,
   CompiledModel& model = *compiled.compiled;
   std::string inUse = OutputFileInUse(file, folder, model.outputOptions);
   if (inUse != "OK") return FileOpenSuffix(inUse);
+  // No run is made only to find that its results cannot be kept.
+  if (!CheckFolderWritable(folder).ok()) return kCsvWriteError;
 
   OutputTables tables;
   tables.Layout(model.model, model.outputOptions);
@@ -68,6 +72,9 @@ std::string RunBatchModel(const fs::path& file, const fs::path& folder,
   if (hooks.ran) hooks.ran(tables);
   if (run.end == RunEnd::kStopped) return {};
   if (run.end == RunEnd::kNumericFailure) return kRunTimeError;
+  // Tested again: a CSV file may have been opened in another program meanwhile.
+  inUse = OutputFileInUse(file, folder, model.outputOptions);
+  if (inUse != "OK") return FileOpenSuffix(inUse);
   std::vector<fs::path> written;
   if (!WriteRunCsvFiles(tables, file, folder, written).ok()) return kCsvWriteError;
   return kSuccess;
@@ -123,7 +130,9 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, const BatchSettings& s
         std::lock_guard lock(mutex);
         progress.started(k, name);
       }
-      std::string result = RunBatchModel(files[k], folder, settings, stop, HooksOf(k));
+      std::string result = k == group.front()
+                               ? RunBatchModel(files[k], folder, settings, stop, HooksOf(k))
+                               : kCsvNamesTaken;
       std::lock_guard lock(mutex);
       if (result.empty()) return false;
       results[k] = result;

@@ -45,10 +45,11 @@ struct BatchModelHooks {
 // format-checked, opened with the row labels of the label set, compiled, tested
 // for CSV files held open, run (slow when it looks numerically difficult) and
 // its output tables written as CSV files into the batch folder, the first
-// file's folder; a CSV file that cannot be written fails that model. The summary lists the files in
-// the given order with their results; a run stopped through `stop` ends the batch, and the files
-// not finished by then keep their bare padded names. Files whose CSV files would have the same
-// names run in the given order, so the last one's files remain, as in a serial batch.
+// file's folder; a folder that takes no file or a CSV file that cannot be written fails that
+// model. The summary lists the files in the given order with their results; a run stopped through
+// `stop` ends the batch, and the files not finished by then keep their bare padded names. A file
+// whose CSV files would have the names of an earlier file's is refused (kCsvNamesTaken), so that
+// no model's results overwrite another's.
 BatchSummary RunBatch(const std::vector<std::filesystem::path>& files,
                       const BatchSettings& settings, const std::atomic<bool>& stop,
                       const BatchProgress& progress = {});

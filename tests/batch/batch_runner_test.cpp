@@ -1,9 +1,11 @@
 #include "batch/batch_runner.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "common/text_encoding.h"
 #include "document/model_file.h"
+#include "support/child_process.h"
 #include "support/model_builder.h"
 #include "support/temporary_folder.h"
 
@@ -88,6 +90,67 @@ TEST_F(BatchRunnerTest, EveryResultOfAModel) {
   EXPECT_FALSE(fs::exists(folder_ / "no tables(Rate).csv"));
 }
 
+TEST_F(BatchRunnerTest, AFileWhoseCsvNamesAreTakenIsRefusedAndTheFirstResultsStay) {
+  const fs::path first = Model("m.svoc", SmallModel());
+  fs::create_directories(folder_ / "other");
+  ModelDocument twin = SmallModel();
+  twin.airInitial = "99";
+  ASSERT_TRUE(WriteModel(folder_ / "other" / "m.svoc", twin).ok());
+  ASSERT_EQ(RunBatch({first}, {kLabels, 1}, stop_).entries[0], PadFileName("m.svoc") + kSuccess);
+  const std::string alone = Csv("m.csv");
+
+  for (int jobs : {1, 2}) {
+    BatchSummary summary = RunBatch({first, folder_ / "other" / "m.svoc"}, {kLabels, jobs}, stop_);
+    EXPECT_EQ(summary.entries, (std::vector<std::string>{PadFileName("m.svoc") + kSuccess,
+                                                         PadFileName("m.svoc") + kCsvNamesTaken}))
+        << jobs;
+    EXPECT_EQ(Csv("m.csv"), alone) << jobs;
+  }
+}
+
+TEST_F(BatchRunnerTest, AReadOnlyFolderFailsTheModelBeforeItRuns) {
+  const fs::path readOnly = folder_ / "read-only";
+  fs::create_directories(readOnly);
+  ASSERT_TRUE(WriteModel(readOnly / "m.svoc", SmallModel()).ok());
+  ::chmod(readOnly.c_str(), 0555);
+  // Run without the superuser's rights, which no folder permission binds.
+  ChildResult result = RunInChild(
+      [&] {
+        std::string log;
+        BatchProgress progress;
+        progress.runStarted = [&](int, double) { log += "run started; "; };
+        return log + RunBatch({readOnly / "m.svoc"}, {kLabels, 1}, stop_, progress).entries[0];
+      },
+      {.unprivileged = true});
+  ::chmod(readOnly.c_str(), 0755);
+  EXPECT_EQ(result.output, PadFileName("m.svoc") + kCsvWriteError);
+  EXPECT_FALSE(fs::exists(readOnly / "m.csv"));
+}
+
+TEST_F(BatchRunnerTest, AFullDiskFailsTheModel) {
+  const fs::path model = Model("m.svoc", SmallModel());
+  ChildResult result = RunInChild(
+      [&] { return RunBatch({model}, {kLabels, 1}, stop_).entries[0]; },
+      {.fileSizeLimit = 200, .ignoreFileSizeSignal = true});
+  EXPECT_EQ(result.output, PadFileName("m.svoc") + kCsvWriteError);
+  EXPECT_FALSE(fs::exists(folder_ / "m.csv"));
+}
+
+TEST_F(BatchRunnerTest, ACsvFileOpenedDuringTheRunIsNotWrittenOver) {
+  const fs::path model = Model("m.svoc", SmallModel());
+  Write("m.csv", "an earlier run");
+  BatchProgress progress;
+  progress.running = [&](int, const RunProgress& run) {
+    if (run.point == 1) Write(".~lock.m.csv#", "someone");  // opened in a spreadsheet
+  };
+  BatchSummary summary = RunBatch({model}, {kLabels, 1}, stop_, progress);
+  EXPECT_EQ(summary.entries[0],
+            PadFileName("m.svoc") + FileOpenSuffix((folder_ / "m.csv").string()));
+  std::string earlier;
+  ASSERT_TRUE(ReadFileBytes(folder_ / "m.csv", earlier).ok());
+  EXPECT_EQ(earlier, "an earlier run");
+}
+
 TEST_F(BatchRunnerTest, StopDuringTheSecondFileEndsTheBatch) {
   std::vector<fs::path> files;
   for (const char* name : {"a.svoc", "b.svoc", "c.svoc", "d.svoc"})
@@ -118,7 +181,7 @@ TEST_F(BatchRunnerTest, ParallelJobsGiveTheSerialResults) {
   ModelDocument twin = SmallModel();
   twin.airInitial = "99";
   ASSERT_TRUE(WriteModel(folder_ / "other" / "room 1.svoc", twin).ok());
-  files.push_back(folder_ / "other" / "room 1.svoc");  // same CSV names as file 1
+  files.push_back(folder_ / "other" / "room 1.svoc");  // refused: file 1 has its CSV names
 
   BatchSummary serial = RunBatch(files, {kLabels, 1}, stop_);
   std::vector<std::string> serialCsv;
