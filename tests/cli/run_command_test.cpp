@@ -1,7 +1,12 @@
 // corvane-cli run: a model from its file to its CSV files.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "document/model_file.h"
 #include "support/cli_runner.h"
@@ -116,6 +121,33 @@ TEST_F(CliTest, ModelWithEveryKindRunsThroughTheEncapsulation) {
   const CliRun run = Cli({"run", model.string()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(CountLines(Bytes(folder_ / "full.csv")), 4 + 2 + 201);
+}
+
+TEST_F(CliTest, CtrlCStopsTheRunKeepsItsRowsAndExitsWith130) {
+  ModelDocument document = SinkModel();
+  document.duration = "5";
+  document.timeUnit = 2;      // years
+  document.outputPoints = 6;  // 1000 points: Ctrl-C is seen after each
+  const fs::path model = folder_ / "long.svoc";
+  ASSERT_TRUE(WriteModel(model, document).ok());
+  const fs::path out = folder_ / "summary.txt";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (std::freopen(out.c_str(), "w", stdout) && std::freopen("/dev/null", "w", stderr))
+      ::execl(CORVANE_CLI, CORVANE_CLI, "run", model.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  ::kill(child, SIGINT);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_TRUE(Bytes(out).starts_with("Simulation stopped by user! long.svoc: ")) << Bytes(out);
+  const int rows = CountLines(Bytes(folder_ / "long.csv")) - 4 - 2;
+  EXPECT_GT(rows, 1);
+  EXPECT_LT(rows, 1001);
 }
 
 }  // namespace
