@@ -1,0 +1,22 @@
+#pragma once
+
+// The statistics a sweep reports over its variants.
+
+#include <vector>
+
+namespace corvane {
+
+double Mean(const std::vector<double>& values);
+// The sample standard deviation (n - 1); 0 for fewer than two values.
+double StandardDeviation(const std::vector<double>& values);
+// The p-th quantile (p in [0, 1]) by linear interpolation between the sorted
+// values (the usual "type 7" definition of R and NumPy).
+double Percentile(std::vector<double> values, double p);
+// Spearman's rank correlation: the Pearson correlation of the ranks, tied
+// values sharing their mean rank. NaN when either side does not vary.
+double SpearmanCorrelation(const std::vector<double>& x, const std::vector<double>& y);
+// The time average of a series by the trapezoidal rule; the value itself for
+// a single time.
+double TimeAverage(const std::vector<double>& times, const std::vector<double>& values);
+
+}  // namespace corvane

@@ -1,0 +1,81 @@
+#include "sweep/input_cells.h"
+
+#include <gtest/gtest.h>
+
+#include "document/table_descriptions.h"
+#include "shell/row_labels.h"
+#include "support/model_builder.h"
+
+namespace corvane {
+namespace {
+
+class InputCells : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(
+        LoadRowLabels(document_, std::filesystem::path(CORVANE_DATA) / "int" / "sub0").ok());
+    document_.roomVolume = "30";
+    document_.baseVentilation = "0.5";
+    AddComponent(document_, TableId::KD, Layer("S", "Floor"));
+    AddComponent(document_, TableId::KD, Layer("S", "Wall"));
+  }
+
+  Status Find(const std::string& table, const std::string& component, const std::string& row,
+              InputCell& cell) {
+    std::vector<InputCell> cells;
+    Status status = FindInputCells(document_, {{table, component, row, {}, 7}}, cells);
+    if (status.ok()) cell = cells[0];
+    return status;
+  }
+
+  ModelDocument document_;
+};
+
+TEST_F(InputCells, ATableIsNamedByTitlePageOrGridAndARowByItsLabelWithOrWithoutUnit) {
+  for (const char* table : {"Diffusional sources", "Sources(1): Diffusion", "grid_kd"})
+    for (const char* row :
+         {"Diffusion coefficient in material", "diffusion coefficient in material (m²/h)"}) {
+      InputCell cell;
+      ASSERT_TRUE(Find(table, "Wall", row, cell).ok()) << table << " / " << row;
+      EXPECT_EQ(cell.table, TableId::KD);
+      EXPECT_EQ(cell.column, 2);
+      EXPECT_EQ(cell.row, LayerRows::Diffusion);
+    }
+}
+
+TEST_F(InputCells, AValueIsWrittenAsTheShortestTextOfTheSameNumber) {
+  InputCell cell;
+  ASSERT_TRUE(Find("Diffusional sources", "Floor", "Diffusion coefficient in material", cell).ok());
+  WriteValue(document_, cell, 3.6e-11);
+  EXPECT_EQ(document_.table(TableId::KD).grid.cell(1, LayerRows::Diffusion), "3.6e-11");
+  ASSERT_TRUE(Find("Building", "", "Base ventilation rate", cell).ok());
+  WriteValue(document_, cell, 0.25);
+  EXPECT_EQ(document_.baseVentilation, "0.25");
+}
+
+TEST_F(InputCells, AnInputThatIsNotInTheModelIsNamedWithItsLine) {
+  struct Case {
+    const char* table;
+    const char* component;
+    const char* row;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Diffusional sources", "Ceiling", "Thickness",
+       "line 7: no component named \"Ceiling\" in the table \"Diffusional sources\""},
+      {"Diffusional sources", "Floor", "Colour",
+       "line 7: no row \"Colour\" in the table \"Diffusional sources\""},
+      {"Diffusional sources", "Floor", "Name", "line 7: the row \"Name\" does not hold a number"},
+      {"Sofas", "Floor", "Area", "line 7: no table named \"Sofas\""},
+      {"Building", "", "Ceiling height",
+       "line 7: no field \"Ceiling height\" on the page \"Building\" (Building: Room volume, "
+       "Base ventilation rate; Conditions: Initial concentration in air)"},
+  };
+  for (const Case& c : cases) {
+    InputCell cell;
+    EXPECT_EQ(Find(c.table, c.component, c.row, cell).text(), c.message);
+  }
+}
+
+}  // namespace
+}  // namespace corvane

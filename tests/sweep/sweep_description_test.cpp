@@ -1,0 +1,128 @@
+#include "sweep/sweep_description.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace {
+
+const char* kGood = R"(# A sweep over two inputs.
+model = "room.svoc"
+solver = "bdf"
+summarise = ["Air", "Floor/avg"]
+
+[sampling]
+method = "latin-hypercube"
+variants = 50
+seed = 42
+
+[[input]]
+table = "Diffusional sources"
+component = "Floor"
+row = "Diffusion coefficient in material"
+distribution = "log-normal"
+median = 1e-9
+gsd = 3
+min = 1e-11
+max = 1e-7
+
+[[input]]
+table = "Building"
+row = "Base ventilation rate"
+distribution = "list"
+values = [0.25, 0.5, 1]
+)";
+
+TEST(SweepDescription, ReadsEveryPartOfAGoodFile) {
+  SweepDescription d;
+  ASSERT_TRUE(ParseSweepDescription(kGood, "/data/sweeps/room.sweep.toml", d).ok());
+  EXPECT_EQ(d.model, std::filesystem::path("/data/sweeps/room.svoc"));
+  EXPECT_EQ(d.solver, "bdf");
+  EXPECT_EQ(d.summarised, (std::vector<std::string>{"Air", "Floor/avg"}));
+  EXPECT_EQ(d.sampling, SamplingMethod::kLatinHypercube);
+  EXPECT_EQ(d.variants, 50);
+  EXPECT_EQ(d.seed, 42u);
+  ASSERT_EQ(d.inputs.size(), 2u);
+  EXPECT_EQ(d.inputs[0].line, 11);
+  EXPECT_EQ(d.inputs[0].component, "Floor");
+  EXPECT_EQ(d.inputs[0].distribution.kind, DistributionKind::kLogNormal);
+  EXPECT_EQ(d.inputs[0].distribution.centre, 1e-9);
+  EXPECT_EQ(d.inputs[0].distribution.max, 1e-7);
+  EXPECT_EQ(d.inputs[1].distribution.values, (std::vector<double>{0.25, 0.5, 1}));
+  EXPECT_EQ(InputName(d.inputs[0]), "Floor: Diffusion coefficient in material");
+  EXPECT_EQ(InputName(d.inputs[1]), "Base ventilation rate");
+}
+
+TEST(SweepDescription, AGridHasTheProductOfItsListsAsVariants) {
+  const std::string text = R"(model = "m.svoc"
+summarise = ["Air"]
+[sampling]
+method = "grid"
+[[input]]
+table = "Building"
+row = "Room volume"
+distribution = "list"
+values = [10, 20, 30]
+[[input]]
+table = "Building"
+row = "Base ventilation rate"
+distribution = "list"
+values = [0.5, 1]
+)";
+  SweepDescription d;
+  ASSERT_TRUE(ParseSweepDescription(text, "s.toml", d).ok());
+  EXPECT_EQ(d.variants, 6);
+}
+
+// Each case replaces one line of the good file and names the line at fault.
+struct BadLine {
+  std::string replaced;
+  std::string by;
+  std::string message;  // the expected status text
+};
+
+class BadSweepFile : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadSweepFile, IsRefusedWithTheLineAtFault) {
+  std::string text = kGood;
+  const BadLine& bad = GetParam();
+  const auto at = text.find(bad.replaced);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, bad.replaced.size(), bad.by);
+  SweepDescription d;
+  const Status status = ParseSweepDescription(text, "s.toml", d);
+  EXPECT_EQ(status.text(), bad.message);
+  EXPECT_TRUE(d.inputs.empty());  // nothing half-read is handed out
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BadSweepFile,
+    ::testing::Values(
+        BadLine{"min = 1e-11", "min = \"small\"", "line 18: \"min\" is not a number"},
+        BadLine{"median = 1e-9", "median = -1e-9",
+                "line 11: a log-normal \"median\" must be greater than zero"},
+        BadLine{"variants = 50", "variants = 0",
+                "line 8: zero variants: \"variants\" must be at least 1"},
+        BadLine{"values = [0.25, 0.5, 1]", "values = []",
+                "line 25: the list has no values: zero variants"},
+        BadLine{"gsd = 3", "gsd = 0.5",
+                "line 11: \"gsd\" (geometric standard deviation) must exceed 1"},
+        BadLine{"distribution = \"list\"", "distribution = \"poisson\"",
+                "line 24: unknown distribution \"poisson\" (list, uniform, log-uniform, normal, "
+                "log-normal or triangular)"},
+        BadLine{"max = 1e-7", "maximum = 1e-7", "line 19: unknown key \"maximum\""},
+        BadLine{"solver = \"bdf\"", "solver = \"euler\"",
+                "line 3: unknown solver \"euler\" (rkf45 or bdf)"},
+        BadLine{"seed = 42", "seed = 42 42",
+                "line 9: Error while parsing key-value pair: expected a comment or whitespace, saw "
+                "'4'"}));
+
+TEST(SweepDescription, MissingPartsAreNamed) {
+  SweepDescription d;
+  EXPECT_EQ(ParseSweepDescription("model = \"m.svoc\"\nsummarise = [\"Air\"]\n", "s", d).text(),
+            "line 1: no [[input]]: nothing varies");
+  EXPECT_EQ(ParseSweepDescription("summarise = [\"Air\"]\n", "s", d).text(),
+            "line 1: \"model\" is missing");
+}
+
+}  // namespace
+}  // namespace corvane
