@@ -8,6 +8,7 @@
 #include "cli/file_commands.h"
 #include "cli/report_status.h"
 #include "cli/run_command.h"
+#include "cli/sweep_command.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Corvane: simulates one semi-volatile organic compound in one well-mixed room.",
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   corvane::cli::AddCompileCommands(app, exitCode);
   corvane::cli::AddBatchCommand(app, exitCode);
   corvane::cli::AddRunCommand(app, exitCode);
+  corvane::cli::AddSweepCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

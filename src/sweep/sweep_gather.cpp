@@ -1,0 +1,110 @@
+#include "sweep/sweep_gather.h"
+
+#include <cmath>
+
+#include "common/text_file.h"
+#include "sweep/input_cells.h"
+#include "sweep/sampling.h"
+#include "sweep/statistics.h"
+#include "sweep/sweep_description.h"
+#include "sweep/variant_results.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A number for the statistics files; "n.a." where it is undefined (a
+// correlation with an input or output that does not vary).
+std::string Number(double value) {
+  return std::isnan(value) ? std::string("n.a.") : ValueText(value);
+}
+
+std::string SummaryText(const std::vector<std::string>& columns,
+                        const std::vector<VariantResult>& results) {
+  std::string text = "column,time (h),variants,mean,sd,p5,p50,p95\n";
+  const std::vector<double>& times = results.front().times;
+  for (std::size_t column = 0; column < columns.size(); ++column) {
+    for (std::size_t k = 0; k < times.size(); ++k) {
+      std::vector<double> values;
+      for (const VariantResult& result : results)
+        values.push_back(result.columns[column][k]);
+      text += CsvField(columns[column]) + "," + Number(times[k]) + "," +
+              std::to_string(values.size()) + "," + Number(Mean(values)) + "," +
+              Number(StandardDeviation(values)) + "," + Number(Percentile(values, 0.05)) + "," +
+              Number(Percentile(values, 0.5)) + "," + Number(Percentile(values, 0.95)) + "\n";
+    }
+  }
+  return text;
+}
+
+std::string SensitivityText(const SweepDescription& description, const Samples& samples,
+                            const std::vector<int>& complete,
+                            const std::vector<VariantResult>& results) {
+  std::string text = "input,column,at last time,time average\n";
+  for (std::size_t input = 0; input < description.inputs.size(); ++input) {
+    std::vector<double> x;
+    for (int variant : complete)
+      x.push_back(samples[variant][input]);
+    for (std::size_t column = 0; column < description.summarised.size(); ++column) {
+      std::vector<double> last, average;
+      for (const VariantResult& result : results) {
+        last.push_back(result.columns[column].back());
+        average.push_back(TimeAverage(result.times, result.columns[column]));
+      }
+      text += CsvField(InputName(description.inputs[input])) + "," +
+              CsvField(description.summarised[column]) + "," +
+              Number(SpearmanCorrelation(x, last)) + "," + Number(SpearmanCorrelation(x, average)) +
+              "\n";
+    }
+  }
+  return text;
+}
+
+std::string FailedText(const std::vector<FailedVariant>& failed) {
+  std::string text = "variant,reason\n";
+  for (const FailedVariant& f : failed)
+    text += std::to_string(f.variant) + "," + CsvField(f.reason) + "\n";
+  return text;
+}
+
+}  // namespace
+
+Status GatherSweep(const fs::path& folder, GatherOutcome& outcome) {
+  SweepDescription description;
+  if (!fs::exists(folder / kSweepCopyFile))
+    return Status::Fault("No sweep plan in " + folder.string() + " (no " + kSweepCopyFile + ")");
+  if (Status status = ReadSweepDescription(folder / kSweepCopyFile, description); !status.ok())
+    return status;
+  const Samples samples = DrawSamples(description);
+
+  outcome = GatherOutcome{description.variants, 0, {}};
+  std::vector<int> complete;
+  std::vector<VariantResult> results;
+  for (int variant = 1; variant <= description.variants; ++variant) {
+    VariantResult result = ReadVariantResult(FilesOfVariant(folder, variant, description.variants),
+                                             description.summarised);
+    if (result.complete && !results.empty() && result.times.size() != results.front().times.size())
+      result = {false, "its output times differ from those of the other variants", {}, {}};
+    if (!result.complete) {
+      outcome.failed.push_back({variant, result.reason});
+      continue;
+    }
+    complete.push_back(variant - 1);
+    results.push_back(std::move(result));
+  }
+  outcome.complete = static_cast<int>(results.size());
+
+  if (Status status = WriteFileAtomically(folder / kFailedFile, FailedText(outcome.failed));
+      !status.ok())
+    return status;
+  if (results.empty()) return Status::Fault("No variant of the sweep has complete results");
+  if (Status status =
+          WriteFileAtomically(folder / kSummaryFile, SummaryText(description.summarised, results));
+      !status.ok())
+    return status;
+  return WriteFileAtomically(folder / kSensitivityFile,
+                             SensitivityText(description, samples, complete, results));
+}
+
+}  // namespace corvane

@@ -1,0 +1,140 @@
+#include "sweep/sweep_plan.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "common/text_file.h"
+#include "compiler/compile.h"
+#include "document/model_file.h"
+#include "sweep/input_cells.h"
+#include "sweep/variant_files.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ValuesText(const std::vector<double>& values) {
+  std::string text;
+  for (double value : values)
+    text += (text.empty() ? "" : ", ") + ValueText(value);
+  return text;
+}
+
+}  // namespace
+
+Status MakeSweepPlan(const SweepDescription& description, const ModelDocument& base,
+                     SweepPlan& plan) {
+  std::vector<InputCell> cells;
+  if (Status status = FindInputCells(base, description.inputs, cells); !status.ok()) return status;
+  SweepPlan made;
+  made.samples = DrawSamples(description);
+  for (std::size_t variant = 0; variant < made.samples.size(); ++variant) {
+    ModelDocument document = base;
+    for (std::size_t input = 0; input < cells.size(); ++input)
+      WriteValue(document, cells[input], made.samples[variant][input]);
+    const CompileResult compiled = CompileModel(document);
+    if (!compiled.outcome.ok()) {
+      std::string message = compiled.outcome.status.text();
+      std::replace(message.begin(), message.end(), '\r', ' ');
+      return Status::Fault("variant " + std::to_string(variant + 1) + " (" +
+                           ValuesText(made.samples[variant]) + ") does not compile: " + message);
+    }
+    made.modelFiles.push_back(ModelFileBytes(document));
+  }
+  plan = std::move(made);
+  return Status::Ok();
+}
+
+std::vector<std::string> VariantRunArguments(const fs::path& cli, const fs::path& model,
+                                             const std::string& solver) {
+  std::vector<std::string> arguments{cli.string(), "run", model.string()};
+  // The default solver is left unnamed, so that the line suits every version.
+  if (solver != "rkf45") arguments.insert(arguments.end(), {"--solver", solver});
+  return arguments;
+}
+
+std::string SamplesCsvText(const SweepDescription& description, const Samples& samples) {
+  std::string text = "variant";
+  for (const VariedInput& input : description.inputs)
+    text += "," + CsvField(InputName(input));
+  text += '\n';
+  for (std::size_t variant = 0; variant < samples.size(); ++variant) {
+    text += std::to_string(variant + 1);
+    for (double value : samples[variant])
+      text += "," + ValueText(value);
+    text += '\n';
+  }
+  return text;
+}
+
+std::string JobsText(const SweepDescription& description, const fs::path& folder,
+                     const fs::path& cli) {
+  std::string text;
+  for (int variant = 1; variant <= description.variants; ++variant) {
+    const VariantFiles files = FilesOfVariant(folder, variant, description.variants);
+    std::string line;
+    for (const std::string& argument : VariantRunArguments(cli, files.model, description.solver))
+      line += (line.empty() ? "" : " ") + ShellQuoted(argument);
+    text += line + " 2> " + ShellQuoted(files.log.string()) + '\n';
+  }
+  return text;
+}
+
+std::string SbatchText(int variants, const fs::path& folder) {
+  const std::string jobs = ShellQuoted((folder / kJobsFile).string());
+  return "#!/bin/bash\n"
+         "# A Slurm job array over the variants of this sweep: task i runs line i of\n"
+         "# jobs.txt. Submit with: sbatch sweep.sbatch (add e.g. --array=1-" +
+         std::to_string(variants) +
+         "%50 to run at most 50 at once).\n"
+         "#SBATCH --job-name=corvane-sweep\n"
+         "#SBATCH --array=1-" +
+         std::to_string(variants) +
+         "\n"
+         "#SBATCH --ntasks=1\n"
+         "#SBATCH --cpus-per-task=1\n"
+         "set -euo pipefail\n"
+         ": \"${SLURM_ARRAY_TASK_ID:?runs one variant of a Slurm job array}\"\n"
+         "job=$(sed -n \"${SLURM_ARRAY_TASK_ID}p\" " +
+         jobs +
+         ")\n"
+         "[ -n \"$job\" ] || { echo \"no variant $SLURM_ARRAY_TASK_ID in \"" +
+         jobs +
+         " >&2; exit 64; }\n"
+         "exec bash -c \"$job\"\n";
+}
+
+Status WriteSweepPlan(const SweepDescription& description, const std::string& sweepText,
+                      const SweepPlan& plan, const fs::path& folder, const fs::path& cli) {
+  const std::string samples = SamplesCsvText(description, plan.samples);
+  std::string existing;
+  if (fs::exists(folder / kSamplesFile) && ReadFileBytes(folder / kSamplesFile, existing).ok() &&
+      existing != samples)
+    return Status::Fault("The folder " + folder.string() +
+                         " holds the plan of another sweep (its samples.csv differs); choose "
+                         "another folder, or empty this one first");
+  std::error_code error;
+  fs::create_directories(folder / "runs", error);
+  if (error)
+    return Status::IoFailure("Cannot create the folder " + (folder / "runs").string() + ": " +
+                             error.message());
+  for (int variant = 1; variant <= description.variants; ++variant) {
+    const fs::path model = FilesOfVariant(folder, variant, description.variants).model;
+    if (Status status = WriteFileAtomically(model, plan.modelFiles[variant - 1]); !status.ok())
+      return status;
+  }
+  const std::pair<const char*, std::string> files[] = {
+      {kSweepCopyFile, sweepText},
+      {kJobsFile, JobsText(description, folder, cli)},
+      {kSbatchFile, SbatchText(description.variants, folder)},
+      {kSamplesFile, samples},  // last: a plan is whole when its samples.csv stands
+  };
+  for (const auto& [name, text] : files)
+    if (Status status = WriteFileAtomically(folder / name, text); !status.ok()) return status;
+  fs::permissions(folder / kSbatchFile, fs::perms::owner_exec | fs::perms::group_exec,
+                  fs::perm_options::add, error);
+  return Status::Ok();
+}
+
+}  // namespace corvane

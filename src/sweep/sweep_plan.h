@@ -1,0 +1,53 @@
+#pragma once
+
+// A sweep's plan: the variant models, made from the base model through the
+// document and compiled before anything is written, and the files that run
+// them here, with GNU parallel or as a Slurm job array.
+//
+//   DIR/sweep.toml      the sweep description the plan was made from
+//   DIR/samples.csv     one row per variant: its number and every sampled value
+//   DIR/jobs.txt        one command line per variant, absolute paths throughout
+//   DIR/sweep.sbatch    a Slurm array script: task i runs line i of jobs.txt
+//   DIR/runs/0001.svoc  the variants; their CSV files and logs go beside them
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/status.h"
+#include "document/model_document.h"
+#include "sweep/sampling.h"
+#include "sweep/sweep_description.h"
+
+namespace corvane {
+
+struct SweepPlan {
+  Samples samples;
+  std::vector<std::string> modelFiles;  // the bytes of each variant's model file
+};
+
+// Samples the inputs and builds every variant from `base` (opened with its row
+// labels). A variant that does not compile refuses the whole plan, naming the
+// variant, its values and the compiler's message.
+Status MakeSweepPlan(const SweepDescription& description, const ModelDocument& base,
+                     SweepPlan& plan);
+
+// The run command line of one variant, as arguments.
+std::vector<std::string> VariantRunArguments(const std::filesystem::path& cli,
+                                             const std::filesystem::path& model,
+                                             const std::string& solver);
+
+// The files of the plan, names and texts, with `folder` absolute.
+std::string SamplesCsvText(const SweepDescription& description, const Samples& samples);
+std::string JobsText(const SweepDescription& description, const std::filesystem::path& folder,
+                     const std::filesystem::path& cli);
+std::string SbatchText(int variants, const std::filesystem::path& folder);
+
+// Writes the plan into `folder` (created when missing). A folder that holds
+// the plan of different samples is refused, so that results of another sweep
+// are never mixed in; the same plan is written again unchanged.
+Status WriteSweepPlan(const SweepDescription& description, const std::string& sweepText,
+                      const SweepPlan& plan, const std::filesystem::path& folder,
+                      const std::filesystem::path& cli);
+
+}  // namespace corvane

@@ -1,0 +1,35 @@
+#include "sweep/variant_files.h"
+
+#include "output/csv_files.h"
+
+namespace corvane {
+
+std::string VariantName(int variant, int variants) {
+  const std::size_t width = std::max<std::size_t>(4, std::to_string(variants).size());
+  const std::string number = std::to_string(variant);
+  return std::string(width > number.size() ? width - number.size() : 0, '0') + number;
+}
+
+VariantFiles FilesOfVariant(const std::filesystem::path& folder, int variant, int variants) {
+  const std::filesystem::path runs = folder / "runs";
+  const std::string name = VariantName(variant, variants);
+  return {runs / (name + ".svoc"), CsvName(runs, name, CsvKind::kConcentration),
+          CsvName(runs, name, CsvKind::kFlux), runs / (name + ".log")};
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text)
+    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace corvane

@@ -1,0 +1,170 @@
+#include "sweep/variant_results.h"
+
+#include <charconv>
+#include <optional>
+#include <sstream>
+
+#include "common/text_file.h"
+#include "compiler/compile_steps.h"
+#include "document/model_file.h"
+#include "output/concentration_table.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A table as its CSV file holds it: the headers of row 0 and the numbers of
+// the rows below the unit row.
+struct CsvTable {
+  std::vector<std::string> headers;
+  std::vector<std::vector<double>> rows;
+};
+
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::istringstream stream(line);
+  for (std::string cell; std::getline(stream, cell, ',');)
+    cells.push_back(cell);
+  return cells;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Reads a CSV file of a run: three lines naming the file, an empty line, the
+// two header rows and the result rows. Nothing when it is missing or
+// malformed.
+std::optional<CsvTable> ReadCsvTable(const fs::path& path) {
+  std::string text;
+  if (!ReadFileBytes(path, text).ok()) return std::nullopt;
+  const std::vector<std::string> lines = Lines(text);
+  constexpr std::size_t kFirstHeader = 4;
+  if (lines.size() < kFirstHeader + 2) return std::nullopt;
+  CsvTable table{Cells(lines[kFirstHeader]), {}};
+  for (std::size_t i = kFirstHeader + 2; i < lines.size(); ++i) {
+    std::vector<double> row;
+    for (const std::string& cell : Cells(lines[i])) {
+      double value = 0;
+      const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+      if (error != std::errc() || end != cell.data() + cell.size()) return std::nullopt;
+      row.push_back(value);
+    }
+    if (row.size() != table.headers.size()) return std::nullopt;
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+// What the variant's model asks of its run: the output points and the tables.
+struct ExpectedTables {
+  std::size_t rows = 0;
+  bool concentration = false;
+  bool flux = false;
+};
+
+std::optional<ExpectedTables> Expected(const fs::path& model) {
+  std::string bytes;
+  ModelDocument document;
+  if (!ReadFileBytes(model, bytes).ok() || !ParseModel(bytes, document).ok()) return std::nullopt;
+  const OutputOptionSet options = CompileOutputOptions(document.outputTypes);
+  const auto points = kOutputPointChoices[static_cast<std::size_t>(document.outputPoints) %
+                                          kOutputPointChoices.size()];
+  return ExpectedTables{static_cast<std::size_t>(points) + 1, HasConcentrationOutput(options),
+                        options.test(kMassFluxOption)};
+}
+
+// The reason its run gave, from its log: the non-empty lines, joined.
+std::string LoggedReason(const fs::path& log) {
+  std::string text;
+  if (!ReadFileBytes(log, text).ok()) return "not run";
+  std::string reason;
+  for (const std::string& line : Lines(text))
+    if (!line.empty()) reason += (reason.empty() ? "" : " / ") + line;
+  return reason.empty() ? "no results and no message" : reason;
+}
+
+struct ReadTables {
+  std::optional<CsvTable> concentration;
+  std::optional<CsvTable> flux;
+  std::string fault;  // empty when every chosen table is complete
+};
+
+ReadTables ReadAll(const VariantFiles& files) {
+  ReadTables read;
+  const std::optional<ExpectedTables> expected = Expected(files.model);
+  if (!expected) {
+    read.fault = "its model file " + files.model.string() + " cannot be read";
+    return read;
+  }
+  if (!expected->concentration && !expected->flux) {
+    read.fault = "its model chooses no output";
+    return read;
+  }
+  auto take = [&](bool chosen, const fs::path& csv, std::optional<CsvTable>& table) {
+    if (!chosen || !read.fault.empty()) return;
+    table = ReadCsvTable(csv);
+    if (!table) {
+      read.fault = LoggedReason(files.log);
+    } else if (table->rows.size() != expected->rows) {
+      read.fault = "incomplete: " + std::to_string(table->rows.size()) + " of " +
+                   std::to_string(expected->rows) + " output rows";
+      if (fs::exists(files.log)) read.fault += " (" + LoggedReason(files.log) + ")";
+    }
+  };
+  take(expected->concentration, files.concentrationCsv, read.concentration);
+  take(expected->flux, files.fluxCsv, read.flux);
+  return read;
+}
+
+std::optional<std::vector<double>> Column(const std::optional<CsvTable>& table,
+                                          const std::string& header) {
+  if (!table) return std::nullopt;
+  for (std::size_t column = 1; column < table->headers.size(); ++column) {
+    if (table->headers[column] != header) continue;
+    std::vector<double> values;
+    for (const std::vector<double>& row : table->rows)
+      values.push_back(row[column]);
+    return values;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+VariantResult ReadVariantResult(const VariantFiles& files,
+                                const std::vector<std::string>& summarised) {
+  VariantResult result;
+  const ReadTables tables = ReadAll(files);
+  if (!tables.fault.empty()) {
+    result.reason = tables.fault;
+    return result;
+  }
+  const CsvTable& first = tables.concentration ? *tables.concentration : *tables.flux;
+  for (const std::vector<double>& row : first.rows)
+    result.times.push_back(row[0]);
+  for (const std::string& header : summarised) {
+    std::optional<std::vector<double>> values = Column(tables.concentration, header);
+    if (!values) values = Column(tables.flux, header);
+    if (!values) {
+      result.reason = "its output has no column \"" + header + "\"";
+      return result;
+    }
+    result.columns.push_back(std::move(*values));
+  }
+  result.complete = true;
+  return result;
+}
+
+bool IsVariantComplete(const VariantFiles& files) {
+  return ReadAll(files).fault.empty();
+}
+
+}  // namespace corvane

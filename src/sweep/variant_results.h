@@ -1,0 +1,31 @@
+#pragma once
+
+// The results of one variant, read back from the CSV files its run wrote. A
+// variant counts as complete only when every table its model chooses holds a
+// row for time 0 and for each output time; anything less is a failure, with
+// the reason its run left in its log.
+
+#include <string>
+#include <vector>
+
+#include "sweep/variant_files.h"
+
+namespace corvane {
+
+struct VariantResult {
+  bool complete = false;
+  std::string reason;                        // why it is not complete
+  std::vector<double> times;                 // h
+  std::vector<std::vector<double>> columns;  // per summarised column, a value per time
+};
+
+// Reads the variant's tables and takes out the summarised columns, each found
+// by its header (row 0) in the concentration table, then in the flux table.
+// A column that neither table has is a failure of the variant that names it.
+VariantResult ReadVariantResult(const VariantFiles& files,
+                                const std::vector<std::string>& summarised);
+
+// True when the variant's run has written all its tables in full.
+bool IsVariantComplete(const VariantFiles& files);
+
+}  // namespace corvane

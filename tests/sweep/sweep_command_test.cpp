@@ -1,0 +1,197 @@
+// corvane-cli sweep: plan, run (here, with GNU parallel, as a Slurm array) and gather.
+#ifdef CORVANE_CLI
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "document/model_file.h"
+#include "support/cli_runner.h"
+#include "support/model_builder.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A one-hour room with one diffusional source, "Floor", its air concentration
+// as the output.
+ModelDocument RoomWithFloor() {
+  ModelDocument document = ValidModel();
+  document.airInitial = "0";
+  document.duration = "1";
+  document.outputPoints = 0;  // 10 points
+  AddComponent(document, TableId::KD, Layer("S", "Floor", "10", "0.01", "1e-6", "Top", "1e6"));
+  return document;
+}
+
+// The table rows of a run's CSV file: all but the lines naming the file,
+// its folder and the time it was written.
+std::string TableRows(const std::string& csv) {
+  std::istringstream lines(csv);
+  std::string line, rows;
+  for (int i = 0; std::getline(lines, line); ++i)
+    if (i >= 3) rows += line + '\n';
+  return rows;
+}
+
+// Runs a shell command with its standard output dropped.
+int Shell(const std::string& command) {
+  const int status = std::system(("(" + command + ") > /dev/null").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class SweepCommand : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    ASSERT_TRUE(WriteModel(folder_ / "room.svoc", RoomWithFloor()).ok());
+  }
+  fs::path Sweep(const std::string& body) {
+    return Write("room.sweep.toml", "model = \"room.svoc\"\nsummarise = [\"Air\"]\n" + body);
+  }
+  std::string Csv(const fs::path& dir, int variant) {
+    return TableRows(Bytes(dir / "runs" / ("000" + std::to_string(variant) + ".csv")));
+  }
+};
+
+const char* kThreeVentilationRates = R"(
+[sampling]
+method = "grid"
+[[input]]
+table = "Building"
+row = "Base ventilation rate"
+distribution = "list"
+values = [0.25, 0.5, 2]
+)";
+
+// One sweep run four ways: `sweep run`, three hand-made models, GNU parallel
+// over jobs.txt (in a folder whose name needs quoting), and the Slurm script
+// run by hand for each array task.
+TEST_F(SweepCommand, EveryWayOfRunningAPlanGivesTheResultsOfHandMadeModels) {
+  const fs::path sweep = Sweep(kThreeVentilationRates);
+  const fs::path here = folder_ / "here";
+  const CliRun run = Cli({"sweep", "run", sweep.string(), "--out", here.string(), "--jobs", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("Gathered 3 of 3 variants"), std::string::npos) << run.out;
+  EXPECT_EQ(Bytes(here / "samples.csv"), "variant,Base ventilation rate\n1,0.25\n2,0.5\n3,2\n");
+
+  const char* rates[] = {"0.25", "0.5", "2"};
+  for (int i = 0; i < 3; ++i) {
+    ModelDocument document = RoomWithFloor();
+    document.baseVentilation = rates[i];
+    const fs::path model = folder_ / "hand" / ("rate" + std::to_string(i) + ".svoc");
+    fs::create_directories(model.parent_path());
+    ASSERT_TRUE(WriteModel(model, document).ok());
+    ASSERT_EQ(Cli({"run", model.string()}).exitCode, 0);
+    EXPECT_EQ(Csv(here, i + 1),
+              TableRows(Bytes(model.parent_path() / ("rate" + std::to_string(i) + ".csv"))))
+        << "variant " << i + 1;
+  }
+  EXPECT_NE(Csv(here, 1), Csv(here, 3));
+
+  const fs::path parallel = folder_ / "it's parallel";
+  ASSERT_EQ(Cli({"sweep", "plan", sweep.string(), "--out", parallel.string()}).exitCode, 0);
+  ASSERT_EQ(Shell("cd / && parallel --will-cite < " + Quote((parallel / "jobs.txt").string())), 0);
+  ASSERT_EQ(Cli({"sweep", "gather", parallel.string()}).exitCode, 0);
+  EXPECT_EQ(Bytes(parallel / "summary.csv"), Bytes(here / "summary.csv"));
+  EXPECT_EQ(Bytes(parallel / "sensitivity.csv"), Bytes(here / "sensitivity.csv"));
+
+  const fs::path slurm = folder_ / "slurm";
+  ASSERT_EQ(Cli({"sweep", "plan", sweep.string(), "--out", slurm.string()}).exitCode, 0);
+  for (int task : {1, 2}) {
+    ASSERT_EQ(Shell("cd / && SLURM_ARRAY_TASK_ID=" + std::to_string(task) + " bash " +
+                    Quote((slurm / "sweep.sbatch").string())),
+              0);
+  }
+  const CliRun partial = Cli({"sweep", "gather", slurm.string()});
+  EXPECT_EQ(partial.exitCode, 4);
+  EXPECT_NE(partial.err.find("variant 3 left out: not run"), std::string::npos) << partial.err;
+  EXPECT_EQ(Bytes(slurm / "failed.csv"), "variant,reason\n3,not run\n");
+  ASSERT_EQ(Shell("cd / && SLURM_ARRAY_TASK_ID=3 bash " + Quote((slurm / "sweep.sbatch").string())),
+            0);
+  ASSERT_EQ(Cli({"sweep", "gather", slurm.string()}).exitCode, 0);
+  for (int variant = 1; variant <= 3; ++variant)
+    EXPECT_EQ(Csv(slurm, variant), Csv(here, variant));
+  EXPECT_EQ(Bytes(slurm / "summary.csv"), Bytes(here / "summary.csv"));
+
+  // Run again: every variant is complete, nothing runs, the summary stands.
+  fs::remove(here / "runs" / "0002.csv");
+  const CliRun again = Cli({"sweep", "run", sweep.string(), "--out", here.string()});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_NE(again.err.find("Resuming: 2 of 3 variants are complete already"), std::string::npos)
+      << again.err;
+  EXPECT_EQ(Bytes(here / "summary.csv"), Bytes(parallel / "summary.csv"));
+}
+
+// The air concentration rises with the source's diffusion coefficient, so its
+// rank correlation is +1; the removal time, far beyond the run's hour, changes
+// nothing and correlates only by chance.
+TEST_F(SweepCommand, SensitivityFindsTheInputThatDrivesTheResult) {
+  const fs::path sweep = Sweep(R"(
+[sampling]
+method = "latin-hypercube"
+variants = 12
+seed = 3
+[[input]]
+table = "Diffusional sources"
+component = "Floor"
+row = "Diffusion coefficient in material"
+distribution = "log-uniform"
+min = 1e-8
+max = 1e-5
+[[input]]
+table = "Diffusional sources"
+component = "Floor"
+row = "Removal time or encapsulation time"
+distribution = "uniform"
+min = 1000
+max = 2000
+)");
+  const fs::path out = folder_ / "out";
+  const CliRun run = Cli({"sweep", "run", sweep.string(), "--out", out.string(), "--jobs", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::istringstream lines(Bytes(out / "sensitivity.csv"));
+  std::string header, diffusion, removal;
+  std::getline(lines, header);
+  std::getline(lines, diffusion);
+  std::getline(lines, removal);
+  EXPECT_EQ(header, "input,column,at last time,time average");
+  EXPECT_EQ(diffusion, "Floor: Diffusion coefficient in material,Air,1,1");
+  const auto comma = removal.rfind(',');
+  const double lastRho = std::stod(removal.substr(removal.rfind(',', comma - 1) + 1));
+  EXPECT_LT(std::abs(lastRho), 0.5) << removal;
+}
+
+TEST_F(SweepCommand, ABadSweepOrAVariantThatDoesNotCompileWritesNothing) {
+  struct Case {
+    std::string body;
+    std::string message;
+  };
+  const std::string head = "[sampling]\nmethod = \"random\"\nvariants = 4\n[[input]]\n";
+  const Case cases[] = {
+      {head + "table = \"Diffusional sources\"\ncomponent = \"Ceiling\"\nrow = \"Area\"\n"
+              "distribution = \"uniform\"\nmin = 1\nmax = 2\n",
+       "line 6: no component named \"Ceiling\" in the table \"Diffusional sources\""},
+      {"[sampling]\nmethod = \"random\"\nvariants = 0\n[[input]]\ntable = \"Building\"\n"
+       "row = \"Room volume\"\ndistribution = \"uniform\"\nmin = 1\nmax = 2\n",
+       "line 5: zero variants"},
+      {head + "table = \"Building\"\nrow = \"Room volume\"\ndistribution = \"uniform\"\n"
+              "min = -2\nmax = -1\n",
+       "variant 1 ("},
+  };
+  for (const Case& c : cases) {
+    const fs::path sweep = Sweep(c.body);
+    const CliRun plan = Cli({"sweep", "plan", sweep.string(), "--out", (folder_ / "out").string()});
+    EXPECT_EQ(plan.exitCode, 1) << c.body;
+    EXPECT_NE(plan.err.find(c.message), std::string::npos) << plan.err;
+    EXPECT_FALSE(fs::exists(folder_ / "out"));
+  }
+}
+
+}  // namespace
+}  // namespace corvane
+
+#endif
