@@ -67,7 +67,8 @@ std::string RunBatchModel(const fs::path& file, const fs::path& folder,
   OutputTables tables;
   tables.Layout(model.model, model.outputOptions);
   if (hooks.runStarted) hooks.runStarted(model.model.t1);
-  const RunJob job{ChooseSpeed(SpeedChoice::kAutomatic, model.model), {&tables}, hooks.running};
+  const RunJob job{ChooseSpeed(SpeedChoice::kAutomatic, model.model), {&tables}, hooks.running,
+                   settings.solver};
   const RunResult run = RunModel(model, job, stop);
   if (hooks.ran) hooks.ran(tables);
   if (run.end == RunEnd::kStopped) return {};

@@ -19,6 +19,8 @@ struct BatchSettings {
   // When set, how many of the `jobs` may run at once, read before each model
   // starts, so that a window can change it while the batch goes on.
   const std::atomic<int>* jobLimit = nullptr;
+  // The integrator of every model: RKF45 at the automatic speed, or the stiff solver.
+  Solver solver = Solver::kRkf45;
 };
 
 // What a batch reports about each model while it runs. The calls come from the

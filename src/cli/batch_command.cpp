@@ -26,6 +26,7 @@ extern "C" void RequestInterrupt(int) {
 struct BatchOptions {
   std::vector<std::string> files;
   int jobs = 1;
+  std::string solver = "rkf45";
 };
 
 int RunBatchCommand(const BatchOptions& options) {
@@ -43,7 +44,9 @@ int RunBatchCommand(const BatchOptions& options) {
     if (result != kSuccess) ++failed;
   };
   std::signal(SIGINT, RequestInterrupt);
-  BatchSummary summary = RunBatch(files, {labelSet, options.jobs}, interruptRequested, progress);
+  BatchSettings settings{labelSet, options.jobs};
+  settings.solver = options.solver == "bdf" ? Solver::kBdf : Solver::kRkf45;
+  BatchSummary summary = RunBatch(files, settings, interruptRequested, progress);
   std::signal(SIGINT, SIG_DFL);
   for (const std::string& line : BatchReportLines(summary))
     std::cout << line << '\n';
@@ -64,6 +67,11 @@ void AddBatchCommand(CLI::App& app, int& exitCode) {
       ->required();
   batch->add_option("--jobs", options->jobs, "models to run at once (default 1)")
       ->check(CLI::Range(1, 64));
+  batch->add_option("--solver", options->solver,
+                    "rkf45 (the specified integrator, slow speed for a model likely to be "
+                    "difficult) or bdf (a stiff solver, much faster on long runs)")
+      ->check(CLI::IsMember({"rkf45", "bdf"}))
+      ->capture_default_str();
   batch->footer("Example: corvane-cli batch --jobs 2 rooms/*.svoc > rooms/batch-report.txt");
   batch->callback([&exitCode, options] { exitCode = RunBatchCommand(*options); });
 }

@@ -18,7 +18,9 @@
 #include "compiler/compile.h"
 #include "document/model_file.h"
 #include "output/csv_files.h"
+#include "output/output_row_builder.h"
 #include "output/output_tables.h"
+#include "output/series_recorder.h"
 #include "output/write_back.h"
 #include "run/run_csv_files.h"
 #include "run/run_job.h"
@@ -42,6 +44,8 @@ struct RunOptions {
   std::string speed = "auto";
   std::string out;
   bool save = false;  // write the final state back into the model file
+  std::string solver = "rkf45";
+  std::string precision = "normal";
 };
 
 const char* SpeedName(SpeedMode mode) {
@@ -96,8 +100,10 @@ int Run(const RunOptions& options) {
     return kExitFault;
   }
 
+  const Solver solver = options.solver == "bdf" ? Solver::kBdf : Solver::kRkf45;
   SpeedChoice choice = SpeedChoice::kAutomatic;
-  if (options.speed == "normal" || options.save) choice = SpeedChoice::kNormal;
+  if (options.speed == "normal" || options.save || solver == Solver::kBdf)
+    choice = SpeedChoice::kNormal;
   if (options.speed == "slow") choice = SpeedChoice::kSlow;
   if (options.speed == "very-slow") choice = SpeedChoice::kVerySlow;
   const SpeedMode speed = ChooseSpeed(choice, model.model);
@@ -113,11 +119,18 @@ int Run(const RunOptions& options) {
   if (inUse != "OK")
     return ReportFailure(Status::IoFailure("Output file is open in another program: " + inUse));
 
+  const bool fullPrecision = options.precision == "full";
   OutputTables tables;
-  tables.Layout(model.model, model.outputOptions);
+  SeriesRecorder series;
+  if (fullPrecision) {
+    const OutputRowBuilder columns(model.model, model.outputOptions);
+    series.Reset(columns.concentrationColumns(), columns.fluxColumns());
+  } else {
+    tables.Layout(model.model, model.outputOptions);
+  }
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   ProgressBar bar(model.model.t1);
-  RunJob job{speed, {&tables}, {}};
+  RunJob job{speed, {fullPrecision ? static_cast<RowReceiver*>(&series) : &tables}, {}, solver};
   if (terminal) job.progress = [&](const RunProgress& p) { bar.Show(p); };
 
   const auto started = Clock::now();
@@ -130,20 +143,25 @@ int Run(const RunOptions& options) {
 
   if (result.end == RunEnd::kNumericFailure) {
     std::cerr << "corvane-cli: " << result.status.text() << " (after " << result.points << " of "
-              << model.model.Np << " output points; no CSV file written)\n";
+              << model.model.Np << " output points; no CSV file written)\n"
+              << "corvane-cli: the solver says: " << result.failure << '\n';
     return kExitNumericFailure;
   }
 
   // The tables as far as they were filled, also after Ctrl-C.
   std::vector<fs::path> written;
-  if (Status status = WriteRunCsvFiles(tables, modelPath, folder, written); !status.ok())
-    return ReportFailure(status);
+  const Status writing = fullPrecision
+                             ? WriteFullPrecisionCsvFiles(series, modelPath, folder, written)
+                             : WriteRunCsvFiles(tables, modelPath, folder, written);
+  if (!writing.ok()) return ReportFailure(writing);
 
   std::ostringstream summary;
   if (result.end == RunEnd::kStopped) summary << kStoppedByUser << ' ';
   summary << modelPath.filename().string() << ": " << FormatGeneral(result.t, 6, 2) << " h in "
-          << result.points << " output points at " << SpeedName(speed) << " speed, "
-          << FormatFixed(seconds, 6, 2) << " s";
+          << result.points << " output points "
+          << (solver == Solver::kBdf ? std::string("with the stiff solver")
+                                     : std::string("at ") + SpeedName(speed) + " speed")
+          << ", " << FormatFixed(seconds, 6, 2) << " s";
   for (std::size_t i = 0; i < written.size(); ++i)
     summary << (i == 0 ? "; wrote " : ", ") << written[i].string();
   std::cout << summary.str() << '\n';
@@ -178,6 +196,20 @@ void AddRunCommand(CLI::App& app, int& exitCode) {
                 "run at normal speed, then write the final state back into the model as its "
                 "new initial state and save the model file")
       ->excludes(speedOption);
+  run->add_option("--solver", options->solver,
+                  "rkf45 (the specified integrator, at the chosen speed) or bdf (a stiff solver, "
+                  "much faster on long runs; it has no speeds)")
+      ->check(CLI::IsMember({"rkf45", "bdf"}))
+      ->capture_default_str();
+  run->add_option("--precision", options->precision,
+                  "normal (the specified CSV files) or full (one header row and every number "
+                  "with 17 significant digits, for analysis tools)")
+      ->check(CLI::IsMember({"normal", "full"}))
+      ->capture_default_str();
+  run->parse_complete_callback([options] {
+    if (options->solver == "bdf" && options->speed != "auto")
+      throw CLI::ValidationError("--speed", "applies to the rkf45 solver only");
+  });
   run->footer("Example: corvane-cli run room.svoc --out results");
   run->callback([&exitCode, options] { exitCode = Run(*options); });
 }

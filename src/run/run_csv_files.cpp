@@ -1,6 +1,8 @@
 #include "run/run_csv_files.h"
 
+#include "common/text_file.h"
 #include "output/csv_files.h"
+#include "output/full_precision_csv.h"
 
 namespace corvane {
 
@@ -20,6 +22,24 @@ Status WriteRunCsvFiles(const OutputTables& tables, const std::filesystem::path&
       return status;
   if (tables.hasFlux())
     if (Status status = write(tables.flux, CsvKind::kFlux); !status.ok()) return status;
+  return Status::Ok();
+}
+
+Status WriteFullPrecisionCsvFiles(const SeriesRecorder& series,
+                                  const std::filesystem::path& modelPath,
+                                  const std::filesystem::path& folder,
+                                  std::vector<std::filesystem::path>& written) {
+  written.clear();
+  const std::string base = CsvBaseName(modelPath.filename().string());
+  const std::pair<const RecordedTable*, CsvKind> tables[] = {
+      {&series.concentration(), CsvKind::kConcentration}, {&series.flux(), CsvKind::kFlux}};
+  for (const auto& [table, kind] : tables) {
+    if (table->columns.empty()) continue;
+    const std::filesystem::path path = CsvName(folder, base, kind);
+    if (Status status = WriteFileAtomically(path, FullPrecisionCsvText(*table)); !status.ok())
+      return status;
+    written.push_back(path);
+  }
   return Status::Ok();
 }
 

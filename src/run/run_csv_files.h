@@ -11,6 +11,7 @@
 
 #include "common/status.h"
 #include "output/output_tables.h"
+#include "output/series_recorder.h"
 
 namespace corvane {
 
@@ -20,5 +21,12 @@ namespace corvane {
 Status WriteRunCsvFiles(const OutputTables& tables, const std::filesystem::path& modelPath,
                         const std::filesystem::path& folder,
                         std::vector<std::filesystem::path>& written);
+
+// The same files with every number in full precision and one header row,
+// from the series a run recorded.
+Status WriteFullPrecisionCsvFiles(const SeriesRecorder& series,
+                                  const std::filesystem::path& modelPath,
+                                  const std::filesystem::path& folder,
+                                  std::vector<std::filesystem::path>& written);
 
 }  // namespace corvane

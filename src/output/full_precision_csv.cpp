@@ -1,0 +1,44 @@
+#include "output/full_precision_csv.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace corvane {
+namespace {
+
+// A header cell, quoted when it holds a comma, a double quote or a line break.
+std::string HeaderCell(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text)
+    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+}  // namespace
+
+std::string FullPrecisionNumber(double value) {
+  char buffer[32];
+  // to_chars ignores the locale: the decimal mark is always the point.
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
+  return error == std::errc() ? std::string(buffer, end) : std::string("nan");
+}
+
+std::string FullPrecisionCsvText(const RecordedTable& table) {
+  std::string text = "time (h)";
+  for (const OutputColumn& column : table.columns)
+    text += "," + HeaderCell(column.unit.empty() ? column.name : column.name + " " + column.unit);
+  text += '\n';
+  for (std::size_t row = 0; row < table.times.size(); ++row) {
+    text += FullPrecisionNumber(table.times[row]);
+    for (const std::vector<double>& column : table.values) {
+      text += ',';
+      if (row < column.size()) text += FullPrecisionNumber(column[row]);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace corvane

@@ -1,0 +1,19 @@
+#pragma once
+
+// An output table as a plain CSV file for analysis tools: one header row
+// ("time (h)", then each column's name and unit), then one line per output
+// time with every number in round-trip precision. UTF-8, LF line ends, so
+// that pandas or R read it with their defaults.
+
+#include <string>
+
+#include "output/series_recorder.h"
+
+namespace corvane {
+
+// A number with 17 significant digits (round trip), the point as decimal mark.
+std::string FullPrecisionNumber(double value);
+
+std::string FullPrecisionCsvText(const RecordedTable& table);
+
+}  // namespace corvane

@@ -1,0 +1,103 @@
+// corvane-cli run with the stiff solver and full-precision output: the file
+// format for analysis tools, the options that do not go together, and a
+// solver failure that says why.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "document/model_file.h"
+#include "support/cli_runner.h"
+#include "support/model_builder.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 10-hour model with a Langmuir sink and both tables chosen.
+ModelDocument SinkModel() {
+  ModelDocument document = ValidModel();
+  document.duration = "10";
+  document.outputPoints = 0;  // 10 points
+  document.outputTypes = {"0) Concentration in room air",
+                          "3) Concentration on every Langmuir/Freundlich sink",
+                          "12) Mass fluxes between air and every component"};
+  AddComponent(document, TableId::SK2, {"", "Glass", "L", "10", "0.5", "0.05", "0"});
+  return document;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+TEST_F(CliTest, FullPrecisionWritesOneHeaderRowAndRoundTripNumbers) {
+  const fs::path model = folder_ / "room.svoc";
+  ASSERT_TRUE(WriteModel(model, SinkModel()).ok());
+  for (const char* solver : {"rkf45", "bdf"}) {
+    SCOPED_TRACE(solver);
+    const CliRun run = Cli({"run", model.string(), "--solver", solver, "--precision", "full"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* file : {"room.csv", "room(Rate).csv"}) {
+      const std::string text = Bytes(folder_ / file);
+      EXPECT_EQ(text.find('\r'), std::string::npos) << file;
+      const std::vector<std::string> lines = Lines(text);
+      ASSERT_EQ(lines.size(), 12u) << file;  // the header row and 11 rows
+      EXPECT_EQ(lines[0].rfind("time (h),", 0), 0u) << lines[0];
+      const std::size_t columns = std::count(lines[0].begin(), lines[0].end(), ',');
+      std::size_t longest = 0;
+      for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), ','), columns) << lines[i];
+        std::size_t start = 0;
+        for (std::size_t end = 0; end != std::string::npos; start = end + 1) {
+          end = lines[i].find(',', start);
+          const std::string cell = lines[i].substr(start, end - start);
+          char* parsed = nullptr;
+          std::strtod(cell.c_str(), &parsed);
+          EXPECT_EQ(*parsed, '\0') << "cell \"" << cell << "\"";
+          longest = std::max(longest, cell.size());
+        }
+      }
+      EXPECT_GE(longest, 17u) << file;  // digits well beyond the specified formats
+    }
+  }
+}
+
+TEST_F(CliTest, StiffSolverHasNoSpeedsAndSaysWhyItFailed) {
+  const fs::path model = folder_ / "room.svoc";
+  ASSERT_TRUE(WriteModel(model, SinkModel()).ok());
+  EXPECT_EQ(Cli({"run", model.string(), "--solver", "bdf", "--speed", "slow"}).exitCode, 64);
+  EXPECT_EQ(Cli({"run", model.string(), "--solver", "euler"}).exitCode, 64);
+
+  // A power-law source t^-400: no finite rate just after the start.
+  ModelDocument document = SinkModel();
+  AddComponent(document, TableId::Src0, {"", "Burst", "5", "1", "400", "n.a."});
+  ASSERT_TRUE(WriteModel(model, document).ok());
+  const CliRun run = Cli({"run", model.string(), "--solver", "bdf"});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.err.find("Simulation halted due to numeric difficulties."), std::string::npos);
+  EXPECT_NE(run.err.find("the solver says: "), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(folder_ / "room.csv"));
+}
+
+TEST_F(CliTest, BatchRunsItsModelsWithTheChosenSolver) {
+  const fs::path model = folder_ / "room.svoc";
+  ASSERT_TRUE(WriteModel(model, SinkModel()).ok());
+  ASSERT_EQ(Cli({"run", model.string(), "--solver", "bdf"}).exitCode, 0);
+  const std::string single = Bytes(folder_ / "room(Rate).csv");
+  fs::remove(folder_ / "room(Rate).csv");
+  const CliRun batch = Cli({"batch", model.string(), "--solver", "bdf"});
+  ASSERT_EQ(batch.exitCode, 0) << batch.err;
+  // The same rows as the run with the stiff solver (the header lines hold the time).
+  const std::string rows = single.substr(single.find("time"));
+  const std::string batchRows = Bytes(folder_ / "room(Rate).csv");
+  EXPECT_EQ(batchRows.substr(batchRows.find("time")), rows);
+}
+
+}  // namespace
+}  // namespace corvane
