@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -189,6 +190,15 @@ TEST_F(SweepCommand, ABadSweepOrAVariantThatDoesNotCompileWritesNothing) {
     EXPECT_NE(plan.err.find(c.message), std::string::npos) << plan.err;
     EXPECT_FALSE(fs::exists(folder_ / "out"));
   }
+}
+
+TEST_F(SweepCommand, TheDemonstrationSweepFindsItsModelAndInputs) {
+  const fs::path demo =
+      fs::path(CORVANE_DATA) / "work" / "Demos" / "Vinyl flooring and sorbing walls.sweep.toml";
+  const CliRun plan = Cli({"sweep", "plan", demo.string(), "--out", (folder_ / "demo").string()});
+  ASSERT_EQ(plan.exitCode, 0) << plan.err;
+  const std::string jobs = Bytes(folder_ / "demo" / "jobs.txt");
+  EXPECT_EQ(std::count(jobs.begin(), jobs.end(), '\n'), 200);
 }
 
 }  // namespace
