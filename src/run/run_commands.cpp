@@ -28,6 +28,7 @@ PreparedRun PrepareRun(const ModelDocument& document, RunCommand command, Prompt
     return prepared;
   }
   prepared.speed = SpeedOf(command);
+  prepared.solver = command == RunCommand::kRunFast ? Solver::kBdf : Solver::kRkf45;
   prepared.save = command == RunCommand::kRunAndSave;
   const model_t& model = compiled.compiled->model;
   if (prepared.save && !CanWriteBack(model)) {

@@ -22,12 +22,14 @@ inline constexpr const char* kNumericalDifficultyWarning =
     "This model might cause numerical difficulty. In case simulation fails, try the <Run slow> "
     "option.\rDo you want to continue?";
 
-enum class RunCommand { kRun, kRunSlow, kRunVerySlow, kRunAndSave };
+// kRunFast runs with the stiff solver instead of RKF45.
+enum class RunCommand { kRun, kRunSlow, kRunVerySlow, kRunAndSave, kRunFast };
 
 struct PreparedRun {
   // The model to run; absent when nothing is to run (a fault, a refusal, No).
   std::optional<CompiledModel> compiled;
   SpeedMode speed = SpeedMode::kNormal;
+  Solver solver = Solver::kRkf45;
   bool save = false;  // write the final state back after the run
   // A check or compile fault, with its place in the window, for the caller to
   // show as the Compile command does.

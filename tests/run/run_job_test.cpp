@@ -139,6 +139,12 @@ TEST_F(RunCommands, OnlyRunAtNormalSpeedAsksAboutNumericalDifficulty) {
   const PreparedRun slow = PrepareRun(document, RunCommand::kRunSlow, prompts);
   ASSERT_TRUE(slow.compiled);
   EXPECT_EQ(slow.speed, SpeedMode::kSlow);
+  EXPECT_EQ(slow.solver, Solver::kRkf45);
+
+  // Run fast takes the stiff solver, which needs no warning.
+  const PreparedRun fast = PrepareRun(document, RunCommand::kRunFast, prompts);
+  ASSERT_TRUE(fast.compiled);
+  EXPECT_EQ(fast.solver, Solver::kBdf);
   EXPECT_EQ(prompts.warnings.size(), 2u);
   EXPECT_TRUE(prompts.allUsed());
 }
