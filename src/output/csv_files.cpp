@@ -113,13 +113,17 @@ std::string CsvDateTime() {
   return text.str();
 }
 
-Status WriteTableAsCsv(const StringGrid& table, const std::filesystem::path& path) {
+Status WriteCsvText(const std::filesystem::path& path, std::string_view text) {
   // Tested again just before writing: a file tested before a long run may
   // have been opened since.
   if (FileIsOpen(path))
     return Status::IoFailure("cannot write " + path.string() +
                              ": the file is open in another program");
-  return WriteFileAtomically(path, CsvText(table, path, CsvDateTime()));
+  return WriteFileAtomically(path, text);
+}
+
+Status WriteTableAsCsv(const StringGrid& table, const std::filesystem::path& path) {
+  return WriteCsvText(path, CsvText(table, path, CsvDateTime()));
 }
 
 bool FileIsOpen(const std::filesystem::path& path) {

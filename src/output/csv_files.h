@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "common/status.h"
 #include "compiler/model_records.h"
@@ -32,9 +33,12 @@ std::string CsvText(const StringGrid& table, const std::filesystem::path& path,
 // The date and time of now, in the user's locale (short date, long time).
 std::string CsvDateTime();
 
-// Writes the table to path (atomically: a failed write leaves an existing file
-// as it was). An I/O failure when the file cannot be written or is open in
-// another program at this moment.
+// Writes a CSV file's text to path (atomically: a failed write leaves an
+// existing file as it was). An I/O failure when the file cannot be written or
+// is open in another program at this moment.
+Status WriteCsvText(const std::filesystem::path& path, std::string_view text);
+
+// Writes the table to path as CsvText, by WriteCsvText.
 Status WriteTableAsCsv(const StringGrid& table, const std::filesystem::path& path);
 
 // True when the file exists and another program holds it: it cannot be opened
