@@ -120,9 +120,15 @@ Status WriteSweepPlan(const SweepDescription& description, const std::string& sw
     return Status::IoFailure("Cannot create the folder " + (folder / "runs").string() + ": " +
                              error.message());
   for (int variant = 1; variant <= description.variants; ++variant) {
-    const fs::path model = FilesOfVariant(folder, variant, description.variants).model;
-    if (Status status = WriteFileAtomically(model, plan.modelFiles[variant - 1]); !status.ok())
-      return status;
+    const VariantFiles files = FilesOfVariant(folder, variant, description.variants);
+    const std::string& bytes = plan.modelFiles[variant - 1];
+    // Results of an earlier model of this variant (the base model has changed
+    // since) are no longer its results.
+    std::string earlier;
+    if (fs::exists(files.model) && ReadFileBytes(files.model, earlier).ok() && earlier != bytes)
+      for (const fs::path& stale : {files.concentrationCsv, files.fluxCsv, files.log})
+        fs::remove(stale, error);
+    if (Status status = WriteFileAtomically(files.model, bytes); !status.ok()) return status;
   }
   const std::pair<const char*, std::string> files[] = {
       {kSweepCopyFile, sweepText},

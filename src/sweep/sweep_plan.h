@@ -45,7 +45,8 @@ std::string SbatchText(int variants, const std::filesystem::path& folder);
 
 // Writes the plan into `folder` (created when missing). A folder that holds
 // the plan of different samples is refused, so that results of another sweep
-// are never mixed in; the same plan is written again unchanged.
+// are never mixed in; the same plan is written again unchanged, and a variant
+// whose model has changed (a changed base model) loses its earlier results.
 Status WriteSweepPlan(const SweepDescription& description, const std::string& sweepText,
                       const SweepPlan& plan, const std::filesystem::path& folder,
                       const std::filesystem::path& cli);

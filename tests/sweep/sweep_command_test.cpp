@@ -125,6 +125,15 @@ TEST_F(SweepCommand, EveryWayOfRunningAPlanGivesTheResultsOfHandMadeModels) {
   EXPECT_NE(again.err.find("Resuming: 2 of 3 variants are complete already"), std::string::npos)
       << again.err;
   EXPECT_EQ(Bytes(here / "summary.csv"), Bytes(parallel / "summary.csv"));
+
+  // A changed base model makes every variant new: nothing is taken as complete.
+  ModelDocument larger = RoomWithFloor();
+  larger.roomVolume = "60";
+  ASSERT_TRUE(WriteModel(folder_ / "room.svoc", larger).ok());
+  const CliRun changed = Cli({"sweep", "run", sweep.string(), "--out", here.string()});
+  EXPECT_EQ(changed.exitCode, 0) << changed.err;
+  EXPECT_EQ(changed.err.find("Resuming"), std::string::npos) << changed.err;
+  EXPECT_NE(Bytes(here / "summary.csv"), Bytes(parallel / "summary.csv"));
 }
 
 // The air concentration rises with the source's diffusion coefficient, so its
