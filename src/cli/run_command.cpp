@@ -15,6 +15,7 @@
 #include "cli/report_status.h"
 #include "common/clock_text.h"
 #include "common/number_format.h"
+#include "common/text_file.h"
 #include "compiler/compile.h"
 #include "document/model_file.h"
 #include "output/csv_files.h"
@@ -118,6 +119,11 @@ int Run(const RunOptions& options) {
   const std::string inUse = OutputFileInUse(modelPath, folder, model.outputOptions);
   if (inUse != "OK")
     return ReportFailure(Status::IoFailure("Output file is open in another program: " + inUse));
+  // No run is made only to find that its results cannot be kept.
+  if (Status status = CheckFolderWritable(folder); !status.ok()) return ReportFailure(status);
+  if (options.save)
+    if (Status status = CheckFolderWritable(modelPath.parent_path()); !status.ok())
+      return ReportFailure(status);
 
   const bool fullPrecision = options.precision == "full";
   OutputTables tables;

@@ -62,6 +62,26 @@ TEST_F(CliTest, RunWritesBothTablesBesideTheModelOrIntoTheOutputFolder) {
   EXPECT_EQ(Cli({"run", model.string(), "--out", (folder_ / "none").string()}).exitCode, 2);
 }
 
+TEST_F(CliTest, RunRefusesBeforeItStartsAFolderThatTakesNoFile) {
+  const fs::path model = folder_ / "room.svoc";
+  ASSERT_TRUE(WriteModel(model, SinkModel()).ok());
+  // No file can be made in /proc/self, not even by the superuser.
+  CliRun run = Cli({"run", model.string(), "--out", "/proc/self"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("cannot write in /proc/self"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");  // no run was made
+
+  if (::geteuid() == 0) GTEST_SKIP() << "a read-only folder does not bind the superuser";
+  const fs::path readOnly = folder_ / "read-only";
+  fs::create_directory(readOnly);
+  ASSERT_TRUE(WriteModel(readOnly / "room.svoc", SinkModel()).ok());
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+  run = Cli({"run", (readOnly / "room.svoc").string(), "--save", "--out", folder_.string()});
+  fs::permissions(readOnly, fs::perms::owner_all);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+}
+
 TEST_F(CliTest, RunReportsCheckFaultsNumericFailuresAndOpenOutputFiles) {
   const fs::path model = folder_ / "room.svoc";
   ModelDocument document = SinkModel();
