@@ -1,6 +1,5 @@
 #include "run/run_csv_files.h"
 
-#include "common/text_file.h"
 #include "output/csv_files.h"
 #include "output/full_precision_csv.h"
 
@@ -36,7 +35,7 @@ Status WriteFullPrecisionCsvFiles(const SeriesRecorder& series,
   for (const auto& [table, kind] : tables) {
     if (table->columns.empty()) continue;
     const std::filesystem::path path = CsvName(folder, base, kind);
-    if (Status status = WriteFileAtomically(path, FullPrecisionCsvText(*table)); !status.ok())
+    if (Status status = WriteCsvText(path, FullPrecisionCsvText(*table)); !status.ok())
       return status;
     written.push_back(path);
   }

@@ -97,6 +97,28 @@ TEST_F(RunCsvFiles, WritesTheChosenTablesOrNamesTheFileThatFailed) {
   EXPECT_TRUE(written.empty());
 }
 
+TEST_F(RunCsvFiles, BothWritersLeaveAFileOpenInAnotherProgramAsItWas) {
+  CompiledModel c = RoomWithSink();
+  OutputTables tables;
+  tables.Layout(c.model, c.outputOptions);
+  SeriesRecorder series;
+  series.Reset({{"Air", "ug/m3"}}, {});
+  std::atomic<bool> stop{false};
+  RunModel(c, {SpeedMode::kNormal, {&tables, &series}, {}}, stop);
+  Write("Room.csv", "earlier results");
+  Write(".~lock.Room.csv#", "someone");  // opened in a spreadsheet during the run
+  std::vector<std::filesystem::path> written;
+  for (const Status& status :
+       {WriteRunCsvFiles(tables, folder_ / "Room.svoc", folder_, written),
+        WriteFullPrecisionCsvFiles(series, folder_ / "Room.svoc", folder_, written)}) {
+    EXPECT_TRUE(status.isIoFailure());
+    EXPECT_NE(status.detail().find("open in another program"), std::string::npos);
+  }
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(folder_ / "Room.csv", bytes).ok());
+  EXPECT_EQ(bytes, "earlier results");
+}
+
 // The run commands of the window, decided without a window.
 class RunCommands : public ::testing::Test {
  protected:
