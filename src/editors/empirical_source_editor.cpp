@@ -1,5 +1,8 @@
 #include "editors/empirical_source_editor.h"
 
+#include <cmath>
+#include <optional>
+
 #include "common/text_encoding.h"
 #include "document/number_test.h"
 #include "editors/editor_exchange.h"
@@ -7,6 +10,15 @@
 
 namespace corvane {
 namespace {
+
+// A table text that holds a whole number in [low, high], as that number. It is
+// compared before it is converted: a value out of an int's range has no int.
+std::optional<int> WholeNumberIn(const std::string& text, int low, int high) {
+  std::optional<double> value = ParseNumber(Trim(text));
+  if (!value || !(*value >= low && *value <= high) || *value != std::trunc(*value))
+    return std::nullopt;
+  return static_cast<int>(*value);
+}
 
 constexpr int kAmbientAir = 1;
 constexpr int kConstantRate = 2;
@@ -78,10 +90,7 @@ EmpiricalFields ApplyEmpiricalModel(int model) {
 
 EmpiricalFields EmpiricalFieldsFromColumn(const std::vector<std::string>& texts) {
   auto stored = [&](std::size_t row) { return row < texts.size() ? texts[row] : std::string(); };
-  std::optional<double> type = ParseNumber(Trim(stored(1)));
-  int model = type && *type == static_cast<int>(*type) && *type >= 1 && *type < kEmpiricalModelCount
-                  ? static_cast<int>(*type)
-                  : 0;
+  int model = WholeNumberIn(stored(1), 1, kEmpiricalModelCount - 1).value_or(0);
   EmpiricalFields fields = ApplyEmpiricalModel(model);
   if (VisibleFieldCount(model) > 0) fields.name = stored(0);
   if (VisibleFieldCount(model) > 1) fields.p1 = stored(2);
@@ -112,10 +121,9 @@ std::string ParameterCaption(const char* caption, int displayMode) {
 }
 
 std::string SourceTypeSummary(const std::string& sourceType) {
-  std::optional<double> type = ParseNumber(Trim(sourceType));
-  if (!type || *type != static_cast<int>(*type) || *type < 1 || *type > std::size(kSourceTypes))
-    return "";
-  const SourceType& source = kSourceTypes[static_cast<int>(*type) - 1];
+  std::optional<int> type = WholeNumberIn(sourceType, 1, static_cast<int>(std::size(kSourceTypes)));
+  if (!type) return "";
+  const SourceType& source = kSourceTypes[*type - 1];
   return std::string(source.name) + ": parameter 1 = " + source.parameters[0] +
          "; parameter 2 = " + source.parameters[1] + "; parameter 3 = " + source.parameters[2];
 }

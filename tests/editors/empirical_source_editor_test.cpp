@@ -70,7 +70,7 @@ TEST(EmpiricalSourceEditor, ColumnTextsGoInAndComeBack) {
   EXPECT_EQ(GatherEmpiricalTexts(Model(2, "Candle", "10", "n.a.")),
             (std::vector<std::string>{"Candle", "2", "10", "n.a.", "n.a."}));
   // A type the editor does not offer opens with no model picked.
-  for (const char* type : {"6", "x", "0", "2.5"})
+  for (const char* type : {"6", "x", "0", "2.5", "1e10", "-1e10"})
     EXPECT_EQ(EmpiricalFieldsFromColumn({"Pool", type, "1", "2", "3"}).model, 0) << type;
 }
 
@@ -81,6 +81,7 @@ TEST(EmpiricalSourceEditor, SourceTypeSummaryNamesTheModelAndItsUnits) {
   EXPECT_NE(SourceTypeSummary("6").find("Evaporation from liquid pool"), std::string::npos);
   EXPECT_EQ(SourceTypeSummary("7"), "");
   EXPECT_EQ(SourceTypeSummary("Name"), "");
+  EXPECT_EQ(SourceTypeSummary("1e10"), "");  // beyond an int: no conversion
 }
 
 }  // namespace
