@@ -79,7 +79,8 @@ void BM_WritePlan(benchmark::State& state) {
 }
 BENCHMARK(BM_WritePlan)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Every variant gets a copy of one year-long concentration table, so the
+// Every variant gets a copy of one year-long concentration table in full
+// precision, so the
 // gathering reads 1000 complete tables of 101 rows.
 void BM_Gather(benchmark::State& state) {
   const Sweep sweep = ThousandVariants();
@@ -87,11 +88,9 @@ void BM_Gather(benchmark::State& state) {
   MakeSweepPlan(sweep.description, sweep.base, plan);
   const fs::path folder = ScratchFolder("gather");
   WriteSweepPlan(sweep.description, sweep.text, plan, folder, "/usr/bin/corvane-cli");
-  std::string csv =
-      "File name =,x.csv\r\nFolder =,/\r\nDate/time =,now\r\n\r\n"
-      "time,Air,Painted gypsum walls/avg\r\n(h),(ug/m3),(ug/m3)\r\n";
+  std::string csv = "time (h),Air (ug/m3),Painted gypsum walls/avg (ug/m3)\n";
   for (int k = 0; k <= 100; ++k)
-    csv += std::to_string(k * 87.6) + ",2.5E-01,1.0E+05\r\n";
+    csv += std::to_string(k * 87.6) + ",0.25123456789012345,100000.12345678901\n";
   for (int variant = 1; variant <= kVariants; ++variant)
     WriteFileAtomically(FilesOfVariant(folder, variant, kVariants).concentrationCsv, csv);
   for (auto _ : state) {

@@ -48,10 +48,9 @@ Status MakeSweepPlan(const SweepDescription& description, const ModelDocument& b
 
 std::vector<std::string> VariantRunArguments(const fs::path& cli, const fs::path& model,
                                              const std::string& solver) {
-  std::vector<std::string> arguments{cli.string(), "run", model.string()};
-  // The default solver is left unnamed, so that the line suits every version.
-  if (solver != "rkf45") arguments.insert(arguments.end(), {"--solver", solver});
-  return arguments;
+  // Full precision: exact numbers for the statistics, and files that name no
+  // folder or time, so that the same variant gives the same bytes anywhere.
+  return {cli.string(), "run", model.string(), "--solver", solver, "--precision", "full"};
 }
 
 std::string SamplesCsvText(const SweepDescription& description, const Samples& samples) {

@@ -14,20 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A table as its CSV file holds it: the headers of row 0 and the numbers of
-// the rows below the unit row.
+// A table as its CSV file holds it: the column headers and the rows of
+// numbers below them.
 struct CsvTable {
   std::vector<std::string> headers;
   std::vector<std::vector<double>> rows;
 };
-
-std::vector<std::string> Cells(const std::string& line) {
-  std::vector<std::string> cells;
-  std::istringstream stream(line);
-  for (std::string cell; std::getline(stream, cell, ',');)
-    cells.push_back(cell);
-  return cells;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -39,28 +31,56 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Reads a CSV file of a run: three lines naming the file, an empty line, the
-// two header rows and the result rows. Nothing when it is missing or
-// malformed.
+// The fields of one CSV line; a field in double quotes may hold commas and
+// doubled double quotes.
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// Reads a full-precision CSV file of a run: one header row, then one row of
+// numbers per output time. Nothing when it is missing or malformed.
 std::optional<CsvTable> ReadCsvTable(const fs::path& path) {
   std::string text;
   if (!ReadFileBytes(path, text).ok()) return std::nullopt;
   const std::vector<std::string> lines = Lines(text);
-  constexpr std::size_t kFirstHeader = 4;
-  if (lines.size() < kFirstHeader + 2) return std::nullopt;
-  CsvTable table{Cells(lines[kFirstHeader]), {}};
-  for (std::size_t i = kFirstHeader + 2; i < lines.size(); ++i) {
+  if (lines.empty()) return std::nullopt;
+  CsvTable table{Fields(lines[0]), {}};
+  for (std::size_t i = 1; i < lines.size(); ++i) {
     std::vector<double> row;
-    for (const std::string& cell : Cells(lines[i])) {
+    for (const std::string& field : Fields(lines[i])) {
       double value = 0;
-      const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
-      if (error != std::errc() || end != cell.data() + cell.size()) return std::nullopt;
+      const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+      if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
       row.push_back(value);
     }
     if (row.size() != table.headers.size()) return std::nullopt;
     table.rows.push_back(std::move(row));
   }
   return table;
+}
+
+// A header is "name unit" ("Air (ug/m3)", "Total PM# #/m3"): a column is asked
+// for by its whole header or by its name alone.
+bool HeaderMatches(const std::string& header, const std::string& wanted) {
+  if (header == wanted) return true;
+  const auto space = header.rfind(' ');
+  return space != std::string::npos && header.compare(0, space, wanted) == 0 &&
+         space == wanted.size();
 }
 
 // What the variant's model asks of its run: the output points and the tables.
@@ -128,7 +148,7 @@ std::optional<std::vector<double>> Column(const std::optional<CsvTable>& table,
                                           const std::string& header) {
   if (!table) return std::nullopt;
   for (std::size_t column = 1; column < table->headers.size(); ++column) {
-    if (table->headers[column] != header) continue;
+    if (!HeaderMatches(table->headers[column], header)) continue;
     std::vector<double> values;
     for (const std::vector<double>& row : table->rows)
       values.push_back(row[column]);

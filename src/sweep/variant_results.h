@@ -19,8 +19,9 @@ struct VariantResult {
   std::vector<std::vector<double>> columns;  // per summarised column, a value per time
 };
 
-// Reads the variant's tables and takes out the summarised columns, each found
-// by its header (row 0) in the concentration table, then in the flux table.
+// Reads the variant's tables (full-precision CSV files) and takes out the
+// summarised columns, each found by its header, whole or without its unit
+// ("Air" or "Air (ug/m3)"), in the concentration table, then in the flux table.
 // A column that neither table has is a failure of the variant that names it.
 VariantResult ReadVariantResult(const VariantFiles& files,
                                 const std::vector<std::string>& summarised);

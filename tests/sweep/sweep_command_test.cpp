@@ -28,16 +28,6 @@ ModelDocument RoomWithFloor() {
   return document;
 }
 
-// The table rows of a run's CSV file: all but the lines naming the file,
-// its folder and the time it was written.
-std::string TableRows(const std::string& csv) {
-  std::istringstream lines(csv);
-  std::string line, rows;
-  for (int i = 0; std::getline(lines, line); ++i)
-    if (i >= 3) rows += line + '\n';
-  return rows;
-}
-
 // Runs a shell command with its standard output dropped.
 int Shell(const std::string& command) {
   const int status = std::system(("(" + command + ") > /dev/null").c_str());
@@ -54,7 +44,7 @@ class SweepCommand : public CliTest {
     return Write("room.sweep.toml", "model = \"room.svoc\"\nsummarise = [\"Air\"]\n" + body);
   }
   std::string Csv(const fs::path& dir, int variant) {
-    return TableRows(Bytes(dir / "runs" / ("000" + std::to_string(variant) + ".csv")));
+    return Bytes(dir / "runs" / ("000" + std::to_string(variant) + ".csv"));
   }
 };
 
@@ -86,9 +76,9 @@ TEST_F(SweepCommand, EveryWayOfRunningAPlanGivesTheResultsOfHandMadeModels) {
     const fs::path model = folder_ / "hand" / ("rate" + std::to_string(i) + ".svoc");
     fs::create_directories(model.parent_path());
     ASSERT_TRUE(WriteModel(model, document).ok());
-    ASSERT_EQ(Cli({"run", model.string()}).exitCode, 0);
+    ASSERT_EQ(Cli({"run", model.string(), "--precision", "full"}).exitCode, 0);
     EXPECT_EQ(Csv(here, i + 1),
-              TableRows(Bytes(model.parent_path() / ("rate" + std::to_string(i) + ".csv"))))
+              (Bytes(model.parent_path() / ("rate" + std::to_string(i) + ".csv"))))
         << "variant " << i + 1;
   }
   EXPECT_NE(Csv(here, 1), Csv(here, 3));
