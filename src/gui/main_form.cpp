@@ -76,6 +76,7 @@ TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
   on("SB_Simu", [this] { runClick(RunCommand::kRun); });
   on("SB_slow", [this] { runClick(RunCommand::kRunSlow); });
   on("MI_RunVerySlow", [this] { runClick(RunCommand::kRunVerySlow); });
+  on("MI_RunFast", [this] { runClick(RunCommand::kRunFast); });
   on("SB_SimuSave", [this] { runClick(RunCommand::kRunAndSave); });
   on("MI_ExportCsv", [this] { exportCsvClick(); });
   on("MI_PrintTables", [this] { printTablesClick(); });

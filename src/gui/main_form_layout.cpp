@@ -352,6 +352,7 @@ void TMainForm::buildMenus() {
   simulate->addSeparator();
   simulate->addAction(find("SB_slow"));
   add(simulate, action("MI_RunVerySlow", "Run very slow"));
+  add(simulate, action("MI_RunFast", "Run fast (stiff solver)"));
   simulate->addSeparator();
   simulate->addAction(find("SB_SimuSave"));
   simulate->addSeparator();

@@ -44,7 +44,7 @@ void TMainForm::runClick(RunCommand command) {
   CompiledModel& compiled = compiled_.emplace(std::move(*prepared.compiled));
   layoutOutput(compiled);
 
-  TSimuForm status(compiled, prepared.speed, prompts_, this);
+  TSimuForm status(compiled, {prepared.solver, prepared.speed}, prompts_, this);
   connect(&status, &TSimuForm::rowWritten, this, &TMainForm::takeRunRow);
   // The grids and the plot catch up with the rows a few times a second, so
   // that drawing them costs the run little.

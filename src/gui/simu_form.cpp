@@ -47,8 +47,9 @@ class QueuedRows : public RowReceiver {
 
 }  // namespace
 
-TSimuForm::TSimuForm(CompiledModel& model, SpeedMode speed, Prompts& prompts, QWidget* parent)
-    : QDialog(parent), model_(model), speed_(speed), prompts_(prompts) {
+TSimuForm::TSimuForm(CompiledModel& model, SolverChoice solver, Prompts& prompts,
+                     QWidget* parent)
+    : QDialog(parent), model_(model), solver_(solver), prompts_(prompts) {
   setObjectName("TSimuForm");
   setWindowTitle("Simulation Status");
   Label3_ = new QLabel(Q(FormatGeneral(model.model.t1, 6, 2) + " h"), this);
@@ -115,10 +116,12 @@ void TSimuForm::startRun() {
   showTimes();
   thread_ = QThread::create([this] {
     QueuedRows rows(this);
-    RunJob job{speed_, {&rows}, [this](const RunProgress& progress) {
+    RunJob job{solver_.speed, {&rows},
+               [this](const RunProgress& progress) {
                  QMetaObject::invokeMethod(
                      this, [this, progress] { showProgress(progress); }, Qt::QueuedConnection);
-               }};
+               },
+               solver_.solver};
     result_ = RunModel(model_, job, stop_);
   });
   thread_->setParent(this);

@@ -29,7 +29,8 @@ class TSimuForm : public QDialog {
  public:
   // `model` is run from its initial state and holds the state the run left
   // afterwards; it must not be touched while the window shows.
-  TSimuForm(CompiledModel& model, SpeedMode speed, Prompts& prompts, QWidget* parent = nullptr);
+  TSimuForm(CompiledModel& model, SolverChoice solver, Prompts& prompts,
+            QWidget* parent = nullptr);
   ~TSimuForm() override;
 
   // Starts the run and shows the window until the user closes it after the end.
@@ -52,7 +53,7 @@ class TSimuForm : public QDialog {
   void stopClick();
 
   CompiledModel& model_;
-  SpeedMode speed_;
+  SolverChoice solver_;
   Prompts& prompts_;
   std::atomic<bool> stop_{false};
   RunResult result_;

@@ -129,6 +129,27 @@ class RunWindowTest : public QObject {
     QVERIFY(QString::fromStdString(recent).startsWith(QString::fromStdString(demo.string())));
   }
 
+  void runFastFillsTheGridsAsTheCommandLinesStiffSolverWritesItsFile() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    const fs::path demo = window.folder / "Corvane Work Folder" / "Demos" / kDemo;
+    window.form->openModelFile(demo);
+    CloseWhenDone();
+    window.find<QAction>("MI_RunFast")->trigger();
+    QVERIFY(window.prompts.errors.empty());
+
+    const fs::path out = window.folder / "cli";
+    fs::create_directories(out);
+    const std::string command = std::string("'") + CORVANE_CLI + "' run '" + demo.string() +
+                                "' --solver bdf --out '" + out.string() + "' >/dev/null 2>&1";
+    QCOMPARE(std::system(command.c_str()), 0);
+    const QStringList lines = CsvDataLines(out / (fs::path(kDemo).stem().string() + ".csv"));
+    QVERIFY(lines.size() > 100);
+    auto* table = window.find<QTableWidget>("Grid_O");
+    for (int row = 0; row < lines.size(); ++row)
+      QCOMPARE(RowText(table, row), lines[row].section(',', 0, RowText(table, row).count(',')));
+  }
+
   void stopDuringTheThirdIntervalKeepsTheRowsUpToIt() {
     WindowFixture window;
     QVERIFY(window.start());
