@@ -9,19 +9,13 @@
 #include <vector>
 
 #include "engine/test_models.h"
+#include "engine/test_systems.h"
 
 namespace corvane {
 namespace {
 
-struct Row {
-  double t;
-  y_type y;
-};
-
-struct Recorded {
-  RunResult result;
-  std::vector<Row> rows;
-};
+using test::Recorded;
+using test::Row;
 
 Recorded RunRecorded(CompiledModel& c, SpeedMode mode = SpeedMode::kNormal, int stopAfter = -1) {
   Recorded r;
@@ -210,23 +204,8 @@ TEST(RunSimulation, IntegratorThatCannotMeetItsAccuracyIsANumericFailure) {
   }
 }
 
-// Two compartments that start exchanging at a given time, like an encapsulant
-// applied to a loaded board: the exchange starts with a jump of twelve orders
-// of magnitude. A derivative carried across the switch from the other side of
-// it stalls every later step.
-class ExchangeFrom : public DerivativeSystem {
- public:
-  explicit ExchangeFrom(double start) : start_(start) {}
-  int size() const override { return 2; }
-  void EvalDerivatives(double t, const double* y, double* yp) const override {
-    const double flow = t >= start_ ? 7200 * (y[1] - y[0]) : 0;
-    yp[0] = flow;
-    yp[1] = -flow;
-  }
-
- private:
-  double start_;
-};
+// With RKF45, a derivative carried across the switch of test::ExchangeFrom
+// from the other side of it stalls every later step.
 
 TEST(RunSimulation, ModelThatSwitchesInTimeRunsOn) {
   // Late in a run, where a step is a small fraction of the time: at an
@@ -234,7 +213,7 @@ TEST(RunSimulation, ModelThatSwitchesInTimeRunsOn) {
   // and inside an interval.
   for (double start : {240.0, 241.2, 240.0004}) {
     SCOPED_TRACE(start);
-    const ExchangeFrom f(start);
+    const test::ExchangeFrom f(start);
     y_type y{0, 1e9};
     std::atomic<bool> stop{false};
     const RunResult r = RunOutputIntervals(f, 68, 3.6, y, SpeedMode::kNormal, {}, stop);

@@ -15,19 +15,13 @@
 #include "engine/run_loop.h"
 #include "engine/switch_times.h"
 #include "engine/test_models.h"
+#include "engine/test_systems.h"
 
 namespace corvane {
 namespace {
 
-struct Row {
-  double t;
-  y_type y;
-};
-
-struct Recorded {
-  RunResult result;
-  std::vector<Row> rows;
-};
+using test::Recorded;
+using test::Row;
 
 Recorded RunWith(Integrator& integrator, int Np, double dt, y_type& y) {
   Recorded r;
@@ -148,28 +142,11 @@ TEST(StiffSolver, StopsExactlyAtASwitchBetweenOrOnOutputTimes) {
   }
 }
 
-// Two compartments that start exchanging at a given time (an encapsulant on a
-// loaded board) with a jump of twelve orders of magnitude.
-class ExchangeFrom : public DerivativeSystem {
- public:
-  explicit ExchangeFrom(double start) : start_(start) {}
-  int size() const override { return 2; }
-  void EvalDerivatives(double t, const double* y, double* yp) const override {
-    const double flow = t >= start_ ? 7200 * (y[1] - y[0]) : 0;
-    yp[0] = flow;
-    yp[1] = -flow;
-  }
-  std::vector<double> SwitchTimes() const override { return {start_}; }
-
- private:
-  double start_;
-};
-
 TEST(StiffSolver, StiffExchangeThatStartsLateReachesBalanceAtOnce) {
   // The state just after the switch shows it: 0.0004 h after the exchange
   // starts (about three time constants) it has nearly closed the gap.
   const double start = 240.0004;
-  const ExchangeFrom f(start);
+  const test::ExchangeFrom f(start);
   BdfIntegrator bdf(f, {1e-8, {1e-1, 1e-1}, 244.8});
   y_type y{0, 1e9};
   bdf.Start(0, y.data());
