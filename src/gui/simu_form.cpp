@@ -155,6 +155,8 @@ void TSimuForm::runFinished() {
   showTimes();
   if (result_.end == RunEnd::kNumericFailure) {
     Panel6_->setText(Q(result_.status.text()));
+    // The integrator's own reason, for whoever wants to know more.
+    Panel6_->setToolTip(Q(result_.failure));
     prompts_.showError(result_.status.text());
   }
   if (result_.end == RunEnd::kStopped)

@@ -244,8 +244,9 @@ class RunWindowTest : public QObject {
     AddComponent(document, TableId::Src0, {"", "Burst", "5", "1", "400", "n.a."});
     window.form->openModelFile(WriteModelFile(window.folder, "burst.svoc", document));
     CloseWhenDone([](QWidget* dialog) {
-      QTRY_COMPARE_WITH_TIMEOUT(dialog->findChild<QLabel*>("Panel6")->text(),
-                                QString(kNumericDifficulties), 60000);
+      auto* panel = dialog->findChild<QLabel*>("Panel6");
+      QTRY_COMPARE_WITH_TIMEOUT(panel->text(), QString(kNumericDifficulties), 60000);
+      QVERIFY(!panel->toolTip().isEmpty());  // the integrator's reason
     });
     window.find<QAction>("SB_Simu")->trigger();
     QCOMPARE(window.prompts.errors, std::vector<std::string>{kNumericDifficulties});
