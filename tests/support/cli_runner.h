@@ -30,7 +30,7 @@ inline std::string Quote(const std::string& text) {
 class CliTest : public TemporaryFolderTest {
  protected:
   CliRun Cli(const std::vector<std::string>& arguments) {
-    std::string command = Quote(CORVANE_CLI);
+    std::string command = Quote(program_);
     for (const std::string& argument : arguments)
       command += " " + Quote(argument);
     std::filesystem::path errFile = folder_ / "stderr.txt";
@@ -45,6 +45,7 @@ class CliTest : public TemporaryFolderTest {
     ReadFileBytes(errFile, run.err);
     return run;
   }
+  std::string program_ = CORVANE_CLI;  // the program that Cli runs
   std::string Bytes(const std::filesystem::path& path) {
     std::string bytes;
     EXPECT_TRUE(ReadFileBytes(path, bytes).ok());
