@@ -21,13 +21,18 @@
 
 namespace corvane {
 
-TBatchForm::TBatchForm(std::vector<std::filesystem::path> files,
-                       const std::filesystem::path& labelSet, Prompts& prompts, QWidget* parent)
-    : QDialog(parent), files_(std::move(files)), prompts_(prompts), opened_(files_.size(), false) {
+TBatchForm::TBatchForm(std::vector<std::filesystem::path> files, BatchSettings settings,
+                       Prompts& prompts, QWidget* parent)
+    : QDialog(parent),
+      files_(std::move(files)),
+      settings_(std::move(settings)),
+      prompts_(prompts),
+      opened_(files_.size(), false) {
   setObjectName("TBatchForm");
-  setWindowTitle("Run batch");
+  setWindowTitle(settings_.solver == Solver::kBdf ? "Run batch (stiff solver)" : "Run batch");
   const int cores = std::max(1, QThread::idealThreadCount());
-  settings_ = {labelSet, cores, &jobLimit_};
+  settings_.jobs = cores;
+  settings_.jobLimit = &jobLimit_;
 
   heading_ = new QLabel(this);
   heading_->setObjectName("Heading");

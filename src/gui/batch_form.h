@@ -30,8 +30,10 @@ class TBatchForm : public QDialog {
   Q_OBJECT
 
  public:
-  TBatchForm(std::vector<std::filesystem::path> files, const std::filesystem::path& labelSet,
-             Prompts& prompts, QWidget* parent = nullptr);
+  // The label set and the solver come from `settings`; the window sets how many
+  // models run at once.
+  TBatchForm(std::vector<std::filesystem::path> files, BatchSettings settings, Prompts& prompts,
+             QWidget* parent = nullptr);
   ~TBatchForm() override;
 
   // Runs the batch while the window shows.

@@ -81,7 +81,8 @@ TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
   on("MI_ExportCsv", [this] { exportCsvClick(); });
   on("MI_PrintTables", [this] { printTablesClick(); });
   on("SB_Inspect", [this] { inspectClick(); });
-  on("MI_RunBatch", [this] { runBatchClick(); });
+  on("MI_RunBatch", [this] { runBatchClick(Solver::kRkf45); });
+  on("MI_RunBatchFast", [this] { runBatchClick(Solver::kBdf); });
   connect(BT_SelOutput_, &QPushButton::clicked, this, &TMainForm::selectOutputClick);
   on("MI_ChangeDisplay", [this] {
     if (commands_.ChangeDisplay()) showLabels();

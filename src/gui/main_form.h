@@ -126,8 +126,8 @@ class TMainForm : public QMainWindow {
   // Printing the output tables and the Inspect report (main_form_reports.cpp).
   void printTablesClick();
   void inspectClick();
-  // The batch of model files (main_form_batch.cpp).
-  void runBatchClick();
+  // The batch of model files, run with RKF45 or the stiff solver (main_form_batch.cpp).
+  void runBatchClick(Solver solver);
   void showHelp(const char* page);
   // The calculators of the Tools menu (main_form_tools.cpp).
   void connectCalculators();

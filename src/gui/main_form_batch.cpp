@@ -11,14 +11,15 @@
 
 namespace corvane {
 
-void TMainForm::runBatchClick() {
+void TMainForm::runBatchClick(Solver solver) {
   // The batch leaves its last model in the window, so the model on show may be
   // kept first.
   if (!commands_.AskToSave()) return;
   std::optional<std::vector<std::filesystem::path>> files =
       ChooseBatchFiles(prompts_, commands_.workFolder());
   if (!files) return;
-  TBatchForm status(std::move(*files), commands_.folders().labelSet(commands_.displayMode()),
+  TBatchForm status(std::move(*files),
+                    {commands_.folders().labelSet(commands_.displayMode()), 1, nullptr, solver},
                     prompts_, this);
   status.runModal();
 

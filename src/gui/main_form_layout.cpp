@@ -357,6 +357,7 @@ void TMainForm::buildMenus() {
   simulate->addAction(find("SB_SimuSave"));
   simulate->addSeparator();
   add(simulate, action("MI_RunBatch", "Run batch"));
+  add(simulate, action("MI_RunBatchFast", "Run batch fast (stiff solver)"));
 
   QMenu* tools = menuBar()->addMenu("&Tools");
   QMenu* converters = tools->addMenu("Unit conversion calculators");

@@ -64,8 +64,8 @@ QStringList Undated(QStringList lines) {
   return lines.mid(0, std::max<int>(0, lines.size() - 3));
 }
 
-QStringList CliBatch(const std::vector<fs::path>& files) {
-  QStringList arguments{"batch"};
+QStringList CliBatch(const std::vector<fs::path>& files, const QString& solver = "rkf45") {
+  QStringList arguments{"batch", "--solver", solver};
   for (const fs::path& file : files)
     arguments << Q(file);
   QProcess process;
@@ -96,7 +96,8 @@ class BatchWindowTest : public QObject {
   // Runs a batch from the window and returns its report's lines. A model in
   // the window is not saved first.
   QStringList windowBatch(WindowFixture& window, const std::vector<fs::path>& files,
-                          std::function<void(QWidget*)> during = {}) {
+                          std::function<void(QWidget*)> during = {},
+                          const char* command = "MI_RunBatch") {
     if (!window.form->commands().NothingToSave())
       window.prompts.answers.push_back(Answer::No);  // "Save current model?"
     window.prompts.fileLists.push_back(files);
@@ -108,7 +109,7 @@ class BatchWindowTest : public QObject {
       *lines = dialog->findChild<QPlainTextEdit*>("RichEdit1")->toPlainText().split('\n');
       dialog->findChild<QPushButton*>("CloseButton")->click();
     });
-    window.find<QAction>("MI_RunBatch")->trigger();
+    window.find<QAction>(command)->trigger();
     return *lines;
   }
 
@@ -169,6 +170,26 @@ class BatchWindowTest : public QObject {
     auto* grid = window.find<QTableWidget>("Grid_O");
     QVERIFY(grid->rowCount() > 1000);
     QVERIFY(grid->item(1001, 0) && !grid->item(1001, 0)->text().isEmpty());
+  }
+
+  void theStiffSolversBatchWritesTheCommandLinesFiles() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    const fs::path folder = window.folder / "batch";
+    fs::create_directories(folder);
+    const std::vector<fs::path> files = {Model(folder, "year.svoc", AmbientRoom("1"))};
+    const QStringList report = windowBatch(
+        window, files,
+        [](QWidget* dialog) {
+          QCOMPARE(dialog->windowTitle(), QString("Run batch (stiff solver)"));
+        },
+        "MI_RunBatchFast");
+    QVERIFY(report.contains("     " + Q(PadFileName("year.svoc") + kSuccess)));
+    const std::string stiff = CsvTable(folder / "year.csv");
+    QCOMPARE(Undated(CliBatch(files, "bdf")), Undated(report));
+    QCOMPARE(CsvTable(folder / "year.csv"), stiff);
+    CliBatch(files);
+    QVERIFY2(CsvTable(folder / "year.csv") != stiff, "the solvers differ in the last digits");
   }
 
   void stopDuringTheSecondFileEndsTheBatch() {
