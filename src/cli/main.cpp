@@ -2,6 +2,8 @@
 #include <CLI/CLI.hpp>
 
 #include <clocale>
+#include <iostream>
+#include <new>
 
 #include "cli/batch_command.h"
 #include "cli/compile_commands.h"
@@ -33,6 +35,14 @@ int main(int argc, char** argv) {
     // Help and version end in success; any other wrong command line is a
     // usage error, whatever the parser's own code for it.
     return app.exit(error) == 0 ? corvane::cli::kExitOk : corvane::cli::kExitUsage;
+  } catch (const std::bad_alloc&) {
+    // The readers turn a model too large for memory into a status; this is the
+    // last safety net for anything else, so that no exception reaches the user.
+    std::cerr << "corvane-cli: not enough memory to go on\n";
+    return corvane::cli::kExitIoFailure;
+  } catch (const std::exception& error) {
+    std::cerr << "corvane-cli: " << error.what() << '\n';
+    return corvane::cli::kExitIoFailure;
   }
   return exitCode;
 }
