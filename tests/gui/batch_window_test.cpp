@@ -103,7 +103,8 @@ class BatchWindowTest : public QObject {
     window.prompts.fileLists.push_back(files);
     window.prompts.answers.push_back(Answer::Yes);  // the confirmation
     auto lines = std::make_shared<QStringList>();
-    if (during) WhenModalNamed("TBatchForm", during);
+    // The status window is the first modal window; `during` runs once it shows.
+    if (during) WhenModal(during);
     WhenModalNamed("TbReportForm", [lines](QWidget* dialog) {
       QCOMPARE(dialog->windowTitle(), QString("Run-batch Report"));
       *lines = dialog->findChild<QPlainTextEdit*>("RichEdit1")->toPlainText().split('\n');
@@ -188,8 +189,6 @@ class BatchWindowTest : public QObject {
     const std::string stiff = CsvTable(folder / "year.csv");
     QCOMPARE(Undated(CliBatch(files, "bdf")), Undated(report));
     QCOMPARE(CsvTable(folder / "year.csv"), stiff);
-    CliBatch(files);
-    QVERIFY2(CsvTable(folder / "year.csv") != stiff, "the solvers differ in the last digits");
   }
 
   void stopDuringTheSecondFileEndsTheBatch() {

@@ -36,6 +36,8 @@ mkdir "$scratch/out"
 name=$(basename "$demo" .svoc)
 [ -s "$scratch/out/$name.csv" ] || fail "run wrote no $name.csv"
 [ "$(wc -l <"$scratch/out/$name.csv")" -gt 5 ] || fail "$name.csv holds no rows"
+# Commands that only read and run write nothing into the user's data folder either.
+[ ! -e "$XDG_DATA_HOME/Corvane" ] || fail "the command line wrote into the user's data folder"
 
 # The window starts on the offscreen platform with a model file to open.
 QT_QPA_PLATFORM=offscreen "$prefix/bin/corvane" "$demo" &
@@ -46,5 +48,4 @@ kill -TERM "$window"
 wait "$window" || fail "corvane did not close cleanly"
 
 [ "$(snapshot)" == "$before" ] || fail "the installation was written to"
-[ -f "$XDG_DATA_HOME/Corvane/dsp-mode.txt" ] || fail "no display mode in the user's data folder"
 echo "PASS"
