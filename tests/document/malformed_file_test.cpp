@@ -170,6 +170,9 @@ TEST_F(MalformedFileOnDisk, EmptyFilesFoldersAndMissingFilesAreIoFailures) {
 }
 
 TEST(MalformedFile, AModelTooLargeForMemoryIsAStatusNotACrash) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit this test sets";
+#endif
   // Eight million notes lines: 8 MB of file, 256 MB as notes.
   Lines lines = SplitLines(ModelFileBytes(ModelDocument()));
   const std::size_t count = After(lines, 0, 1);
