@@ -15,17 +15,6 @@
 namespace corvane {
 namespace {
 
-ModelDocument AmbientRoom(const std::string& years) {
-  ModelDocument document = ValidModel();
-  document.duration = years;
-  document.timeUnit = 2;
-  document.outputPoints = 6;  // 1000 points: Stop is seen after each
-  AddComponent(document, TableId::Src0, {"", "Outdoor", "1", "5", "0.8", "n.a."});
-  AddComponent(document, TableId::SK2, {"", "Glass", "L", "10", "3.6", "0.01", "0"});
-  document.outputTypes = {"0) Air", "12) Fluxes"};
-  return document;
-}
-
 TEST_F(CliTest, BatchPrintsTheReportInTheGivenOrder) {
   ModelDocument quick = AmbientRoom("0.001");
   ASSERT_TRUE(WriteModel(folder_ / "b.svoc", quick).ok());

@@ -21,18 +21,6 @@ int CountLines(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// A 10-hour model with a Langmuir sink and both tables chosen.
-ModelDocument SinkModel() {
-  ModelDocument document = ValidModel();
-  document.duration = "10";
-  document.outputPoints = 0;  // 10 points
-  document.outputTypes = {"0) Concentration in room air",
-                          "3) Concentration on every Langmuir/Freundlich sink",
-                          "12) Mass fluxes between air and every component"};
-  AddComponent(document, TableId::SK2, {"", "Glass", "L", "10", "0.5", "0.05", "0"});
-  return document;
-}
-
 TEST_F(CliTest, RunWritesBothTablesBesideTheModelOrIntoTheOutputFolder) {
   const fs::path model = folder_ / "room.svoc";
   ASSERT_TRUE(WriteModel(model, SinkModel()).ok());

@@ -16,18 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A 10-hour model with a Langmuir sink and both tables chosen.
-ModelDocument SinkModel() {
-  ModelDocument document = ValidModel();
-  document.duration = "10";
-  document.outputPoints = 0;  // 10 points
-  document.outputTypes = {"0) Concentration in room air",
-                          "3) Concentration on every Langmuir/Freundlich sink",
-                          "12) Mass fluxes between air and every component"};
-  AddComponent(document, TableId::SK2, {"", "Glass", "L", "10", "0.5", "0.05", "0"});
-  return document;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;

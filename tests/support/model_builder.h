@@ -46,4 +46,29 @@ inline std::vector<std::string> Layer(const std::string& header, const std::stri
   return rows;
 }
 
+// A 10-hour model with a Langmuir sink and both tables chosen.
+inline ModelDocument SinkModel() {
+  ModelDocument document = ValidModel();
+  document.duration = "10";
+  document.outputPoints = 0;  // 10 points
+  document.outputTypes = {"0) Concentration in room air",
+                          "3) Concentration on every Langmuir/Freundlich sink",
+                          "12) Mass fluxes between air and every component"};
+  AddComponent(document, TableId::SK2, {"", "Glass", "L", "10", "0.5", "0.05", "0"});
+  return document;
+}
+
+// A room fed by ambient air with a sorbing glass sink, run for `years` with
+// 1000 output points (so that a stop is seen after each), both tables chosen.
+inline ModelDocument AmbientRoom(const std::string& years) {
+  ModelDocument document = ValidModel();
+  document.duration = years;
+  document.timeUnit = 2;
+  document.outputPoints = 6;  // 1000 points: Stop is seen after each
+  AddComponent(document, TableId::Src0, {"", "Outdoor", "1", "5", "0.8", "n.a."});
+  AddComponent(document, TableId::SK2, {"", "Glass", "L", "10", "3.6", "0.01", "0"});
+  document.outputTypes = {"0) Air", "12) Fluxes"};
+  return document;
+}
+
 }  // namespace corvane
