@@ -27,14 +27,19 @@ std::optional<int> ReadModelBytes(const std::filesystem::path& modelFile, std::s
   return std::nullopt;
 }
 
-std::optional<int> OpenModel(const std::filesystem::path& modelFile, ModelDocument& document) {
+std::optional<int> LoadProgramLabels(ModelDocument& document) {
   std::filesystem::path labelSet;
   Status status = ProgramLabelSet(labelSet);
   if (status.ok()) status = LoadRowLabels(document, labelSet);
   if (!status.ok()) return ReportSetupFailure(status);
+  return std::nullopt;
+}
+
+std::optional<int> OpenModel(const std::filesystem::path& modelFile, ModelDocument& document) {
+  if (std::optional<int> failed = LoadProgramLabels(document)) return failed;
   std::string bytes;
   if (std::optional<int> failed = ReadModelBytes(modelFile, bytes)) return failed;
-  if (status = ParseModel(bytes, document); !status.ok())
+  if (Status status = ParseModel(bytes, document); !status.ok())
     return ReportModelFileFault(modelFile, status);
   return std::nullopt;
 }

@@ -21,6 +21,11 @@ int ReportSetupFailure(const Status& status);
 // of a file that cannot be read.
 std::optional<int> ReadModelBytes(const std::filesystem::path& modelFile, std::string& bytes);
 
+// Loads the row labels of the program's current display mode into the
+// document; on failure reports it and returns the exit code of a file that
+// cannot be read.
+std::optional<int> LoadProgramLabels(ModelDocument& document);
+
 // Opens a model into a new document with the row labels of the program's
 // current display mode, as the window's Open command does. On failure reports
 // it and returns the exit code: a file that cannot be read, or a model fault

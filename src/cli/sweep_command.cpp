@@ -7,18 +7,16 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
 #include "common/clock_text.h"
-#include "common/text_file.h"
 #include "shell/folders.h"
-#include "sweep/sweep_gather.h"
-#include "sweep/sweep_plan.h"
-#include "sweep/variant_results.h"
-#include "sweep/variant_runner.h"
+#include "sweep/local_sweep.h"
+#include "sweep/variant_files.h"
 
 namespace corvane::cli {
 namespace {
@@ -50,33 +48,26 @@ int ReportSweepFault(const std::string& file, const Status& status) {
   return kExitFault;
 }
 
-// Reads the sweep file, opens its base model and writes the plan. Nothing is
-// written when the description, the model or a variant is at fault.
-int Plan(const SweepOptions& options, int& variants) {
-  std::string text;
-  if (Status status = ReadFileBytes(options.sweep, text); !status.ok())
-    return ReportFailure(status);
-  SweepDescription description;
-  if (Status status = ParseSweepDescription(text, options.sweep, description); !status.ok())
-    return ReportSweepFault(options.sweep, status);
-  ModelDocument base;
-  if (std::optional<int> failed = OpenModel(description.model, base)) return *failed;
-  SweepPlan plan;
-  if (Status status = MakeSweepPlan(description, base, plan); !status.ok())
-    return ReportSweepFault(options.sweep, status);
-  const fs::path folder = fs::absolute(options.out);
-  const fs::path cli = ProgramPath(options);
-  if (Status status = WriteSweepPlan(description, text, plan, folder, cli); !status.ok())
-    return ReportSweepFault(folder.string(), status);
-  variants = description.variants;
+void ReportPlanned(int variants, const fs::path& folder) {
   std::cout << "Planned " << variants << " variants in " << folder.string() << " (samples.csv, "
             << "jobs.txt, sweep.sbatch, runs/)\n";
+}
+
+// Writes the plan. Nothing is written when the description, the model or a
+// variant is at fault.
+int Plan(const SweepOptions& options) {
+  ModelDocument labelled;
+  if (std::optional<int> failed = LoadProgramLabels(labelled)) return *failed;
+  const fs::path folder = fs::absolute(options.out);
+  SweepDescription description;
+  if (std::optional<PlanFault> fault =
+          PlanSweepFile(options.sweep, labelled, folder, ProgramPath(options), description))
+    return ReportSweepFault(fault->file.string(), fault->status);
+  ReportPlanned(description.variants, folder);
   return kExitOk;
 }
 
-int Gather(const fs::path& folder) {
-  GatherOutcome outcome;
-  const Status status = GatherSweep(fs::absolute(folder), outcome);
+int ReportGathered(const fs::path& folder, const Status& status, const GatherOutcome& outcome) {
   for (const FailedVariant& failed : outcome.failed)
     std::cerr << "corvane-cli: variant " << failed.variant << " left out: " << failed.reason
               << '\n';
@@ -88,6 +79,12 @@ int Gather(const fs::path& folder) {
               << (folder / kFailedFile).string();
   std::cout << '\n';
   return outcome.failed.empty() ? kExitOk : kExitBatchFailures;
+}
+
+int Gather(const fs::path& folder) {
+  GatherOutcome outcome;
+  const Status status = GatherSweep(fs::absolute(folder), outcome);
+  return ReportGathered(folder, status, outcome);
 }
 
 // Progress over the variants on standard error, with the time left.
@@ -103,45 +100,41 @@ void ShowProgress(int done, int total, Clock::time_point started) {
 }
 
 int Run(const SweepOptions& options) {
-  int variants = 0;
-  if (int planned = Plan(options, variants); planned != kExitOk) return planned;
-  const fs::path folder = fs::absolute(options.out);
-  SweepDescription description;
-  if (Status status = ReadSweepDescription(folder / kSweepCopyFile, description); !status.ok())
-    return ReportFailure(status);
-
-  std::vector<VariantJob> jobs;
-  const fs::path cli = ProgramPath(options);
-  for (int variant = 1; variant <= variants; ++variant) {
-    const VariantFiles files = FilesOfVariant(folder, variant, variants);
-    if (IsVariantComplete(files)) continue;  // from an earlier, interrupted run
-    jobs.push_back({VariantRunArguments(cli, files.model, description.solver), files.log});
-  }
-  if (jobs.size() < static_cast<std::size_t>(variants))
-    std::cerr << "Resuming: " << variants - jobs.size() << " of " << variants
-              << " variants are complete already\n";
-
+  ModelDocument labelled;
+  if (std::optional<int> failed = LoadProgramLabels(labelled)) return *failed;
+  const LocalSweepSettings settings{options.sweep, fs::absolute(options.out),
+                                    ProgramPath(options), options.jobs};
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   const auto started = Clock::now();
-  const int total = static_cast<int>(jobs.size());
+  LocalSweepProgress progress;
+  progress.planned = [&](int variants, int toRun) {
+    ReportPlanned(variants, settings.folder);
+    if (toRun < variants)
+      std::cerr << "Resuming: " << variants - toRun << " of " << variants
+                << " variants are complete already\n";
+    if (terminal) ShowProgress(0, toRun, started);
+  };
+  progress.ran = [&](int done, int toRun) {
+    if (terminal) ShowProgress(done, toRun, started);
+  };
+
   stopRequested = false;
   struct sigaction stop {
   }, previous{};
   stop.sa_handler = RequestSweepStop;  // no SA_RESTART: the wait for a child is interrupted
   sigemptyset(&stop.sa_mask);
   sigaction(SIGINT, &stop, &previous);
-  if (terminal) ShowProgress(0, total, started);
-  const int finished = RunVariantJobs(jobs, options.jobs, stopRequested, [&](int done) {
-    if (terminal) ShowProgress(done, total, started);
-  });
+  const LocalSweepOutcome outcome = RunLocalSweep(settings, labelled, stopRequested, progress);
   sigaction(SIGINT, &previous, nullptr);
+  if (outcome.planFault)
+    return ReportSweepFault(outcome.planFault->file.string(), outcome.planFault->status);
   if (terminal) std::cerr << '\n';
-  if (stopRequested) {
-    std::cerr << "Stopped after the running variants (" << finished << " of " << total
+  if (outcome.stopped) {
+    std::cerr << "Stopped after the running variants (" << outcome.ran << " of " << outcome.toRun
               << " run); run the same command again to go on\n";
     return kExitInterrupted;
   }
-  return Gather(folder);
+  return ReportGathered(settings.folder, outcome.gathered, outcome.gather);
 }
 
 }  // namespace
@@ -165,10 +158,7 @@ void AddSweepCommand(CLI::App& app, int& exitCode) {
   plan->footer(
       "Example: corvane-cli sweep plan room.sweep.toml --out sweep && parallel < "
       "sweep/jobs.txt && corvane-cli sweep gather sweep");
-  plan->callback([&exitCode, options] {
-    int variants = 0;
-    exitCode = Plan(*options, variants);
-  });
+  plan->callback([&exitCode, options] { exitCode = Plan(*options); });
 
   auto* gather = sweep->add_subcommand(
       "gather",

@@ -132,6 +132,7 @@ class TMainForm : public QMainWindow {
   // The calculators of the Tools menu (main_form_tools.cpp).
   void connectCalculators();
   void pulseClick();
+  void sweepClick();
   void quitClick();
 
   ModelDocument document_;

@@ -372,6 +372,12 @@ void TMainForm::buildMenus() {
           this, [this] { showHelp(kUnitFormulasPage); });
   tools->addSeparator();
   add(tools, action("MI_Pulse", "Simulating episodic PM sources"));
+  tools->addSeparator();
+  add(tools,
+      action("MI_Sweep", "Sweep...",
+             "Run many variants of a model from a sweep description and plot the spread of an "
+             "output"),
+      false);
 
   QMenu* utilities = menuBar()->addMenu("&Utilities");
   add(utilities, action("MI_ChangeDisplay", "Change display"));

@@ -1,11 +1,12 @@
-// The calculators of the Tools menu: the five unit converters and the episodic
-// particle source calculator, each created, shown modally and released by its
-// menu handler.
+// The Tools menu: the five unit converters, the episodic particle source
+// calculator and parameter sweeps, each window created, shown modally and
+// released by its menu handler.
 #include <QAction>
 
 #include "calculators/unit_converters.h"
 #include "gui/main_form.h"
 #include "gui/pulse_form.h"
+#include "gui/sweep_form.h"
 #include "gui/unit_converter_form.h"
 
 namespace corvane {
@@ -18,6 +19,7 @@ void TMainForm::connectCalculators() {
               converter.exec();
             });
   connect(findChild<QAction*>("MI_Pulse"), &QAction::triggered, this, &TMainForm::pulseClick);
+  connect(findChild<QAction*>("MI_Sweep"), &QAction::triggered, this, &TMainForm::sweepClick);
 }
 
 // The calculator works on its own inputs; only its "Add to model..." writes
@@ -27,6 +29,19 @@ void TMainForm::pulseClick() {
   calculator.exec();
   for (TableId id : calculator.changedTables())
     showTable(id);
+}
+
+// A sweep works on a sweep description and the models it names, not on the
+// model in the window, which stays as it is.
+void TMainForm::sweepClick() {
+  const std::optional<std::filesystem::path> sweepFile =
+      prompts_.chooseSweepToOpen(commands_.workFolder());
+  if (!sweepFile) return;
+  TSweepForm sweep(*sweepFile,
+                   {commands_.folders().labelSet(commands_.displayMode()),
+                    commands_.folders().program / "corvane-cli"},
+                   prompts_, this);
+  sweep.exec();
 }
 
 }  // namespace corvane

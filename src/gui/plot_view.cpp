@@ -1,5 +1,6 @@
 #include "gui/plot_view.h"
 
+#include <QAreaSeries>
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
@@ -290,6 +291,7 @@ void TPlotView::setRecorder(const SeriesRecorder* recorder) {
   for (const Curve& curve : curves_)
     ticked.insert({curve.table, curve.name});
   clearCurves();
+  clearBand();
   recorder_ = recorder;
   fillColumnList();
   if (recorder_) {
@@ -375,6 +377,76 @@ void TPlotView::clearCurves() {
     removeCurve(curves_.back().table, curves_.back().column);
 }
 
+void TPlotView::setBand(PlotTable which, int around, int low, int high, const QString& title) {
+  clearBand();
+  band_ = Band{which, around, low, high, title};
+  replot([this] { addBandArea(); });
+  fillBand();
+  updateAxes();
+}
+
+void TPlotView::clearBand() {
+  removeBandArea();
+  band_.reset();
+}
+
+void TPlotView::removeBandArea() {
+  if (!band_ || !band_->area) return;
+  chart_->removeSeries(band_->area);
+  delete band_->area;
+  band_->area = nullptr;
+}
+
+// The band's area, still empty, added to the chart: put there before the
+// curves, it is drawn under them.
+void TPlotView::addBandArea() {
+  if (!band_) return;
+  auto* area = new QAreaSeries;
+  area->setUpperSeries(new QLineSeries(area));
+  area->setLowerSeries(new QLineSeries(area));
+  area->setName(band_->title);
+  QColor tint = CurvePen(band_->around).color();
+  tint.setAlphaF(0.25);
+  area->setBrush(tint);
+  area->setPen(Qt::NoPen);
+  chart_->addSeries(area);
+  area->attachAxis(timeAxis_);
+  area->attachAxis(valueAxis());
+  band_->area = area;
+}
+
+// Sets the band's edges to the rows where both can be plotted.
+void TPlotView::fillBand() {
+  if (!band_ || !band_->area || !recorder_) return;
+  const RecordedTable& recorded = table(band_->table);
+  QList<QPointF> upper, lower;
+  const std::size_t columns = recorded.values.size();
+  if (static_cast<std::size_t>(std::max(band_->low, band_->high)) < columns) {
+    const std::vector<double>& lows = recorded.values[band_->low];
+    const std::vector<double>& highs = recorded.values[band_->high];
+    const std::size_t rows = std::min({recorded.times.size(), lows.size(), highs.size()});
+    for (std::size_t row = 0; row < rows; ++row)
+      if (plottable(lows[row]) && plottable(highs[row])) {
+        upper.append(QPointF(recorded.times[row], highs[row]));
+        lower.append(QPointF(recorded.times[row], lows[row]));
+      }
+  }
+  band_->area->upperSeries()->replace(upper);
+  band_->area->lowerSeries()->replace(lower);
+}
+
+// Takes the curves off the chart, makes `change`, and plots the same columns
+// again.
+void TPlotView::replot(const std::function<void()>& change) {
+  std::vector<std::pair<PlotTable, int>> ticked;
+  for (const Curve& curve : curves_)
+    ticked.push_back({curve.table, curve.column});
+  clearCurves();
+  change();
+  for (auto [which, column] : ticked)
+    addCurve(which, column);
+}
+
 QLineSeries* TPlotView::newSegment(Curve& curve) {
   auto* segment = new QLineSeries;
   segment->setName(curve.title);
@@ -441,6 +513,7 @@ void TPlotView::showNewRows() {
   if (!recorder_) return;
   for (Curve& curve : curves_)
     plotNewRows(curve);
+  fillBand();
   updateAxes();
 }
 
@@ -455,10 +528,13 @@ void SetRangeWithRoundTicks(QValueAxis* axis, double low, double high) {
   const double power = std::pow(10.0, std::floor(std::log10(rough)));
   const double fraction = rough / power;
   const double step = (fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10) * power;
+  // Fixed ticks while range and interval change: with dynamic ticks, a range
+  // far wider than the old interval would first be laid out with millions of ticks.
+  axis->setTickType(QValueAxis::TicksFixed);
   axis->setRange(low, high);
-  axis->setTickType(QValueAxis::TicksDynamic);
   axis->setTickAnchor(0);
   axis->setTickInterval(step);
+  axis->setTickType(QValueAxis::TicksDynamic);
 }
 
 }  // namespace
@@ -474,14 +550,13 @@ QAbstractAxis* TPlotView::valueAxis() const {
 // Both value axes stay on the chart, only the chosen one visible; the curves
 // are plotted again against it.
 void TPlotView::showScale() {
-  std::vector<std::pair<PlotTable, int>> ticked;
-  for (const Curve& curve : curves_)
-    ticked.push_back({curve.table, curve.column});
-  clearCurves();
-  linearAxis_->setVisible(!logScale_->isChecked());
-  logAxis_->setVisible(logScale_->isChecked());
-  for (auto [which, column] : ticked)
-    addCurve(which, column);
+  replot([this] {
+    linearAxis_->setVisible(!logScale_->isChecked());
+    logAxis_->setVisible(logScale_->isChecked());
+    removeBandArea();
+    addBandArea();
+  });
+  fillBand();
   followData_ = true;
   updateAxes();
 }
@@ -523,14 +598,21 @@ QString TPlotView::valueAxisTitle() const {
 void TPlotView::fitAxes() {
   double xMin = std::numeric_limits<double>::infinity(), xMax = -xMin;
   double yMin = xMin, yMax = -xMin;
+  auto take = [&](const QLineSeries* series) {
+    for (const QPointF& point : series->points()) {
+      xMin = std::min(xMin, point.x());
+      xMax = std::max(xMax, point.x());
+      yMin = std::min(yMin, point.y());
+      yMax = std::max(yMax, point.y());
+    }
+  };
   for (const Curve& curve : curves_)
     for (const QLineSeries* segment : curve.segments)
-      for (const QPointF& point : segment->points()) {
-        xMin = std::min(xMin, point.x());
-        xMax = std::max(xMax, point.x());
-        yMin = std::min(yMin, point.y());
-        yMax = std::max(yMax, point.y());
-      }
+      take(segment);
+  if (band_ && band_->area) {
+    take(band_->area->upperSeries());
+    take(band_->area->lowerSeries());
+  }
   const bool empty = xMin > xMax;
   if (empty) xMin = 0, xMax = 1;
   if (xMax == xMin) xMax = xMin + 1;

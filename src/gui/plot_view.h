@@ -7,12 +7,15 @@
 #include <QPen>
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "output/series_recorder.h"
 
 class QAbstractAxis;
+class QAreaSeries;
 class QChart;
 class QCheckBox;
 class QLineSeries;
@@ -55,6 +58,12 @@ class TPlotView : public QWidget {
   void setColumnTicked(PlotTable table, int column, bool ticked);
   void setLogScale(bool on);
   bool anyColumnTicked() const { return !curves_.empty(); }
+  // Shades the band between columns `low` and `high` of a table (a spread
+  // around the curve of column `around`, in a light tint of its colour) under
+  // the curves, with `title` in the legend. It follows new rows and the scale,
+  // and goes with the next setRecorder() or clearBand().
+  void setBand(PlotTable table, int around, int low, int high, const QString& title);
+  void clearBand();
   // Fits the axes to the ticked curves again, and follows them as they grow.
   void resetZoom();
 
@@ -86,7 +95,18 @@ class TPlotView : public QWidget {
     bool leftOut = false;      // some values were left out
   };
 
+  struct Band {
+    PlotTable table;
+    int around, low, high;
+    QString title;
+    QAreaSeries* area = nullptr;
+  };
+
   QWidget* newButtonRow();
+  void addBandArea();
+  void removeBandArea();
+  void fillBand();
+  void replot(const std::function<void()>& change);
   void fillColumnList();
   void onItemChanged(QTreeWidgetItem* item);
   const RecordedTable& table(PlotTable table) const;
@@ -120,6 +140,7 @@ class TPlotView : public QWidget {
   QValueAxis* linearAxis_ = nullptr;
   QLogValueAxis* logAxis_ = nullptr;
   std::vector<Curve> curves_;
+  std::optional<Band> band_;
   QTimer* liveUpdate_ = nullptr;
   bool rowsPending_ = false;
   bool followData_ = true;  // the axes fit the data until the user zooms or pans

@@ -71,6 +71,15 @@ std::optional<std::filesystem::path> QtPrompts::chooseModelToOpen(
   return RunFileDialog(dialog);
 }
 
+std::optional<std::filesystem::path> QtPrompts::chooseSweepToOpen(
+    const std::filesystem::path& folder) {
+  QFileDialog dialog(parent_, "Open Sweep Description", Q(folder),
+                     "Sweep description (*.sweep.toml);;All files (*)");
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  return RunFileDialog(dialog);
+}
+
 std::optional<std::vector<std::filesystem::path>> QtPrompts::chooseModelsToOpen(
     const std::filesystem::path& folder) {
   QFileDialog dialog(parent_, "Open", Q(folder), "SVOC model (*.svoc)");

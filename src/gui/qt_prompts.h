@@ -22,6 +22,8 @@ class QtPrompts : public Prompts {
                                                     const std::filesystem::path& folder) override;
   std::optional<std::filesystem::path> chooseModelToOpen(
       const std::filesystem::path& folder) override;
+  std::optional<std::filesystem::path> chooseSweepToOpen(
+      const std::filesystem::path& folder) override;
   std::optional<std::vector<std::filesystem::path>> chooseModelsToOpen(
       const std::filesystem::path& folder) override;
   std::optional<std::filesystem::path> chooseModelToSave(const FileDialogState& dialog) override;

@@ -20,21 +20,37 @@ std::string Number(double value) {
   return std::isnan(value) ? std::string("n.a.") : ValueText(value);
 }
 
-std::string SummaryText(const std::vector<std::string>& columns,
-                        const std::vector<VariantResult>& results) {
-  std::string text = "column,time (h),variants,mean,sd,p5,p50,p95\n";
-  const std::vector<double>& times = results.front().times;
-  for (std::size_t column = 0; column < columns.size(); ++column) {
-    for (std::size_t k = 0; k < times.size(); ++k) {
+SweepSummary Summarise(const std::vector<std::string>& names,
+                       const std::vector<VariantResult>& results) {
+  SweepSummary summary{results.front().times, {}};
+  for (std::size_t column = 0; column < names.size(); ++column) {
+    const ResultColumn& first = results.front().columns[column];
+    ColumnSummary& stats = summary.columns.emplace_back();
+    stats.name = names[column];
+    stats.header = first.header;
+    stats.fluxTable = first.fluxTable;
+    for (std::size_t k = 0; k < summary.times.size(); ++k) {
       std::vector<double> values;
       for (const VariantResult& result : results)
-        values.push_back(result.columns[column][k]);
-      text += CsvField(columns[column]) + "," + Number(times[k]) + "," +
-              std::to_string(values.size()) + "," + Number(Mean(values)) + "," +
-              Number(StandardDeviation(values)) + "," + Number(Percentile(values, 0.05)) + "," +
-              Number(Percentile(values, 0.5)) + "," + Number(Percentile(values, 0.95)) + "\n";
+        values.push_back(result.columns[column].values[k]);
+      stats.mean.push_back(Mean(values));
+      stats.sd.push_back(StandardDeviation(values));
+      stats.p5.push_back(Percentile(values, 0.05));
+      stats.p50.push_back(Percentile(values, 0.5));
+      stats.p95.push_back(Percentile(values, 0.95));
     }
   }
+  return summary;
+}
+
+std::string SummaryText(const SweepSummary& summary, int variants) {
+  std::string text = "column,time (h),variants,mean,sd,p5,p50,p95\n";
+  for (const ColumnSummary& stats : summary.columns)
+    for (std::size_t k = 0; k < summary.times.size(); ++k)
+      text += CsvField(stats.name) + "," + Number(summary.times[k]) + "," +
+              std::to_string(variants) + "," + Number(stats.mean[k]) + "," + Number(stats.sd[k]) +
+              "," + Number(stats.p5[k]) + "," + Number(stats.p50[k]) + "," +
+              Number(stats.p95[k]) + "\n";
   return text;
 }
 
@@ -49,8 +65,8 @@ std::string SensitivityText(const SweepDescription& description, const Samples& 
     for (std::size_t column = 0; column < description.summarised.size(); ++column) {
       std::vector<double> last, average;
       for (const VariantResult& result : results) {
-        last.push_back(result.columns[column].back());
-        average.push_back(TimeAverage(result.times, result.columns[column]));
+        last.push_back(result.columns[column].values.back());
+        average.push_back(TimeAverage(result.times, result.columns[column].values));
       }
       text += CsvField(InputName(description.inputs[input])) + "," +
               CsvField(description.summarised[column]) + "," +
@@ -78,7 +94,8 @@ Status GatherSweep(const fs::path& folder, GatherOutcome& outcome) {
     return status;
   const Samples samples = DrawSamples(description);
 
-  outcome = GatherOutcome{description.variants, 0, {}};
+  outcome = GatherOutcome{};
+  outcome.variants = description.variants;
   std::vector<int> complete;
   std::vector<VariantResult> results;
   for (int variant = 1; variant <= description.variants; ++variant) {
@@ -99,8 +116,9 @@ Status GatherSweep(const fs::path& folder, GatherOutcome& outcome) {
       !status.ok())
     return status;
   if (results.empty()) return Status::Fault("No variant of the sweep has complete results");
-  if (Status status =
-          WriteFileAtomically(folder / kSummaryFile, SummaryText(description.summarised, results));
+  outcome.summary = Summarise(description.summarised, results);
+  if (Status status = WriteFileAtomically(folder / kSummaryFile,
+                                          SummaryText(outcome.summary, outcome.complete));
       !status.ok())
     return status;
   return WriteFileAtomically(folder / kSensitivityFile,

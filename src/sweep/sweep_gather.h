@@ -21,10 +21,25 @@ struct FailedVariant {
   std::string reason;
 };
 
+// The statistics over the complete variants of one summarised column, one
+// value per output time.
+struct ColumnSummary {
+  std::string name;         // as the sweep description names it: "Air"
+  std::string header;       // as the variants' tables head it: "Air (ug/m3)"
+  bool fluxTable = false;   // a column of the mass-flux table
+  std::vector<double> mean, sd, p5, p50, p95;
+};
+
+struct SweepSummary {
+  std::vector<double> times;  // h
+  std::vector<ColumnSummary> columns;
+};
+
 struct GatherOutcome {
   int variants = 0;
   int complete = 0;
   std::vector<FailedVariant> failed;
+  SweepSummary summary;  // what summary.csv holds
 };
 
 // Fails when the folder holds no plan, or when no variant is complete (then

@@ -142,4 +142,30 @@ Status WriteSweepPlan(const SweepDescription& description, const std::string& sw
   return Status::Ok();
 }
 
+std::optional<PlanFault> PlanSweepFile(const fs::path& sweepFile, const ModelDocument& labelled,
+                                       const fs::path& folder, const fs::path& cli,
+                                       SweepDescription& description) {
+  std::string text;
+  if (Status status = ReadFileBytes(sweepFile, text); !status.ok())
+    return PlanFault{sweepFile, status};
+  if (Status status = ParseSweepDescription(text, sweepFile, description); !status.ok())
+    return PlanFault{sweepFile, status};
+  std::string bytes;
+  if (Status status = ReadFileBytes(description.model, bytes); !status.ok())
+    return PlanFault{description.model, status};
+  ModelDocument base = labelled;
+  if (Status status = ParseModel(bytes, base); !status.ok()) {
+    // The reader gives a value out of place as an I/O failure whose detail
+    // says where; the file was read, so it is the model that is at fault.
+    return PlanFault{description.model,
+                     Status::Fault(status.isIoFailure() ? status.detail() : status.text())};
+  }
+  SweepPlan plan;
+  if (Status status = MakeSweepPlan(description, base, plan); !status.ok())
+    return PlanFault{sweepFile, status};
+  if (Status status = WriteSweepPlan(description, text, plan, folder, cli); !status.ok())
+    return PlanFault{folder, status};
+  return std::nullopt;
+}
+
 }  // namespace corvane

@@ -11,6 +11,7 @@
 //   DIR/runs/0001.svoc  the variants; their CSV files and logs go beside them
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,22 @@ std::string SbatchText(int variants, const std::filesystem::path& folder);
 Status WriteSweepPlan(const SweepDescription& description, const std::string& sweepText,
                       const SweepPlan& plan, const std::filesystem::path& folder,
                       const std::filesystem::path& cli);
+
+// A fault met while planning, and the file it concerns: the sweep file, its
+// base model or the sweep folder.
+struct PlanFault {
+  std::filesystem::path file;
+  Status status;  // an I/O failure, or a fault whose text says what is wrong
+};
+
+// The whole planning step: reads the sweep file, opens its base model into a
+// copy of `labelled` (a document holding the program's row labels), and makes
+// and writes the plan into `folder` (absolute), naming `cli` in jobs.txt.
+// `description` is the sweep as read. Nothing is written on a fault.
+std::optional<PlanFault> PlanSweepFile(const std::filesystem::path& sweepFile,
+                                       const ModelDocument& labelled,
+                                       const std::filesystem::path& folder,
+                                       const std::filesystem::path& cli,
+                                       SweepDescription& description);
 
 }  // namespace corvane

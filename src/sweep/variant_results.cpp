@@ -144,15 +144,15 @@ ReadTables ReadAll(const VariantFiles& files) {
   return read;
 }
 
-std::optional<std::vector<double>> Column(const std::optional<CsvTable>& table,
-                                          const std::string& header) {
+std::optional<ResultColumn> Column(const std::optional<CsvTable>& table, bool fluxTable,
+                                   const std::string& header) {
   if (!table) return std::nullopt;
   for (std::size_t column = 1; column < table->headers.size(); ++column) {
     if (!HeaderMatches(table->headers[column], header)) continue;
-    std::vector<double> values;
+    ResultColumn found{table->headers[column], fluxTable, {}};
     for (const std::vector<double>& row : table->rows)
-      values.push_back(row[column]);
-    return values;
+      found.values.push_back(row[column]);
+    return found;
   }
   return std::nullopt;
 }
@@ -171,13 +171,13 @@ VariantResult ReadVariantResult(const VariantFiles& files,
   for (const std::vector<double>& row : first.rows)
     result.times.push_back(row[0]);
   for (const std::string& header : summarised) {
-    std::optional<std::vector<double>> values = Column(tables.concentration, header);
-    if (!values) values = Column(tables.flux, header);
-    if (!values) {
+    std::optional<ResultColumn> column = Column(tables.concentration, false, header);
+    if (!column) column = Column(tables.flux, true, header);
+    if (!column) {
       result.reason = "its output has no column \"" + header + "\"";
       return result;
     }
-    result.columns.push_back(std::move(*values));
+    result.columns.push_back(std::move(*column));
   }
   result.complete = true;
   return result;

@@ -12,11 +12,18 @@
 
 namespace corvane {
 
+// A summarised column as the variant's tables hold it.
+struct ResultColumn {
+  std::string header;          // with its unit: "Air (ug/m3)"
+  bool fluxTable = false;      // found in the mass-flux table
+  std::vector<double> values;  // one per output time
+};
+
 struct VariantResult {
   bool complete = false;
-  std::string reason;                        // why it is not complete
-  std::vector<double> times;                 // h
-  std::vector<std::vector<double>> columns;  // per summarised column, a value per time
+  std::string reason;                 // why it is not complete
+  std::vector<double> times;          // h
+  std::vector<ResultColumn> columns;  // per summarised column
 };
 
 // Reads the variant's tables (full-precision CSV files) and takes out the

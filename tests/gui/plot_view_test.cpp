@@ -1,6 +1,7 @@
 // The plot view: ticked columns as curves, live growth, the logarithmic axis,
 // zoom against following the data, and the saved and printed files.
 #include <QAbstractAxis>
+#include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
 #include <QFile>
@@ -233,6 +234,61 @@ class PlotViewTest : public QObject {
     QCOMPARE(ListItem(plot.view, 0, 0)->checkState(0), Qt::Unchecked);
     auto* list = plot.view.findChild<QTreeWidget*>("PlotColumns");
     QVERIFY(list->topLevelItem(1)->isHidden());  // the empty flux group
+  }
+
+  // The next run's values are a billion billion times larger: the value axis
+  // takes ticks of their size (laid out with the old interval, the range
+  // would need 10^18 ticks and never show).
+  void theValueAxisTakesTicksOfAnyMagnitude() {
+    Plot plot;
+    plot.recorder.Reset({{"Air", "(ug/m3)"}}, {});
+    for (int k = 0; k < 3; ++k) {
+      const double tiny[] = {1e-9 * k};
+      plot.recorder.Receive({double(k), tiny, {}});
+    }
+    plot.view.setRecorder(&plot.recorder);
+    plot.view.setColumnTicked(PlotTable::Concentration, 0, true);
+    QCOMPARE(static_cast<QValueAxis*>(ValueAxis(plot.view))->tickInterval(), 5e-10);
+
+    plot.recorder.Reset({{"Air", "(ug/m3)"}}, {});
+    for (int k = 0; k < 3; ++k) {
+      const double huge[] = {1e9 * k};
+      plot.recorder.Receive({double(k), huge, {}});
+    }
+    plot.view.setRecorder(&plot.recorder);
+    QCOMPARE(static_cast<QValueAxis*>(ValueAxis(plot.view))->tickInterval(), 5e8);
+  }
+
+  // A band between two columns is shaded under the curves, grows with the
+  // rows, keeps to plottable rows on the logarithmic axis, widens the axes to
+  // take it in, and goes with a new layout.
+  void aBandIsShadedBetweenTwoColumns() {
+    Plot plot;
+    ReceiveRows(plot.recorder, 0, 2);
+    plot.view.setRecorder(&plot.recorder);
+    plot.view.setColumnTicked(PlotTable::Concentration, 0, true);
+    plot.view.setBand(PlotTable::Concentration, 0, 0, 1, "spread");
+    auto band = [&] { return qobject_cast<QAreaSeries*>(plot.view.chart()->series().front()); };
+    QVERIFY(band());  // first, so drawn under the curve
+    QCOMPARE(band()->name(), "spread");
+    QCOMPARE(band()->lowerSeries()->points(), QList<QPointF>({{0, 10}, {0.5, 11}}));
+    QCOMPARE(band()->upperSeries()->points(), QList<QPointF>({{0, 0}, {0.5, 1}}));
+    QVERIFY(static_cast<QValueAxis*>(ValueAxis(plot.view))->min() < 0);  // the carpet's 0
+
+    ReceiveRows(plot.recorder, 2, 4);
+    plot.view.showNewRows();
+    QCOMPARE(band()->upperSeries()->points().size(), 4);
+
+    plot.view.setLogScale(true);  // the carpet's 0 at time 0 cannot be shown
+    QVERIFY(band());
+    QCOMPARE(band()->upperSeries()->points(), QList<QPointF>({{0.5, 1}, {1, 4}, {1.5, 9}}));
+    QCOMPARE(band()->lowerSeries()->points(), QList<QPointF>({{0.5, 11}, {1, 12}, {1.5, 13}}));
+    QCOMPARE(static_cast<QLogValueAxis*>(ValueAxis(plot.view))->min(), 1.0);
+    QCOMPARE(Segments(plot.view, "Air (ug/m3)").size(), 1);
+
+    plot.view.setRecorder(&plot.recorder);
+    for (QAbstractSeries* series : plot.view.chart()->series())
+      QVERIFY(!qobject_cast<QAreaSeries*>(series));
   }
 
   // Values that cannot be plotted split a curve into segments; on the

@@ -35,7 +35,9 @@ TEST(BatchChoiceTest, OnlyChosenAndConfirmedFilesMakeABatch) {
     prompts.answers = test.answers;
     std::optional<std::vector<fs::path>> files = ChooseBatchFiles(prompts, "/w");
     EXPECT_EQ(files.has_value(), test.batch) << test.what;
-    if (files) EXPECT_EQ(*files, chosen);
+    if (files) {
+      EXPECT_EQ(*files, chosen);
+    }
     EXPECT_EQ(prompts.errors, test.errors) << test.what;
     EXPECT_EQ(prompts.openFolders, std::vector<fs::path>{"/w"}) << test.what;
     EXPECT_TRUE(prompts.allUsed()) << test.what;

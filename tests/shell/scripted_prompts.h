@@ -49,6 +49,11 @@ class ScriptedPrompts : public Prompts {
     fileLists.pop_front();
     return files;
   }
+  std::optional<std::filesystem::path> chooseSweepToOpen(
+      const std::filesystem::path& folder) override {
+    openFolders.push_back(folder);
+    return nextFile();
+  }
   std::optional<std::filesystem::path> chooseModelToSave(const FileDialogState& dialog) override {
     saveDialogs.push_back(dialog);
     return nextFile();

@@ -1,0 +1,88 @@
+#pragma once
+
+// The window's parameter sweep: a sweep description run on this machine (its
+// variants as corvane-cli child processes, N at once, with a progress bar over
+// the variants and the time left), then the median and the 5-95 % band of a
+// chosen summarised column plotted over time. The results stay in the sweep's
+// folder, as `corvane-cli sweep run` leaves them, and a second Run resumes.
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <atomic>
+#include <filesystem>
+
+#include "output/series_recorder.h"
+#include "sweep/local_sweep.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QThread;
+
+namespace corvane {
+
+class Prompts;
+class TPlotView;
+
+struct SweepWindowSettings {
+  std::filesystem::path labelSet;  // the row labels by which the sweep names inputs
+  std::filesystem::path cli;       // the corvane-cli that runs the variants
+};
+
+class TSweepForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  TSweepForm(std::filesystem::path sweepFile, SweepWindowSettings settings, Prompts& prompts,
+             QWidget* parent = nullptr);
+  ~TSweepForm() override;
+
+  // The folder the results go to: beside the sweep file, named after it.
+  static std::filesystem::path DefaultFolder(const std::filesystem::path& sweepFile);
+
+  bool running() const { return thread_ != nullptr; }
+  const LocalSweepOutcome& outcome() const { return outcome_; }
+  // Plots the summarised column at `index` (of the last gathered results).
+  void showColumn(int index);
+
+ protected:
+  void reject() override;
+
+ private:
+  QWidget* newSettingsBox();
+  void chooseFolder();
+  void runClick();
+  void planned(int variants, int toRun);
+  void ran(int done, int toRun);
+  void sweepFinished();
+  void showResults();
+  void stopClick();
+  void setRunning(bool running);
+  void showStatus(const QString& text);
+  // Runs `show` in the window's thread.
+  template <typename Show>
+  void inWindow(Show show);
+
+  std::filesystem::path sweepFile_;
+  SweepWindowSettings settings_;
+  Prompts& prompts_;
+  std::atomic<bool> stop_{false};
+  LocalSweepOutcome outcome_;
+  SeriesRecorder shown_;  // the plotted column's median and percentiles
+  QThread* thread_ = nullptr;
+  QElapsedTimer clock_;
+  QLineEdit* folder_;
+  QPushButton* changeFolder_;
+  QSpinBox* jobs_;
+  QProgressBar* progress_;
+  QLabel* status_;
+  QComboBox* column_;
+  TPlotView* plot_;
+  QPushButton* run_;
+  QPushButton* stopButton_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,50 @@
+#pragma once
+
+// A sweep run on this machine, as `corvane-cli sweep run` and the window run
+// it: the plan written, the variants without complete results run N at once
+// as child processes (the command lines of jobs.txt), then the results
+// gathered. Stopped, it ends after the running variants; run again on the
+// same folder, it resumes, skipping the variants that are complete.
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "common/status.h"
+#include "document/model_document.h"
+#include "sweep/sweep_gather.h"
+#include "sweep/sweep_plan.h"
+
+namespace corvane {
+
+struct LocalSweepSettings {
+  std::filesystem::path sweepFile;
+  std::filesystem::path folder;  // absolute
+  std::filesystem::path cli;     // the corvane-cli that runs the variants
+  int jobs = 1;                  // variants run at once
+};
+
+// Called on the thread that runs the sweep.
+struct LocalSweepProgress {
+  // The plan is written: `toRun` of its `variants` have no complete results yet.
+  std::function<void(int variants, int toRun)> planned;
+  // `done` of the `toRun` variants have run.
+  std::function<void(int done, int toRun)> ran;
+};
+
+struct LocalSweepOutcome {
+  std::optional<PlanFault> planFault;  // set when nothing was run
+  int variants = 0;
+  int toRun = 0;
+  int ran = 0;
+  bool stopped = false;          // stopped before every variant ran; nothing gathered
+  Status gathered = Status::Ok();  // the gathering's status, when it ran
+  GatherOutcome gather;
+};
+
+// `labelled` holds the program's row labels, by which the sweep names inputs.
+LocalSweepOutcome RunLocalSweep(const LocalSweepSettings& settings, const ModelDocument& labelled,
+                                const std::atomic<bool>& stop, const LocalSweepProgress& progress);
+
+}  // namespace corvane
