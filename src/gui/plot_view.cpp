@@ -408,7 +408,8 @@ void TPlotView::addBandArea() {
   QColor tint = CurvePen(band_->around).color();
   tint.setAlphaF(0.25);
   area->setBrush(tint);
-  area->setPen(Qt::NoPen);
+  tint.setAlphaF(0.6);
+  area->setPen(QPen(tint, 1));  // its edges, and a visible legend marker
   chart_->addSeries(area);
   area->attachAxis(timeAxis_);
   area->attachAxis(valueAxis());

@@ -1,6 +1,7 @@
 #include "gui/sweep_form.h"
 
 #include <QApplication>
+#include <QChart>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -63,8 +64,9 @@ TSweepForm::TSweepForm(fs::path sweepFile, SweepWindowSettings settings, Prompts
 
   progress_ = new QProgressBar(this);
   progress_->setObjectName("ProgressBar");
-  progress_->setFormat("%v of %m variants");
+  progress_->setRange(0, 1);
   progress_->setValue(0);
+  progress_->setFormat("not run yet");
   status_ = new QLabel("Choose where the results go, then Run.", this);
   status_->setObjectName("StatusLabel");
   status_->setWordWrap(true);
@@ -195,6 +197,8 @@ void TSweepForm::runClick() {
   outcome_ = {};
   column_->clear();
   plot_->setRecorder(nullptr);
+  plot_->chart()->setTitle("");
+  progress_->setFormat("%v of %m variants");
   progress_->setRange(0, 0);  // busy until the plan is written
   showStatus("Planning the variants...");
   setRunning(true);
@@ -289,9 +293,9 @@ void TSweepForm::showColumn(int index) {
   if (index < 0 || index >= static_cast<int>(columns.size())) return;
   const ColumnSummary& column = columns[index];
   const OutputColumn header = SplitHeader(column.header);
-  const std::vector<OutputColumn> series = {{header.name + " median", header.unit},
-                                            {header.name + " 5th percentile", header.unit},
-                                            {header.name + " 95th percentile", header.unit}};
+  // Short names keep list and legend legible; the chart's title names the column.
+  const std::vector<OutputColumn> series = {
+      {"median", header.unit}, {"5th percentile", header.unit}, {"95th percentile", header.unit}};
   plot_->setRecorder(nullptr);
   shown_.Reset(column.fluxTable ? std::vector<OutputColumn>{} : series,
                column.fluxTable ? series : std::vector<OutputColumn>{});
@@ -304,7 +308,10 @@ void TSweepForm::showColumn(int index) {
   const PlotTable table = column.fluxTable ? PlotTable::Flux : PlotTable::Concentration;
   plot_->setRecorder(&shown_);
   plot_->setColumnTicked(table, 0, true);
-  plot_->setBand(table, 0, 1, 2, Q(header.name) + " 5-95 % band");
+  plot_->setBand(table, 0, 1, 2, "5-95 % band");
+  plot_->chart()->setTitle(QString("%1 over %2 variants")
+                               .arg(Q(column.header))
+                               .arg(outcome_.gather.complete));
   QString baseName = Q(header.name + " sweep");
   baseName.replace('/', '-');
   plot_->setSaveLocation(Q(fs::absolute(S(folder_->text())).string()), baseName);

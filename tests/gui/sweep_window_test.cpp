@@ -165,14 +165,15 @@ void SweepWindowTest::runsFromTheToolsMenuAndPlotsMedianAndBand() {
     QCOMPARE(columns->count(), 2);
     QCOMPARE(columns->itemText(0), QString("Air (ug/m3)"));
     QChart* chart = form->findChild<TPlotView*>("SweepPlot")->chart();
-    QVERIFY(Near(CurvePoints(chart, "Air median (ug/m3)"), summary.at("Air").at("p50")));
+    QVERIFY(Near(CurvePoints(chart, "median (ug/m3)"), summary.at("Air").at("p50")));
     QAreaSeries* band = Band(chart);
     QVERIFY(band);
-    QCOMPARE(band->name(), QString("Air 5-95 % band"));
+    QCOMPARE(band->name(), QString("5-95 % band"));
+    QCOMPARE(chart->title(), QString("Air (ug/m3) over 4 variants"));
     QVERIFY(Near(band->upperSeries()->points(), summary.at("Air").at("p95")));
     QVERIFY(Near(band->lowerSeries()->points(), summary.at("Air").at("p5")));
     // The median lies inside its band, and the band has width: the variants differ.
-    const QList<QPointF> median = CurvePoints(chart, "Air median (ug/m3)");
+    const QList<QPointF> median = CurvePoints(chart, "median (ug/m3)");
     QVERIFY(band->upperSeries()->points().back().y() > band->lowerSeries()->points().back().y());
     QVERIFY(median.back().y() <= band->upperSeries()->points().back().y());
     QVERIFY(median.back().y() >= band->lowerSeries()->points().back().y());
@@ -181,9 +182,10 @@ void SweepWindowTest::runsFromTheToolsMenuAndPlotsMedianAndBand() {
     columns->setCurrentIndex(1);
     emit columns->activated(1);
     QCOMPARE(columns->itemText(1), QString("Floor (ug/m2/h)"));
-    QVERIFY(Near(CurvePoints(chart, "Floor median (ug/m2/h)"), summary.at("Floor").at("p50")));
+    QVERIFY(Near(CurvePoints(chart, "median (ug/m2/h)"), summary.at("Floor").at("p50")));
     QVERIFY(Near(Band(chart)->upperSeries()->points(), summary.at("Floor").at("p95")));
-    QVERIFY(CurvePoints(chart, "Air median (ug/m3)").isEmpty());
+    QCOMPARE(chart->title(), QString("Floor (ug/m2/h) over 4 variants"));
+    QVERIFY(CurvePoints(chart, "median (ug/m3)").isEmpty());
     checked = true;
     form->findChild<QPushButton*>("CloseButton")->click();
   });
