@@ -1,7 +1,8 @@
 // What a sweep costs beyond its runs, per variant, for 1000 variants of the
 // demonstration "Vinyl flooring and sorbing walls": planning (sampling, the
 // variant documents, their compiles and file texts), writing the plan, and
-// gathering the variants' CSV files into the summary and sensitivity files.
+// gathering the variants' CSV files into the summary and sensitivity files;
+// and the whole sweep run here on one and on two threads.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "common/text_file.h"
 #include "document/model_file.h"
 #include "shell/row_labels.h"
+#include "sweep/local_sweep.h"
 #include "sweep/sweep_gather.h"
 #include "sweep/sweep_plan.h"
 #include "sweep/variant_files.h"
@@ -101,6 +103,36 @@ void BM_Gather(benchmark::State& state) {
   PerVariant(state);
 }
 BENCHMARK(BM_Gather)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole local sweep of 1000 variants, each for the demonstration's year
+// with the stiff solver, on 1 and 2 threads: plan, run, gather. The wall time
+// is the figure (the processor time counts only this thread).
+void BM_LocalSweep(benchmark::State& state) {
+  const fs::path folder = ScratchFolder("local");
+  const fs::path sweepFile = folder.string() + ".sweep.toml";
+  // The sweep file beside the scratch folder, naming the model by its whole path.
+  std::string text = ThousandVariants().text;
+  const std::string model = "\"Vinyl flooring and sorbing walls.svoc\"";
+  text.replace(text.find(model), model.size(),
+               "\"" + (kDemos / "Vinyl flooring and sorbing walls.svoc").string() + "\"");
+  WriteFileAtomically(sweepFile, text);
+  ModelDocument labelled;
+  LoadRowLabels(labelled, fs::path(CORVANE_DATA) / "int" / "sub0");
+  const LocalSweepSettings settings{sweepFile, folder, "/usr/bin/corvane-cli",
+                                    static_cast<int>(state.range(0))};
+  const std::atomic<bool> stop{false};
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(folder);
+    state.ResumeTiming();
+    const LocalSweepOutcome outcome = RunLocalSweep(settings, labelled, stop, {});
+    if (outcome.gather.complete != kVariants) state.SkipWithError("not every variant ran");
+  }
+  fs::remove_all(folder);
+  fs::remove(sweepFile);
+  PerVariant(state);
+}
+BENCHMARK(BM_LocalSweep)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace corvane

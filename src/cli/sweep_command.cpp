@@ -37,7 +37,7 @@ struct SweepOptions {
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 };
 
-// The corvane-cli that runs the variants: --cli, or this program.
+// The corvane-cli that jobs.txt names: --cli, or this program.
 fs::path ProgramPath(const SweepOptions& options) {
   return options.cli.empty() ? ExecutableFolder() / "corvane-cli" : fs::absolute(options.cli);
 }
@@ -61,7 +61,8 @@ int Plan(const SweepOptions& options) {
   const fs::path folder = fs::absolute(options.out);
   SweepDescription description;
   if (std::optional<PlanFault> fault =
-          PlanSweepFile(options.sweep, labelled, folder, ProgramPath(options), description))
+          PlanSweepFile(options.sweep, labelled, folder, ProgramPath(options), description,
+                        options.jobs))
     return ReportSweepFault(fault->file.string(), fault->status);
   ReportPlanned(description.variants, folder);
   return kExitOk;
@@ -81,9 +82,9 @@ int ReportGathered(const fs::path& folder, const Status& status, const GatherOut
   return outcome.failed.empty() ? kExitOk : kExitBatchFailures;
 }
 
-int Gather(const fs::path& folder) {
+int Gather(const fs::path& folder, int threads) {
   GatherOutcome outcome;
-  const Status status = GatherSweep(fs::absolute(folder), outcome);
+  const Status status = GatherSweep(fs::absolute(folder), outcome, threads);
   return ReportGathered(folder, status, outcome);
 }
 
@@ -121,7 +122,7 @@ int Run(const SweepOptions& options) {
   stopRequested = false;
   struct sigaction stop {
   }, previous{};
-  stop.sa_handler = RequestSweepStop;  // no SA_RESTART: the wait for a child is interrupted
+  stop.sa_handler = RequestSweepStop;
   sigemptyset(&stop.sa_mask);
   sigaction(SIGINT, &stop, &previous);
   const LocalSweepOutcome outcome = RunLocalSweep(settings, labelled, stopRequested, progress);
@@ -167,7 +168,7 @@ void AddSweepCommand(CLI::App& app, int& exitCode) {
       "and failed.csv");
   gather->add_option("DIR", options->out, "folder of the sweep")->required();
   gather->footer("Example: corvane-cli sweep gather sweep");
-  gather->callback([&exitCode, options] { exitCode = Gather(options->out); });
+  gather->callback([&exitCode, options] { exitCode = Gather(options->out, options->jobs); });
 
   auto* run = sweep->add_subcommand(
       "run",
@@ -177,7 +178,7 @@ void AddSweepCommand(CLI::App& app, int& exitCode) {
   run->add_option("--out", options->out, "folder of the sweep")->required();
   run->add_option("--jobs", options->jobs, "variants run at once (default: the processors)")
       ->check(CLI::PositiveNumber);
-  run->add_option("--cli", options->cli, "the corvane-cli that runs the variants");
+  run->add_option("--cli", options->cli, "the corvane-cli that jobs.txt names (default: this program)");
   run->footer("Example: corvane-cli sweep run room.sweep.toml --out sweep --jobs 2");
   run->callback([&exitCode, options] { exitCode = Run(*options); });
 }

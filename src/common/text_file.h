@@ -23,10 +23,19 @@ Status ReadFileBytes(const std::filesystem::path& path, std::string& bytes);
 // the target, so that a failed write leaves any existing file as it was. An
 // existing target keeps its permissions; a symbolic link is followed. The
 // temporary file has no name while it is written (where the file system
-// allows), so a write that is killed leaves nothing behind; a named temporary
-// file that an earlier, killed write left is removed by the next write of the
-// same target.
-Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// allows), so a write that is killed leaves nothing behind; the named
+// temporary files that earlier, killed writes left in a folder are removed by
+// the process's first write into that folder.
+//
+// `Durability::kDeferred` leaves out the wait for the bytes to reach the disk
+// before the rename, for many files written at once; SyncFileSystem after the
+// last of them makes them durable together.
+enum class Durability { kSynced, kDeferred };
+Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                           Durability durability = Durability::kSynced);
+
+// Makes every write on the file system that holds `folder` durable.
+Status SyncFileSystem(const std::filesystem::path& folder);
 
 // "OK" when a file can be created in the folder (tried, not guessed from
 // permissions); otherwise an I/O failure naming the folder and the reason.

@@ -173,11 +173,6 @@ void TSweepForm::runClick() {
     prompts_.showError("Choose a folder for the sweep's results.");
     return;
   }
-  if (!fs::exists(settings_.cli)) {
-    prompts_.showError("The sweep runs its variants with corvane-cli, which is not at " +
-                       settings_.cli.string() + ".");
-    return;
-  }
   ModelDocument labelled;
   if (Status status = LoadRowLabels(labelled, settings_.labelSet); !status.ok()) {
     prompts_.showError(S(FaultText(settings_.labelSet, status)));

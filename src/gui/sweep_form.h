@@ -1,8 +1,8 @@
 #pragma once
 
 // The window's parameter sweep: a sweep description run on this machine (its
-// variants as corvane-cli child processes, N at once, with a progress bar over
-// the variants and the time left), then the median and the 5-95 % band of a
+// variants N at once, with a progress bar over the variants and the time
+// left), then the median and the 5-95 % band of a
 // chosen summarised column plotted over time. The results stay in the sweep's
 // folder, as `corvane-cli sweep run` leaves them, and a second Run resumes.
 
@@ -29,7 +29,7 @@ class TPlotView;
 
 struct SweepWindowSettings {
   std::filesystem::path labelSet;  // the row labels by which the sweep names inputs
-  std::filesystem::path cli;       // the corvane-cli that runs the variants
+  std::filesystem::path cli;       // the corvane-cli that the plan's jobs.txt names
 };
 
 class TSweepForm : public QDialog {

@@ -113,13 +113,14 @@ std::string CsvDateTime() {
   return text.str();
 }
 
-Status WriteCsvText(const std::filesystem::path& path, std::string_view text) {
+Status WriteCsvText(const std::filesystem::path& path, std::string_view text,
+                    Durability durability) {
   // Tested again just before writing: a file tested before a long run may
   // have been opened since.
   if (FileIsOpen(path))
     return Status::IoFailure("cannot write " + path.string() +
                              ": the file is open in another program");
-  return WriteFileAtomically(path, text);
+  return WriteFileAtomically(path, text, durability);
 }
 
 Status WriteTableAsCsv(const StringGrid& table, const std::filesystem::path& path) {

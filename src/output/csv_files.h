@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/status.h"
+#include "common/text_file.h"
 #include "compiler/model_records.h"
 #include "document/string_grid.h"
 
@@ -36,7 +37,8 @@ std::string CsvDateTime();
 // Writes a CSV file's text to path (atomically: a failed write leaves an
 // existing file as it was). An I/O failure when the file cannot be written or
 // is open in another program at this moment.
-Status WriteCsvText(const std::filesystem::path& path, std::string_view text);
+Status WriteCsvText(const std::filesystem::path& path, std::string_view text,
+                    Durability durability = Durability::kSynced);
 
 // Writes the table to path as CsvText, by WriteCsvText.
 Status WriteTableAsCsv(const StringGrid& table, const std::filesystem::path& path);

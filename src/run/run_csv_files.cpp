@@ -27,7 +27,8 @@ Status WriteRunCsvFiles(const OutputTables& tables, const std::filesystem::path&
 Status WriteFullPrecisionCsvFiles(const SeriesRecorder& series,
                                   const std::filesystem::path& modelPath,
                                   const std::filesystem::path& folder,
-                                  std::vector<std::filesystem::path>& written) {
+                                  std::vector<std::filesystem::path>& written,
+                                  Durability durability) {
   written.clear();
   const std::string base = CsvBaseName(modelPath.filename().string());
   const std::pair<const RecordedTable*, CsvKind> tables[] = {
@@ -35,7 +36,8 @@ Status WriteFullPrecisionCsvFiles(const SeriesRecorder& series,
   for (const auto& [table, kind] : tables) {
     if (table->columns.empty()) continue;
     const std::filesystem::path path = CsvName(folder, base, kind);
-    if (Status status = WriteCsvText(path, FullPrecisionCsvText(*table)); !status.ok())
+    if (Status status = WriteCsvText(path, FullPrecisionCsvText(*table), durability);
+        !status.ok())
       return status;
     written.push_back(path);
   }

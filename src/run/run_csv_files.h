@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/status.h"
+#include "common/text_file.h"
 #include "output/output_tables.h"
 #include "output/series_recorder.h"
 
@@ -27,6 +28,7 @@ Status WriteRunCsvFiles(const OutputTables& tables, const std::filesystem::path&
 Status WriteFullPrecisionCsvFiles(const SeriesRecorder& series,
                                   const std::filesystem::path& modelPath,
                                   const std::filesystem::path& folder,
-                                  std::vector<std::filesystem::path>& written);
+                                  std::vector<std::filesystem::path>& written,
+                                  Durability durability = Durability::kSynced);
 
 }  // namespace corvane

@@ -2,8 +2,7 @@
 
 // A sweep run on this machine, as `corvane-cli sweep run` and the window run
 // it: the plan written, the variants without complete results run N at once
-// as child processes (the command lines of jobs.txt), then the results
-// gathered. Stopped, it ends after the running variants; run again on the
+// (as the lines of jobs.txt would run them), then the results gathered. Stopped, it ends after the running variants; run again on the
 // same folder, it resumes, skipping the variants that are complete.
 
 #include <atomic>
@@ -21,11 +20,11 @@ namespace corvane {
 struct LocalSweepSettings {
   std::filesystem::path sweepFile;
   std::filesystem::path folder;  // absolute
-  std::filesystem::path cli;     // the corvane-cli that runs the variants
+  std::filesystem::path cli;     // the corvane-cli that jobs.txt names
   int jobs = 1;                  // variants run at once
 };
 
-// Called on the thread that runs the sweep.
+// Called on the threads that run the sweep, one call at a time.
 struct LocalSweepProgress {
   // The plan is written: `toRun` of its `variants` have no complete results yet.
   std::function<void(int variants, int toRun)> planned;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/parallel_for.h"
 #include "common/text_file.h"
 #include "sweep/input_cells.h"
 #include "sweep/sampling.h"
@@ -86,7 +87,7 @@ std::string FailedText(const std::vector<FailedVariant>& failed) {
 
 }  // namespace
 
-Status GatherSweep(const fs::path& folder, GatherOutcome& outcome) {
+Status GatherSweep(const fs::path& folder, GatherOutcome& outcome, int threads) {
   SweepDescription description;
   if (!fs::exists(folder / kSweepCopyFile))
     return Status::Fault("No sweep plan in " + folder.string() + " (no " + kSweepCopyFile + ")");
@@ -96,11 +97,16 @@ Status GatherSweep(const fs::path& folder, GatherOutcome& outcome) {
 
   outcome = GatherOutcome{};
   outcome.variants = description.variants;
+  std::vector<VariantResult> read(description.variants);
+  ParallelFor(read.size(), threads, [&](std::size_t k) {
+    const int variant = static_cast<int>(k) + 1;
+    read[k] = ReadVariantResult(FilesOfVariant(folder, variant, description.variants),
+                                description.summarised);
+  });
   std::vector<int> complete;
   std::vector<VariantResult> results;
   for (int variant = 1; variant <= description.variants; ++variant) {
-    VariantResult result = ReadVariantResult(FilesOfVariant(folder, variant, description.variants),
-                                             description.summarised);
+    VariantResult& result = read[variant - 1];
     if (result.complete && !results.empty() && result.times.size() != results.front().times.size())
       result = {false, "its output times differ from those of the other variants", {}, {}};
     if (!result.complete) {

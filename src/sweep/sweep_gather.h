@@ -43,7 +43,7 @@ struct GatherOutcome {
 };
 
 // Fails when the folder holds no plan, or when no variant is complete (then
-// only failed.csv is written).
-Status GatherSweep(const std::filesystem::path& folder, GatherOutcome& outcome);
+// only failed.csv is written). The variants' files are read on `threads` threads.
+Status GatherSweep(const std::filesystem::path& folder, GatherOutcome& outcome, int threads = 1);
 
 }  // namespace corvane

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "common/parallel_for.h"
 #include "common/text_file.h"
 #include "compiler/compile.h"
 #include "document/model_file.h"
@@ -105,7 +106,8 @@ std::string SbatchText(int variants, const fs::path& folder) {
 }
 
 Status WriteSweepPlan(const SweepDescription& description, const std::string& sweepText,
-                      const SweepPlan& plan, const fs::path& folder, const fs::path& cli) {
+                      const SweepPlan& plan, const fs::path& folder, const fs::path& cli,
+                      int threads) {
   const std::string samples = SamplesCsvText(description, plan.samples);
   std::string existing;
   if (fs::exists(folder / kSamplesFile) && ReadFileBytes(folder / kSamplesFile, existing).ok() &&
@@ -118,17 +120,27 @@ Status WriteSweepPlan(const SweepDescription& description, const std::string& sw
   if (error)
     return Status::IoFailure("Cannot create the folder " + (folder / "runs").string() + ": " +
                              error.message());
-  for (int variant = 1; variant <= description.variants; ++variant) {
+  // The variants written side by side: each write waits for the disk.
+  std::vector<Status> written(description.variants, Status::Ok());
+  ParallelFor(written.size(), threads, [&](std::size_t k) {
+    const int variant = static_cast<int>(k) + 1;
     const VariantFiles files = FilesOfVariant(folder, variant, description.variants);
-    const std::string& bytes = plan.modelFiles[variant - 1];
-    // Results of an earlier model of this variant (the base model has changed
-    // since) are no longer its results.
+    const std::string& bytes = plan.modelFiles[k];
     std::string earlier;
-    if (fs::exists(files.model) && ReadFileBytes(files.model, earlier).ok() && earlier != bytes)
+    std::error_code ignored;
+    if (fs::exists(files.model, ignored) && ReadFileBytes(files.model, earlier).ok()) {
+      if (earlier == bytes) return;  // the same variant, results and all
+      // Results of an earlier model of this variant (the base model has
+      // changed since) are no longer its results.
       for (const fs::path& stale : {files.concentrationCsv, files.fluxCsv, files.log})
-        fs::remove(stale, error);
-    if (Status status = WriteFileAtomically(files.model, bytes); !status.ok()) return status;
-  }
+        fs::remove(stale, ignored);
+    }
+    written[k] = WriteFileAtomically(files.model, bytes, Durability::kDeferred);
+  });
+  for (const Status& status : written)
+    if (!status.ok()) return status;
+  // The variants durable at once, before samples.csv says the plan is whole.
+  if (Status status = SyncFileSystem(folder); !status.ok()) return status;
   const std::pair<const char*, std::string> files[] = {
       {kSweepCopyFile, sweepText},
       {kJobsFile, JobsText(description, folder, cli)},
@@ -144,7 +156,7 @@ Status WriteSweepPlan(const SweepDescription& description, const std::string& sw
 
 std::optional<PlanFault> PlanSweepFile(const fs::path& sweepFile, const ModelDocument& labelled,
                                        const fs::path& folder, const fs::path& cli,
-                                       SweepDescription& description) {
+                                       SweepDescription& description, int threads) {
   std::string text;
   if (Status status = ReadFileBytes(sweepFile, text); !status.ok())
     return PlanFault{sweepFile, status};
@@ -163,7 +175,7 @@ std::optional<PlanFault> PlanSweepFile(const fs::path& sweepFile, const ModelDoc
   SweepPlan plan;
   if (Status status = MakeSweepPlan(description, base, plan); !status.ok())
     return PlanFault{sweepFile, status};
-  if (Status status = WriteSweepPlan(description, text, plan, folder, cli); !status.ok())
+  if (Status status = WriteSweepPlan(description, text, plan, folder, cli, threads); !status.ok())
     return PlanFault{folder, status};
   return std::nullopt;
 }

@@ -48,9 +48,10 @@ std::string SbatchText(int variants, const std::filesystem::path& folder);
 // the plan of different samples is refused, so that results of another sweep
 // are never mixed in; the same plan is written again unchanged, and a variant
 // whose model has changed (a changed base model) loses its earlier results.
+// The variants are written on `threads` threads.
 Status WriteSweepPlan(const SweepDescription& description, const std::string& sweepText,
                       const SweepPlan& plan, const std::filesystem::path& folder,
-                      const std::filesystem::path& cli);
+                      const std::filesystem::path& cli, int threads = 1);
 
 // A fault met while planning, and the file it concerns: the sweep file, its
 // base model or the sweep folder.
@@ -67,6 +68,6 @@ std::optional<PlanFault> PlanSweepFile(const std::filesystem::path& sweepFile,
                                        const ModelDocument& labelled,
                                        const std::filesystem::path& folder,
                                        const std::filesystem::path& cli,
-                                       SweepDescription& description);
+                                       SweepDescription& description, int threads = 1);
 
 }  // namespace corvane

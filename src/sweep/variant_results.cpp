@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "common/text_file.h"
 #include "compiler/compile_steps.h"
@@ -52,6 +53,23 @@ std::vector<std::string> Fields(const std::string& line) {
   return fields;
 }
 
+// A row of numbers, read in place: its fields hold no quotes. Nothing when a
+// field is not a number.
+std::optional<std::vector<double>> Numbers(std::string_view line) {
+  std::vector<double> row;
+  const char* at = line.data();
+  const char* const end = line.data() + line.size();
+  while (true) {
+    double value = 0;
+    const auto [next, error] = std::from_chars(at, end, value);
+    if (error != std::errc()) return std::nullopt;
+    row.push_back(value);
+    if (next == end) return row;
+    if (*next != ',') return std::nullopt;
+    at = next + 1;
+  }
+}
+
 // Reads a full-precision CSV file of a run: one header row, then one row of
 // numbers per output time. Nothing when it is missing or malformed.
 std::optional<CsvTable> ReadCsvTable(const fs::path& path) {
@@ -61,15 +79,9 @@ std::optional<CsvTable> ReadCsvTable(const fs::path& path) {
   if (lines.empty()) return std::nullopt;
   CsvTable table{Fields(lines[0]), {}};
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    std::vector<double> row;
-    for (const std::string& field : Fields(lines[i])) {
-      double value = 0;
-      const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-      if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
-      row.push_back(value);
-    }
-    if (row.size() != table.headers.size()) return std::nullopt;
-    table.rows.push_back(std::move(row));
+    std::optional<std::vector<double>> row = Numbers(lines[i]);
+    if (!row || row->size() != table.headers.size()) return std::nullopt;
+    table.rows.push_back(std::move(*row));
   }
   return table;
 }
@@ -184,6 +196,10 @@ VariantResult ReadVariantResult(const VariantFiles& files,
 }
 
 bool IsVariantComplete(const VariantFiles& files) {
+  // A variant not run yet has neither table: known without reading its model.
+  std::error_code error;
+  if (!fs::exists(files.concentrationCsv, error) && !fs::exists(files.fluxCsv, error))
+    return false;
   return ReadAll(files).fault.empty();
 }
 

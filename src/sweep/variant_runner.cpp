@@ -1,85 +1,92 @@
 #include "sweep/variant_runner.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 #include <fstream>
-#include <map>
+#include <mutex>
 
-extern char** environ;
+#include "common/parallel_for.h"
+#include "common/text_file.h"
+#include "compiler/compile.h"
+#include "document/model_file.h"
+#include "output/output_row_builder.h"
+#include "output/series_recorder.h"
+#include "run/run_csv_files.h"
+#include "run/run_job.h"
 
 namespace corvane {
 namespace {
 
-void AppendToLog(const std::filesystem::path& log, const std::string& line) {
-  std::ofstream(log, std::ios::app) << line << '\n';
+// A status as one line of the log, with the platform's detail.
+std::string StatusLine(const Status& status) {
+  std::string line = status.text();
+  if (!status.detail().empty()) line += " (" + status.detail() + ")";
+  return line + '\n';
 }
 
-// Starts one job; its standard output is dropped (the CSV files are its
-// results), its standard error goes to the log. -1 when it cannot start.
-pid_t Start(const VariantJob& job) {
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, job.log.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-
-  std::vector<char*> argv;
-  for (const std::string& argument : job.arguments)
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int error = posix_spawn(&pid, argv[0], &files, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&files);
-  if (error != 0) {
-    AppendToLog(job.log, "cannot start " + job.arguments[0] + ": " + std::strerror(error));
-    return -1;
+// The run of one variant; returns what its log is to hold.
+std::string RunAndLog(const VariantFiles& files, const ModelDocument& labelled,
+                      const std::string& solverName) {
+  std::string bytes;
+  if (Status status = ReadFileBytes(files.model, bytes); !status.ok()) return StatusLine(status);
+  ModelDocument document = labelled;
+  if (Status status = ParseModel(bytes, document); !status.ok())
+    return files.model.string() + ": " +
+           (status.isIoFailure() ? status.detail() : status.text()) + '\n';
+  CompileResult compiled = CompileModel(document);
+  if (!compiled.outcome.ok()) {
+    std::string message = compiled.outcome.status.text();
+    std::replace(message.begin(), message.end(), '\r', '\n');
+    return message + '\n';
   }
-  return pid;
+  CompiledModel& model = *compiled.compiled;
+
+  // The speed rule of the command line's run: automatic for RKF45.
+  const Solver solver = solverName == "bdf" ? Solver::kBdf : Solver::kRkf45;
+  const SpeedMode speed = ChooseSpeed(
+      solver == Solver::kBdf ? SpeedChoice::kNormal : SpeedChoice::kAutomatic, model.model);
+  std::string log;
+  if (solver == Solver::kRkf45 && speed == SpeedMode::kSlow)
+    log = "This model might cause numerical difficulty: running at slow speed.\n";
+
+  SeriesRecorder series;
+  const OutputRowBuilder columns(model.model, model.outputOptions);
+  series.Reset(columns.concentrationColumns(), columns.fluxColumns());
+  const std::atomic<bool> never{false};  // a stopped sweep lets its running variants finish
+  const RunResult result = RunModel(model, RunJob{speed, {&series}, {}, solver}, never);
+  if (result.end == RunEnd::kNumericFailure)
+    return log + result.status.text() + " (after " + std::to_string(result.points) + " of " +
+           std::to_string(model.model.Np) + " output points; no CSV file written)\n" +
+           "the solver says: " + result.failure + '\n';
+  std::vector<std::filesystem::path> written;
+  // Made durable with the other variants' files once the sweep has run them.
+  if (Status status = WriteFullPrecisionCsvFiles(series, files.model, files.model.parent_path(),
+                                                 written, Durability::kDeferred);
+      !status.ok())
+    log += StatusLine(status);
+  return log;
 }
 
 }  // namespace
 
-int RunVariantJobs(const std::vector<VariantJob>& jobs, int parallel, const std::atomic<bool>& stop,
-                   const std::function<void(int done)>& finished) {
-  std::map<pid_t, const VariantJob*> running;
-  std::size_t next = 0;
+void RunVariant(const VariantFiles& files, const ModelDocument& labelled,
+                const std::string& solver) {
+  // Written as the command line's standard error would be: always, so that an
+  // earlier attempt's messages do not outlive it.
+  std::ofstream(files.log, std::ios::binary | std::ios::trunc) << RunAndLog(files, labelled, solver);
+}
+
+int RunVariants(const std::vector<VariantFiles>& variants, const ModelDocument& labelled,
+                const std::string& solver, int parallel, const std::atomic<bool>& stop,
+                const std::function<void(int done)>& finished) {
+  std::mutex reporting;
   int done = 0;
-  while (true) {
-    while (!stop && next < jobs.size() &&
-           static_cast<int>(running.size()) < std::max(parallel, 1)) {
-      const VariantJob& job = jobs[next++];
-      const pid_t pid = Start(job);
-      if (pid > 0) {
-        running[pid] = &job;
-      } else if (finished) {
-        finished(done);
-      }
-    }
-    if (running.empty()) break;
-    int status = 0;
-    const pid_t pid = ::waitpid(-1, &status, 0);
-    if (pid < 0) {
-      if (errno == EINTR) continue;  // a Ctrl-C: the loop looks at `stop`
-      break;
-    }
-    const auto job = running.find(pid);
-    if (job == running.end()) continue;
-    if (WIFSIGNALED(status))
-      AppendToLog(job->second->log,
-                  std::string("ended by signal ") + std::to_string(WTERMSIG(status)));
-    running.erase(job);
+  ParallelFor(variants.size(), parallel, [&](std::size_t variant) {
+    if (stop) return;  // the variants not started yet are passed over
+    RunVariant(variants[variant], labelled, solver);
+    const std::lock_guard<std::mutex> lock(reporting);
     ++done;
     if (finished) finished(done);
-  }
+  });
   return done;
 }
 

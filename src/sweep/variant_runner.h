@@ -1,27 +1,35 @@
 #pragma once
 
-// Runs the variants of a sweep on this machine as child processes, the same
-// command lines that jobs.txt gives GNU parallel, at most N at once.
+// Runs the variants of a sweep on this machine, N at once on threads of this
+// process. Each variant runs as `corvane-cli run VARIANT --solver S
+// --precision full` (its line in jobs.txt) runs it, through the same run
+// pipeline, so its CSV files are the same bytes; what that command would say
+// of a failure goes into the variant's log instead.
 
 #include <atomic>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "document/model_document.h"
+#include "sweep/variant_files.h"
+
 namespace corvane {
 
-struct VariantJob {
-  std::vector<std::string> arguments;  // the program first
-  std::filesystem::path log;           // receives the job's standard error
-};
+// Runs one variant: opens its model into a copy of `labelled` (a document
+// holding the program's row labels), compiles and runs it with `solver`
+// ("rkf45" or "bdf") and writes its full-precision CSV files beside it,
+// leaving them to be made durable with the others (SyncFileSystem). The log
+// holds the run's messages, empty when there are none.
+void RunVariant(const VariantFiles& files, const ModelDocument& labelled,
+                const std::string& solver);
 
-// Runs the jobs, at most `parallel` at once. Each child runs in a process
-// group of its own, so a Ctrl-C at the terminal reaches only this program: once
-// `stop` is set no further job starts and the running ones finish. A job that
-// cannot be started or is ended by a signal says so in its log. `finished` is
-// called after each job. Returns the number of jobs that ran to their end.
-int RunVariantJobs(const std::vector<VariantJob>& jobs, int parallel, const std::atomic<bool>& stop,
-                   const std::function<void(int done)>& finished);
+// Runs the variants, at most `parallel` at once. Once `stop` is set no further
+// variant starts; the running ones finish. `finished` is called after each
+// variant, one call at a time, from the thread that ran it. Returns the number
+// of variants that ran.
+int RunVariants(const std::vector<VariantFiles>& variants, const ModelDocument& labelled,
+                const std::string& solver, int parallel, const std::atomic<bool>& stop,
+                const std::function<void(int done)>& finished);
 
 }  // namespace corvane

@@ -147,10 +147,14 @@ TEST_F(TextFileTest, AFullDiskKeepsTheOldFileAndLeavesNothingBehind) {
   ChildResult killed = RunInChild(write, {.fileSizeLimit = 4096});
   EXPECT_EQ(killed.signal, SIGXFSZ);
   EXPECT_EQ(Read(target), "old");
-  if (HasUnnamedTemporaryFiles(folder_)) EXPECT_EQ(EntriesInFolder(), 1);
+  if (HasUnnamedTemporaryFiles(folder_)) {
+    EXPECT_EQ(EntriesInFolder(), 1);
+  }
 }
 
-TEST_F(TextFileTest, TheNextWriteRemovesTemporaryFilesThatNoWriteHolds) {
+// Once per folder and process: a folder of thousands of files is not listed
+// again at every write.
+TEST_F(TextFileTest, TheFirstWriteIntoAFolderRemovesTemporaryFilesThatNoWriteHolds) {
   const fs::path target = folder_ / "m.svoc";
   auto create = [&](const std::string& name) {
     std::ofstream(folder_ / name) << "partial";
@@ -167,9 +171,13 @@ TEST_F(TextFileTest, TheNextWriteRemovesTemporaryFilesThatNoWriteHolds) {
   ::close(held);
   EXPECT_FALSE(fs::exists(leftover));
   EXPECT_TRUE(fs::exists(inProgress));
-  EXPECT_TRUE(fs::exists(otherTarget));
+  EXPECT_FALSE(fs::exists(otherTarget));
   EXPECT_TRUE(fs::exists(notOurs));
   EXPECT_EQ(Read(target), "new");
+
+  const fs::path later = create(".m.svoc.tmp-Ij56Kl");
+  ASSERT_TRUE(WriteFileAtomically(target, "newer").ok());
+  EXPECT_TRUE(fs::exists(later));  // left for the next process's first write
 }
 
 TEST_F(TextFileTest, AFolderIsTestedForWritingByWriting) {

@@ -41,14 +41,14 @@ ModelDocument RoomWithFloor() {
 
 // A sweep of the room: the solver and the columns, then `body` (the sampling
 // and the inputs).
-fs::path WriteSweep(const fs::path& folder, const std::string& body) {
+fs::path WriteSweep(const fs::path& folder, const std::string& body,
+                    const std::string& solver = "bdf") {
   fs::create_directories(folder);
   const fs::path model = folder / "room.svoc";
   if (!WriteModel(model, RoomWithFloor()).ok()) return {};
   const fs::path sweep = folder / "room.sweep.toml";
-  const std::string text = "model = \"room.svoc\"\nsolver = \"bdf\"\n"
-                           "summarise = [\"Air\", \"Floor\"]\n" +
-                           body;
+  const std::string text = "model = \"room.svoc\"\nsolver = \"" + solver +
+                           "\"\nsummarise = [\"Air\", \"Floor\"]\n" + body;
   return WriteFileAtomically(sweep, text).ok() ? sweep : fs::path();
 }
 
@@ -137,8 +137,6 @@ class SweepWindowTest : public QObject {
 void SweepWindowTest::runsFromTheToolsMenuAndPlotsMedianAndBand() {
   WindowFixture fixture;
   QVERIFY(fixture.start());
-  // The window runs the corvane-cli beside it.
-  fs::create_symlink(CORVANE_CLI, fixture.folder / "corvane-cli");
   const fs::path sweep = WriteSweep(fixture.folder / "sweeps", kVentilationRates);
   QVERIFY(!sweep.empty());
   fixture.prompts.files.push_back(sweep);
@@ -197,7 +195,8 @@ void SweepWindowTest::runsFromTheToolsMenuAndPlotsMedianAndBand() {
 
 void SweepWindowTest::stopEndsAfterTheRunningVariantsAndRunResumes() {
   WindowFixture fixture;
-  const fs::path sweep = WriteSweep(fixture.folder / "sweeps", kThirtyVariants);
+  // RKF45 takes long enough over each variant for Stop to come before the last.
+  const fs::path sweep = WriteSweep(fixture.folder / "sweeps", kThirtyVariants, "rkf45");
   QVERIFY(!sweep.empty());
   fixture.prompts.answers.push_back(Answer::Yes);  // stop the sweep?
   TSweepForm form(sweep, {fixture.folders.labelSet(0), CORVANE_CLI}, fixture.prompts);

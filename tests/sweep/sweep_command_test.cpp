@@ -7,6 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "document/model_file.h"
 #include "support/cli_runner.h"
@@ -124,6 +129,72 @@ TEST_F(SweepCommand, EveryWayOfRunningAPlanGivesTheResultsOfHandMadeModels) {
   EXPECT_EQ(changed.exitCode, 0) << changed.err;
   EXPECT_EQ(changed.err.find("Resuming"), std::string::npos) << changed.err;
   EXPECT_NE(Bytes(here / "summary.csv"), Bytes(parallel / "summary.csv"));
+}
+
+// A variant whose results cannot be written is left out with the reason its
+// run logged; the others are gathered, and the exit code says one failed.
+TEST_F(SweepCommand, AVariantThatFailsIsLeftOutWithItsReason) {
+  const fs::path sweep = Sweep(kThreeVentilationRates);
+  const fs::path out = folder_ / "out";
+  fs::create_directories(out / "runs" / "0002.csv");  // in the way of its table
+  const CliRun run = Cli({"sweep", "run", sweep.string(), "--out", out.string()});
+  EXPECT_EQ(run.exitCode, 4) << run.err;
+  EXPECT_NE(run.err.find("variant 2 left out: File I/O error. (cannot write "),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("Gathered 2 of 3 variants"), std::string::npos) << run.out;
+  EXPECT_TRUE(Bytes(out / "failed.csv").starts_with("variant,reason\n2,File I/O error."));
+}
+
+// Ctrl-C ends `sweep run` after the running variant (exit 130, nothing
+// gathered); the same command again runs only the others.
+TEST_F(SweepCommand, CtrlCStopsAfterTheRunningVariantsAndTheSameCommandResumes) {
+  ModelDocument slower = RoomWithFloor();
+  slower.duration = "10";  // RKF45 takes some 50 ms over each variant
+  ASSERT_TRUE(WriteModel(folder_ / "slow.svoc", slower).ok());
+  const fs::path sweep = Write("slow.sweep.toml", R"(model = "slow.svoc"
+solver = "rkf45"
+summarise = ["Air"]
+[sampling]
+method = "random"
+variants = 30
+[[input]]
+table = "Building"
+row = "Base ventilation rate"
+distribution = "uniform"
+min = 0.2
+max = 2
+)");
+  const fs::path out = folder_ / "out";
+  const std::vector<std::string> command = {"sweep", "run",  sweep.string(), "--out",
+                                            out.string(), "--jobs", "1"};
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen((folder_ / "stopped.err").c_str(), "w", stderr);
+    std::vector<char*> argv{const_cast<char*>(CORVANE_CLI)};
+    for (const std::string& argument : command)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(CORVANE_CLI, argv.data());
+    ::_exit(127);
+  }
+  for (int wait = 0; wait < 1000 && !fs::exists(out / "runs" / "0001.csv"); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ::kill(child, SIGINT);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_NE(Bytes(folder_ / "stopped.err").find("Stopped after the running variants"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(out / "summary.csv"));
+
+  const CliRun resumed = Cli(command);
+  EXPECT_EQ(resumed.exitCode, 0) << resumed.err;
+  EXPECT_NE(resumed.err.find("Resuming: "), std::string::npos) << resumed.err;
+  EXPECT_NE(resumed.out.find("Gathered 30 of 30 variants"), std::string::npos) << resumed.out;
 }
 
 // The air concentration rises with the source's diffusion coefficient, so its

@@ -1,0 +1,15 @@
+#pragma once
+
+// Work on many independent items, spread over a few threads.
+
+#include <cstddef>
+#include <functional>
+
+namespace corvane {
+
+// Calls work(i) for every i in [0, count), on at most `threads` threads at
+// once (the calling thread is one of them), each item once, taken in order.
+// Returns when every call has returned.
+void ParallelFor(std::size_t count, int threads, const std::function<void(std::size_t)>& work);
+
+}  // namespace corvane
