@@ -2,7 +2,6 @@
 
 #include "common/parallel_for.h"
 #include "common/text_file.h"
-
 #include "sweep/variant_files.h"
 #include "sweep/variant_results.h"
 #include "sweep/variant_runner.h"
