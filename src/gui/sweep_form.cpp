@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -18,6 +19,7 @@
 #include "gui/centre.h"
 #include "gui/plot_view.h"
 #include "gui/qt_text.h"
+#include "gui/sensitivity_view.h"
 #include "shell/prompts.h"
 #include "shell/row_labels.h"
 #include "sweep/variant_files.h"
@@ -74,18 +76,21 @@ TSweepForm::TSweepForm(fs::path sweepFile, SweepWindowSettings settings, Prompts
 
   column_ = new QComboBox(this);
   column_->setObjectName("ColumnChoice");
-  column_->setToolTip("The summarised output column to plot");
+  column_->setToolTip("The summarised output column to show");
   column_->setEnabled(false);
   connect(column_, &QComboBox::activated, this, &TSweepForm::showColumn);
   auto* columnRow = new QHBoxLayout;
   columnRow->addWidget(new QLabel("Column:", this));
   columnRow->addWidget(column_, 1);
-  columnRow->addWidget(
-      new QLabel("median over the variants, with the band from the 5th to the 95th percentile",
-                 this),
-      2);
+  columnRow->addStretch(2);
   plot_ = new TPlotView(prompts_, this);
   plot_->setObjectName("SweepPlot");
+  sensitivity_ = new TSensitivityView(this);
+  sensitivity_->setObjectName("SweepSensitivity");
+  results_ = new QTabWidget(this);
+  results_->setObjectName("ResultTabs");
+  results_->addTab(plot_, "Median and 5-95 % band over time");
+  results_->addTab(sensitivity_, "Which inputs drive it");
 
   run_ = Button("RunButton", "Run", "Plan the variants, run them here and gather their results",
                 this);
@@ -106,7 +111,7 @@ TSweepForm::TSweepForm(fs::path sweepFile, SweepWindowSettings settings, Prompts
   layout->addWidget(progress_);
   layout->addWidget(status_);
   layout->addLayout(columnRow);
-  layout->addWidget(plot_, 1);
+  layout->addWidget(results_, 1);
   layout->addLayout(buttons);
   setRunning(false);
   resize(960, 680);
@@ -310,6 +315,8 @@ void TSweepForm::showColumn(int index) {
   QString baseName = Q(header.name + " sweep");
   baseName.replace('/', '-');
   plot_->setSaveLocation(Q(fs::absolute(S(folder_->text())).string()), baseName);
+  sensitivity_->showColumn(outcome_.gather.sensitivity, static_cast<std::size_t>(index),
+                           Q(column.header), outcome_.gather.complete);
   column_->setCurrentIndex(index);
 }
 

@@ -2,9 +2,10 @@
 
 // The window's parameter sweep: a sweep description run on this machine (its
 // variants N at once, with a progress bar over the variants and the time
-// left), then the median and the 5-95 % band of a
-// chosen summarised column plotted over time. The results stay in the sweep's
-// folder, as `corvane-cli sweep run` leaves them, and a second Run resumes.
+// left), then, for a chosen summarised column, its median and 5-95 % band
+// plotted over time and the inputs that drive it. The results stay in the
+// sweep's folder, as `corvane-cli sweep run` leaves them, and a second Run
+// resumes.
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -20,12 +21,14 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
 class QThread;
 
 namespace corvane {
 
 class Prompts;
 class TPlotView;
+class TSensitivityView;
 
 struct SweepWindowSettings {
   std::filesystem::path labelSet;  // the row labels by which the sweep names inputs
@@ -81,6 +84,8 @@ class TSweepForm : public QDialog {
   QLabel* status_;
   QComboBox* column_;
   TPlotView* plot_;
+  TSensitivityView* sensitivity_;
+  QTabWidget* results_;
   QPushButton* run_;
   QPushButton* stopButton_;
 };

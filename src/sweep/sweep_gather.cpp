@@ -55,11 +55,13 @@ std::string SummaryText(const SweepSummary& summary, int variants) {
   return text;
 }
 
-std::string SensitivityText(const SweepDescription& description, const Samples& samples,
-                            const std::vector<int>& complete,
-                            const std::vector<VariantResult>& results) {
-  std::string text = "input,column,at last time,time average\n";
+std::vector<InputSensitivity> Sensitivities(const SweepDescription& description,
+                                            const Samples& samples, const std::vector<int>& complete,
+                                            const std::vector<VariantResult>& results) {
+  std::vector<InputSensitivity> sensitivities;
   for (std::size_t input = 0; input < description.inputs.size(); ++input) {
+    InputSensitivity& found = sensitivities.emplace_back();
+    found.input = InputName(description.inputs[input]);
     std::vector<double> x;
     for (int variant : complete)
       x.push_back(samples[variant][input]);
@@ -69,12 +71,20 @@ std::string SensitivityText(const SweepDescription& description, const Samples& 
         last.push_back(result.columns[column].values.back());
         average.push_back(TimeAverage(result.times, result.columns[column].values));
       }
-      text += CsvField(InputName(description.inputs[input])) + "," +
-              CsvField(description.summarised[column]) + "," +
-              Number(SpearmanCorrelation(x, last)) + "," + Number(SpearmanCorrelation(x, average)) +
-              "\n";
+      found.atLastTime.push_back(SpearmanCorrelation(x, last));
+      found.timeAverage.push_back(SpearmanCorrelation(x, average));
     }
   }
+  return sensitivities;
+}
+
+std::string SensitivityText(const std::vector<InputSensitivity>& sensitivities,
+                            const std::vector<std::string>& columns) {
+  std::string text = "input,column,at last time,time average\n";
+  for (const InputSensitivity& found : sensitivities)
+    for (std::size_t column = 0; column < columns.size(); ++column)
+      text += CsvField(found.input) + "," + CsvField(columns[column]) + "," +
+              Number(found.atLastTime[column]) + "," + Number(found.timeAverage[column]) + "\n";
   return text;
 }
 
@@ -127,8 +137,9 @@ Status GatherSweep(const fs::path& folder, GatherOutcome& outcome, int threads) 
                                           SummaryText(outcome.summary, outcome.complete));
       !status.ok())
     return status;
+  outcome.sensitivity = Sensitivities(description, samples, complete, results);
   return WriteFileAtomically(folder / kSensitivityFile,
-                             SensitivityText(description, samples, complete, results));
+                             SensitivityText(outcome.sensitivity, description.summarised));
 }
 
 }  // namespace corvane

@@ -35,11 +35,20 @@ struct SweepSummary {
   std::vector<ColumnSummary> columns;
 };
 
+// Spearman's rank correlation of one varied input with each summarised
+// column (in the order of SweepSummary::columns): with its value at the last
+// output time and with its time average. NaN where either side does not vary.
+struct InputSensitivity {
+  std::string input;  // as samples.csv names it
+  std::vector<double> atLastTime, timeAverage;
+};
+
 struct GatherOutcome {
   int variants = 0;
   int complete = 0;
   std::vector<FailedVariant> failed;
-  SweepSummary summary;  // what summary.csv holds
+  SweepSummary summary;                       // what summary.csv holds
+  std::vector<InputSensitivity> sensitivity;  // what sensitivity.csv holds
 };
 
 // Fails when the folder holds no plan, or when no variant is complete (then

@@ -1,6 +1,7 @@
 // Tools "Sweep...": a sweep description run from the window with its progress,
 // the plot of a summarised column's median and 5-95 % band (the numbers of
-// summary.csv), Stop and resuming, and a faulty description.
+// summary.csv) and its inputs' rank correlations (those of sensitivity.csv),
+// Stop and resuming, and a faulty description.
 #include <QAction>
 #include <QAreaSeries>
 #include <QChart>
@@ -11,7 +12,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QtTest>
+#include <cmath>
 #include <map>
 
 #include "common/text_file.h"
@@ -60,6 +63,11 @@ table = "Building"
 row = "Base ventilation rate"
 distribution = "list"
 values = [0.25, 0.5, 2, 4]
+[[input]]
+table = "Building"
+row = "Room volume"
+distribution = "list"
+values = [30]
 )";
 
 const char* kThirtyVariants = R"(
@@ -119,6 +127,24 @@ bool Near(const QList<QPointF>& shown, const QList<QPointF>& expected) {
   return true;
 }
 
+QStringList Row(QTableWidget* table, int row) {
+  QStringList cells;
+  for (int column = 0; column < table->columnCount(); ++column)
+    cells << table->item(row, column)->text();
+  return cells;
+}
+
+// The ventilation rate's correlation with a column at the last output time,
+// as sensitivity.csv holds it.
+double LastTimeCorrelation(const fs::path& folder, const QString& column) {
+  std::string text;
+  if (!ReadFileBytes(folder / "sensitivity.csv", text).ok()) return NAN;
+  for (const QString& line : Q(text).split('\n'))
+    if (line.startsWith("Base ventilation rate," + column + ","))
+      return line.split(',')[2].toDouble();
+  return NAN;
+}
+
 void WaitUntilDone(TSweepForm* form) {
   QTRY_VERIFY_WITH_TIMEOUT(!form->running(), 120000);
 }
@@ -176,6 +202,13 @@ void SweepWindowTest::runsFromTheToolsMenuAndPlotsMedianAndBand() {
     QVERIFY(median.back().y() <= band->upperSeries()->points().back().y());
     QVERIFY(median.back().y() >= band->lowerSeries()->points().back().y());
 
+    // More ventilation, less of the compound in the air: a correlation of -1. The
+    // room volume does not vary, so it has no correlation and comes last.
+    auto* sensitivity = form->findChild<QTableWidget*>("SensitivityTable");
+    QCOMPARE(sensitivity->rowCount(), 2);
+    QCOMPARE(Row(sensitivity, 0), QStringList({"Base ventilation rate", "-1.00", "-1.00"}));
+    QCOMPARE(Row(sensitivity, 1), QStringList({"Room volume", "n.a.", "n.a."}));
+
     // "Floor" is a column of the mass-flux table.
     columns->setCurrentIndex(1);
     emit columns->activated(1);
@@ -184,6 +217,9 @@ void SweepWindowTest::runsFromTheToolsMenuAndPlotsMedianAndBand() {
     QVERIFY(Near(Band(chart)->upperSeries()->points(), summary.at("Floor").at("p95")));
     QCOMPARE(chart->title(), QString("Floor (ug/m2/h) over 4 variants"));
     QVERIFY(CurvePoints(chart, "median (ug/m3)").isEmpty());
+    const QStringList floor = Row(sensitivity, 0);
+    QCOMPARE(floor.front(), QString("Base ventilation rate"));
+    QCOMPARE(floor[1], QString::asprintf("%+.2f", LastTimeCorrelation(results, "Floor")));
     checked = true;
     form->findChild<QPushButton*>("CloseButton")->click();
   });
