@@ -72,4 +72,9 @@ void TSensitivityView::showColumn(const std::vector<InputSensitivity>& sensitivi
   }
 }
 
+void TSensitivityView::clear() {
+  caption_->clear();
+  table_->setRowCount(0);
+}
+
 }  // namespace corvane

@@ -21,9 +21,10 @@ class TSensitivityView : public QWidget {
   explicit TSensitivityView(QWidget* parent = nullptr);
 
   // Shows the correlations with the summarised column at `column` (headed
-  // `header`, over `variants` variants); nothing for an empty list.
+  // `header`, over `variants` variants).
   void showColumn(const std::vector<InputSensitivity>& sensitivity, std::size_t column,
                   const QString& header, int variants);
+  void clear();
 
  private:
   QLabel* caption_;

@@ -198,6 +198,7 @@ void TSweepForm::runClick() {
   column_->clear();
   plot_->setRecorder(nullptr);
   plot_->chart()->setTitle("");
+  sensitivity_->clear();
   progress_->setFormat("%v of %m variants");
   progress_->setRange(0, 0);  // busy until the plan is written
   showStatus("Planning the variants...");

@@ -220,6 +220,16 @@ void SweepWindowTest::runsFromTheToolsMenuAndPlotsMedianAndBand() {
     const QStringList floor = Row(sensitivity, 0);
     QCOMPARE(floor.front(), QString("Base ventilation rate"));
     QCOMPARE(floor[1], QString::asprintf("%+.2f", LastTimeCorrelation(results, "Floor")));
+
+    // Run again: the last results go at once; every variant is complete, so
+    // none runs and the same results come back.
+    QTest::mouseClick(form->findChild<QPushButton*>("RunButton"), Qt::LeftButton);
+    QCOMPARE(sensitivity->rowCount(), 0);
+    QVERIFY(chart->title().isEmpty());
+    WaitUntilDone(form);
+    QCOMPARE(form->outcome().toRun, 0);
+    QCOMPARE(sensitivity->rowCount(), 2);
+    QVERIFY(Near(CurvePoints(chart, "median (ug/m3)"), summary.at("Air").at("p50")));
     checked = true;
     form->findChild<QPushButton*>("CloseButton")->click();
   });
