@@ -1,6 +1,7 @@
 #include "sweep/variant_runner.h"
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <mutex>
 
@@ -70,9 +71,16 @@ std::string RunAndLog(const VariantFiles& files, const ModelDocument& labelled,
 
 void RunVariant(const VariantFiles& files, const ModelDocument& labelled,
                 const std::string& solver) {
+  std::string log;
+  try {
+    log = RunAndLog(files, labelled, solver);
+  } catch (const std::exception& error) {
+    // Out of memory, above all: this variant fails, the sweep goes on.
+    log = std::string("the run failed: ") + error.what() + '\n';
+  }
   // Written as the command line's standard error would be: always, so that an
   // earlier attempt's messages do not outlive it.
-  std::ofstream(files.log, std::ios::binary | std::ios::trunc) << RunAndLog(files, labelled, solver);
+  std::ofstream(files.log, std::ios::binary | std::ios::trunc) << log;
 }
 
 int RunVariants(const std::vector<VariantFiles>& variants, const ModelDocument& labelled,
