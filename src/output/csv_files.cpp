@@ -30,16 +30,6 @@ bool HasModelEnding(const std::string& name) {
   });
 }
 
-std::string QuotedIfNeeded(const std::string& cell) {
-  if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
-  std::string quoted = "\"";
-  for (char c : cell) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 std::string FolderWithDelimiter(const std::filesystem::path& path) {
   std::error_code error;
   std::filesystem::path parent = std::filesystem::absolute(path, error).parent_path();
@@ -63,6 +53,16 @@ bool LockedByOther(int fd) {
 
 }  // namespace
 
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
 std::string CsvBaseName(const std::string& modelFileName) {
   if (!HasModelEnding(modelFileName)) return modelFileName;
   return modelFileName.substr(0, modelFileName.size() - 5);
@@ -83,14 +83,14 @@ std::string CsvText(const StringGrid& table, const std::filesystem::path& path,
     ++columns;
 
   std::string text;
-  text += "File name =," + QuotedIfNeeded(path.filename().string()) + "\r\n";
-  text += "Folder =," + QuotedIfNeeded(FolderWithDelimiter(path)) + "\r\n";
-  text += "Date/time =," + QuotedIfNeeded(dateTime) + "\r\n";
+  text += "File name =," + CsvField(path.filename().string()) + "\r\n";
+  text += "Folder =," + CsvField(FolderWithDelimiter(path)) + "\r\n";
+  text += "Date/time =," + CsvField(dateTime) + "\r\n";
   text += "\r\n";
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       if (column > 0) text += ',';
-      text += QuotedIfNeeded(table.cell(column, row));
+      text += CsvField(table.cell(column, row));
     }
     text += "\r\n";
   }

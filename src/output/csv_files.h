@@ -23,6 +23,10 @@ std::string CsvBaseName(const std::string& modelFileName);
 std::filesystem::path CsvName(const std::filesystem::path& folder, const std::string& base,
                               CsvKind kind);
 
+// A text as one CSV field: quoted when it holds a comma, a double quote or a
+// line break, each double quote doubled; otherwise as it is.
+std::string CsvField(const std::string& text);
+
 // The file's text: three header lines (file name, folder, date and time), an
 // empty line, then the table's rows from row 0 while column 0 is filled and its
 // columns from column 0 while row 0 is filled, joined by commas, CR LF line

@@ -3,19 +3,9 @@
 #include <charconv>
 #include <system_error>
 
+#include "output/csv_files.h"
+
 namespace corvane {
-namespace {
-
-// A header cell, quoted when it holds a comma, a double quote or a line break.
-std::string HeaderCell(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text)
-    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
-}  // namespace
 
 std::string FullPrecisionNumber(double value) {
   char buffer[32];
@@ -28,7 +18,7 @@ std::string FullPrecisionNumber(double value) {
 std::string FullPrecisionCsvText(const RecordedTable& table) {
   std::string text = "time (h)";
   for (const OutputColumn& column : table.columns)
-    text += "," + HeaderCell(column.unit.empty() ? column.name : column.name + " " + column.unit);
+    text += "," + CsvField(column.unit.empty() ? column.name : column.name + " " + column.unit);
   text += '\n';
   for (std::size_t row = 0; row < table.times.size(); ++row) {
     text += FullPrecisionNumber(table.times[row]);

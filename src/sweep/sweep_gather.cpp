@@ -4,6 +4,7 @@
 
 #include "common/parallel_for.h"
 #include "common/text_file.h"
+#include "output/csv_files.h"
 #include "sweep/input_cells.h"
 #include "sweep/sampling.h"
 #include "sweep/statistics.h"

@@ -7,6 +7,7 @@
 #include "common/text_file.h"
 #include "compiler/compile.h"
 #include "document/model_file.h"
+#include "output/csv_files.h"
 #include "sweep/input_cells.h"
 #include "sweep/variant_files.h"
 

@@ -17,14 +17,6 @@ VariantFiles FilesOfVariant(const std::filesystem::path& folder, int variant, in
           CsvName(runs, name, CsvKind::kFlux), runs / (name + ".log")};
 }
 
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text)
-    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
 std::string ShellQuoted(const std::string& text) {
   std::string quoted = "'";
   for (char c : text)

@@ -29,10 +29,6 @@ inline constexpr const char* kSummaryFile = "summary.csv";
 inline constexpr const char* kSensitivityFile = "sensitivity.csv";
 inline constexpr const char* kFailedFile = "failed.csv";
 
-// A text as one CSV field: quoted when it holds a comma, a double quote or a
-// line break, each double quote doubled.
-std::string CsvField(const std::string& text);
-
 // A text quoted for a POSIX shell: in single quotes, each ' written as '\''.
 std::string ShellQuoted(const std::string& text);
 
