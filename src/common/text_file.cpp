@@ -6,16 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <mutex>
 #include <new>
 #include <random>
-#include <set>
-#include <string_view>
 #include <system_error>
-#include <tuple>
 
 namespace corvane {
 namespace fs = std::filesystem;
@@ -97,39 +92,15 @@ std::string TemporaryPrefix(const fs::path& target) {
   return "." + target.filename().string() + ".tmp-";
 }
 
-// True for the name of a temporary file of some target: ".NAME.tmp-XXXXXX".
-bool IsTemporaryName(std::string_view name) {
-  constexpr std::string_view kMark = ".tmp-";
-  return name.size() > 1 + kMark.size() + kRandomLength && name.front() == '.' &&
-         name.substr(name.size() - kRandomLength - kMark.size(), kMark.size()) == kMark;
-}
-
-// True the first time a process writes into the folder. Leftovers are looked
-// for then only: listing a folder of thousands of files (a sweep's variants)
-// at every write would make writing them quadratic.
-// A folder is known by its device, inode and birth time, since a removed
-// folder's inode number may come back with a new one.
-bool FirstWriteInto(const fs::path& folder) {
-  struct statx info {};
-  if (::statx(AT_FDCWD, folder.c_str(), 0, STATX_INO | STATX_BTIME, &info) != 0 ||
-      !(info.stx_mask & STATX_BTIME))
-    return true;
-  static std::mutex guard;
-  static std::set<std::tuple<unsigned, unsigned, std::uint64_t, std::int64_t, std::uint32_t>> seen;
-  const std::lock_guard<std::mutex> lock(guard);
-  return seen
-      .insert({info.stx_dev_major, info.stx_dev_minor, info.stx_ino, info.stx_btime.tv_sec,
-               info.stx_btime.tv_nsec})
-      .second;
-}
-
 // A write holds a lock on its temporary file from its creation to its rename;
-// a temporary file that nobody holds was left by a write that was killed, and
-// is removed.
-void RemoveLeftovers(const fs::path& folder) {
+// a temporary file of the target that nobody holds was left by a write that
+// was killed, and is removed.
+void RemoveLeftovers(const fs::path& folder, const fs::path& target) {
+  const std::string prefix = TemporaryPrefix(target);
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (!IsTemporaryName(it->path().filename().native())) continue;
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix) || name.size() != prefix.size() + kRandomLength) continue;
     const int fd = ::open(it->path().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());
@@ -189,7 +160,10 @@ Status WriteFileAtomically(const fs::path& path, std::string_view bytes, Durabil
   if (exists && ::access(target.c_str(), W_OK) != 0) return Failure(target, "cannot write", errno);
 
   fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  if (FirstWriteInto(folder)) RemoveLeftovers(folder);
+  // Not for one of many files written at once: listing a folder of thousands
+  // of files (a sweep's variants) at every write would make writing them
+  // quadratic.
+  if (durability == Durability::kSynced) RemoveLeftovers(folder, target);
   std::string temporary;
   const int fd = OpenTemporary(folder, target, temporary);
   if (fd < 0) return Failure(target, "cannot write", errno);

@@ -23,13 +23,13 @@ Status ReadFileBytes(const std::filesystem::path& path, std::string& bytes);
 // the target, so that a failed write leaves any existing file as it was. An
 // existing target keeps its permissions; a symbolic link is followed. The
 // temporary file has no name while it is written (where the file system
-// allows), so a write that is killed leaves nothing behind; the named
-// temporary files that earlier, killed writes left in a folder are removed by
-// the process's first write into that folder.
+// allows), so a write that is killed leaves nothing behind; a named temporary
+// file that an earlier, killed write left is removed by the next write of the
+// same target.
 //
-// `Durability::kDeferred` leaves out the wait for the bytes to reach the disk
-// before the rename, for many files written at once; SyncFileSystem after the
-// last of them makes them durable together.
+// `Durability::kDeferred` is for many files written at once: it leaves out the
+// wait for the bytes to reach the disk before the rename (SyncFileSystem after
+// the last of them makes them durable together) and the look for leftovers.
 enum class Durability { kSynced, kDeferred };
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                            Durability durability = Durability::kSynced);

@@ -152,9 +152,7 @@ TEST_F(TextFileTest, AFullDiskKeepsTheOldFileAndLeavesNothingBehind) {
   }
 }
 
-// Once per folder and process: a folder of thousands of files is not listed
-// again at every write.
-TEST_F(TextFileTest, TheFirstWriteIntoAFolderRemovesTemporaryFilesThatNoWriteHolds) {
+TEST_F(TextFileTest, TheNextWriteRemovesTemporaryFilesThatNoWriteHolds) {
   const fs::path target = folder_ / "m.svoc";
   auto create = [&](const std::string& name) {
     std::ofstream(folder_ / name) << "partial";
@@ -171,13 +169,21 @@ TEST_F(TextFileTest, TheFirstWriteIntoAFolderRemovesTemporaryFilesThatNoWriteHol
   ::close(held);
   EXPECT_FALSE(fs::exists(leftover));
   EXPECT_TRUE(fs::exists(inProgress));
-  EXPECT_FALSE(fs::exists(otherTarget));
+  EXPECT_TRUE(fs::exists(otherTarget));
   EXPECT_TRUE(fs::exists(notOurs));
   EXPECT_EQ(Read(target), "new");
+}
 
-  const fs::path later = create(".m.svoc.tmp-Ij56Kl");
-  ASSERT_TRUE(WriteFileAtomically(target, "newer").ok());
-  EXPECT_TRUE(fs::exists(later));  // left for the next process's first write
+// One of many files written at once: as whole as any write, made durable by
+// syncing its file system afterwards.
+TEST_F(TextFileTest, ADeferredWriteReplacesTheFileWholeAndItsFileSystemSyncs) {
+  const fs::path target = folder_ / "0001.csv";
+  ASSERT_TRUE(WriteFileAtomically(target, "old").ok());
+  ASSERT_TRUE(WriteFileAtomically(target, "new", Durability::kDeferred).ok());
+  EXPECT_EQ(Read(target), "new");
+  EXPECT_EQ(EntriesInFolder(), 1);
+  EXPECT_TRUE(SyncFileSystem(folder_).ok());
+  EXPECT_TRUE(SyncFileSystem(folder_ / "missing").isIoFailure());
 }
 
 TEST_F(TextFileTest, AFolderIsTestedForWritingByWriting) {
