@@ -20,6 +20,7 @@
 #include "gui/plot_view.h"
 #include "gui/qt_text.h"
 #include "gui/sensitivity_view.h"
+#include "output/full_precision_csv.h"
 #include "shell/prompts.h"
 #include "shell/row_labels.h"
 #include "sweep/variant_files.h"
@@ -32,13 +33,6 @@ namespace fs = std::filesystem;
 constexpr const char* kStopSweepQuestion =
     "Stop the sweep after the variants that are running? Run it again later to go on where it "
     "stopped.";
-
-// A column's header split into its name and unit ("Air (ug/m3)", "Total PM# #/m3").
-OutputColumn SplitHeader(const std::string& header) {
-  const auto space = header.rfind(' ');
-  if (space == std::string::npos) return {header, ""};
-  return {header.substr(0, space), header.substr(space + 1)};
-}
 
 QString FaultText(const fs::path& file, const Status& status) {
   QString text = Q(file.string()) + ": " + Q(status.text());
@@ -293,7 +287,7 @@ void TSweepForm::showColumn(int index) {
   const std::vector<ColumnSummary>& columns = outcome_.gather.summary.columns;
   if (index < 0 || index >= static_cast<int>(columns.size())) return;
   const ColumnSummary& column = columns[index];
-  const OutputColumn header = SplitHeader(column.header);
+  const OutputColumn header = ColumnOfHeader(column.header);
   // Short names keep list and legend legible; the chart's title names the column.
   const std::vector<OutputColumn> series = {
       {"median", header.unit}, {"5th percentile", header.unit}, {"95th percentile", header.unit}};

@@ -31,4 +31,10 @@ std::string FullPrecisionCsvText(const RecordedTable& table) {
   return text;
 }
 
+OutputColumn ColumnOfHeader(const std::string& header) {
+  const auto space = header.rfind(' ');
+  if (space == std::string::npos) return {header, ""};
+  return {header.substr(0, space), header.substr(space + 1)};
+}
+
 }  // namespace corvane

@@ -16,4 +16,9 @@ std::string FullPrecisionNumber(double value);
 
 std::string FullPrecisionCsvText(const RecordedTable& table);
 
+// The column a header of such a file names: "name unit" split at the last
+// space ("Air (ug/m3)", "Total PM# #/m3"; units hold no space); a header
+// without a space is a name alone.
+OutputColumn ColumnOfHeader(const std::string& header);
+
 }  // namespace corvane

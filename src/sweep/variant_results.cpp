@@ -9,6 +9,7 @@
 #include "compiler/compile_steps.h"
 #include "document/model_file.h"
 #include "output/concentration_table.h"
+#include "output/full_precision_csv.h"
 
 namespace corvane {
 namespace {
@@ -86,13 +87,9 @@ std::optional<CsvTable> ReadCsvTable(const fs::path& path) {
   return table;
 }
 
-// A header is "name unit" ("Air (ug/m3)", "Total PM# #/m3"): a column is asked
-// for by its whole header or by its name alone.
+// A column is asked for by its whole header or by its name alone.
 bool HeaderMatches(const std::string& header, const std::string& wanted) {
-  if (header == wanted) return true;
-  const auto space = header.rfind(' ');
-  return space != std::string::npos && header.compare(0, space, wanted) == 0 &&
-         space == wanted.size();
+  return header == wanted || ColumnOfHeader(header).name == wanted;
 }
 
 // What the variant's model asks of its run: the output points and the tables.
