@@ -67,9 +67,11 @@ void AddBatchCommand(CLI::App& app, int& exitCode) {
       ->required();
   batch->add_option("--jobs", options->jobs, "models to run at once (default 1)")
       ->check(CLI::Range(1, 64));
-  batch->add_option("--solver", options->solver,
-                    "rkf45 (the specified integrator, slow speed for a model likely to be "
-                    "difficult) or bdf (a stiff solver, much faster on long runs)")
+  batch
+      ->add_option("--solver", options->solver,
+                   "rkf45 (the classic explicit Runge-Kutta-Fehlberg integrator with restarts, as "
+                   "the window's Run uses; slow speed for a model likely to be difficult) or bdf "
+                   "(a stiff solver, much faster on long runs)")
       ->check(CLI::IsMember({"rkf45", "bdf"}))
       ->capture_default_str();
   batch->footer("Example: corvane-cli batch --jobs 2 rooms/*.svoc > rooms/batch-report.txt");

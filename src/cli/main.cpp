@@ -4,6 +4,10 @@
 #include <clocale>
 #include <iostream>
 #include <new>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/batch_command.h"
 #include "cli/compile_commands.h"
@@ -11,6 +15,23 @@
 #include "cli/report_status.h"
 #include "cli/run_command.h"
 #include "cli/sweep_command.h"
+
+namespace {
+
+// After a failed parse: the word given where a command was required that names
+// none, with the commands before it ("sweep" for "sweep frob"), if that is what
+// failed.
+std::optional<std::pair<std::string, std::string>> UnknownCommand(CLI::App& app,
+                                                                  const std::string& path) {
+  if (const std::vector<CLI::App*> chosen = app.get_subcommands(); !chosen.empty())
+    return UnknownCommand(*chosen.front(), path + " " + chosen.front()->get_name());
+  if (app.get_require_subcommand_min() == 0) return std::nullopt;
+  const std::vector<std::string> rest = app.remaining();
+  if (rest.empty() || rest.front().starts_with("-")) return std::nullopt;
+  return std::pair{path, rest.front()};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Corvane: simulates one semi-volatile organic compound in one well-mixed room.",
@@ -32,6 +53,11 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
+    if (auto unknown = UnknownCommand(app, app.get_name())) {
+      std::cerr << unknown->first << ": unknown command '" << unknown->second << "'\n"
+                << "Run with --help for the commands.\n";
+      return corvane::cli::kExitUsage;
+    }
     // Help and version end in success; any other wrong command line is a
     // usage error, whatever the parser's own code for it.
     return app.exit(error) == 0 ? corvane::cli::kExitOk : corvane::cli::kExitUsage;

@@ -161,8 +161,8 @@ int Run(const RunOptions& options) {
                              : WriteRunCsvFiles(tables, modelPath, folder, written);
   if (!writing.ok()) return ReportFailure(writing);
 
+  if (result.end == RunEnd::kStopped) std::cerr << kStoppedByUser << '\n';
   std::ostringstream summary;
-  if (result.end == RunEnd::kStopped) summary << kStoppedByUser << ' ';
   summary << modelPath.filename().string() << ": " << FormatGeneral(result.t, 6, 2) << " h in "
           << result.points << " output points "
           << (solver == Solver::kBdf ? std::string("with the stiff solver")
@@ -202,14 +202,17 @@ void AddRunCommand(CLI::App& app, int& exitCode) {
                 "run at normal speed, then write the final state back into the model as its "
                 "new initial state and save the model file")
       ->excludes(speedOption);
-  run->add_option("--solver", options->solver,
-                  "rkf45 (the specified integrator, at the chosen speed) or bdf (a stiff solver, "
-                  "much faster on long runs; it has no speeds)")
+  run->add_option(
+         "--solver", options->solver,
+         "rkf45 (the classic explicit Runge-Kutta-Fehlberg integrator with restarts, as the "
+         "window's Run uses, at the chosen speed) or bdf (a stiff solver, "
+         "much faster on long runs; it has no speeds)")
       ->check(CLI::IsMember({"rkf45", "bdf"}))
       ->capture_default_str();
-  run->add_option("--precision", options->precision,
-                  "normal (the specified CSV files) or full (one header row and every number "
-                  "with 17 significant digits, for analysis tools)")
+  run->add_option(
+         "--precision", options->precision,
+         "normal (the program's standard CSV layout) or full (one header row and every number "
+         "with 17 significant digits, for analysis tools)")
       ->check(CLI::IsMember({"normal", "full"}))
       ->capture_default_str();
   run->parse_complete_callback([options] {

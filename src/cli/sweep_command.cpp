@@ -60,9 +60,8 @@ int Plan(const SweepOptions& options) {
   if (std::optional<int> failed = LoadProgramLabels(labelled)) return *failed;
   const fs::path folder = fs::absolute(options.out);
   SweepDescription description;
-  if (std::optional<PlanFault> fault =
-          PlanSweepFile(options.sweep, labelled, folder, ProgramPath(options), description,
-                        options.jobs))
+  if (std::optional<PlanFault> fault = PlanSweepFile(
+          options.sweep, labelled, folder, ProgramPath(options), description, options.jobs))
     return ReportSweepFault(fault->file.string(), fault->status);
   ReportPlanned(description.variants, folder);
   return kExitOk;
@@ -103,8 +102,8 @@ void ShowProgress(int done, int total, Clock::time_point started) {
 int Run(const SweepOptions& options) {
   ModelDocument labelled;
   if (std::optional<int> failed = LoadProgramLabels(labelled)) return *failed;
-  const LocalSweepSettings settings{options.sweep, fs::absolute(options.out),
-                                    ProgramPath(options), options.jobs};
+  const LocalSweepSettings settings{options.sweep, fs::absolute(options.out), ProgramPath(options),
+                                    options.jobs};
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   const auto started = Clock::now();
   LocalSweepProgress progress;
@@ -177,8 +176,9 @@ void AddSweepCommand(CLI::App& app, int& exitCode) {
   run->add_option("SWEEP", options->sweep, "sweep description (.sweep.toml)")->required();
   run->add_option("--out", options->out, "folder of the sweep")->required();
   run->add_option("--jobs", options->jobs, "variants run at once (default: the processors)")
-      ->check(CLI::PositiveNumber);
-  run->add_option("--cli", options->cli, "the corvane-cli that jobs.txt names (default: this program)");
+      ->check(CLI::Range(1, 1024));
+  run->add_option("--cli", options->cli,
+                  "the corvane-cli that jobs.txt names (default: this program)");
   run->footer("Example: corvane-cli sweep run room.sweep.toml --out sweep --jobs 2");
   run->callback([&exitCode, options] { exitCode = Run(*options); });
 }

@@ -5,6 +5,7 @@
 #include "compiler/model_checks.h"
 #include "document/number_test.h"
 #include "document/table_operations.h"
+#include "editors/output_options.h"
 
 namespace corvane {
 namespace {

@@ -1,6 +1,5 @@
 #include "compiler/model_checks.h"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 
@@ -11,6 +10,7 @@
 #include "document/number_test.h"
 #include "document/table_operations.h"
 #include "editors/column_checks.h"
+#include "editors/output_options.h"
 
 namespace corvane {
 namespace {
@@ -198,9 +198,9 @@ CheckOutcome CheckOutputSelection(const ModelDocument& document) {
                           : !OptionIsRelated(document, option) ? "data type unrelated to your model"
                                                                : nullptr;
     if (problem)
-      return {Status::Fault("Output selection contains " + std::string(problem) + ": \"" + line +
-                            "\""),
-              {kConditionsPage, -1, "LB_Output", -1, -1}};
+      return {
+          Status::Fault("Output selection contains " + std::string(problem) + ": \"" + line + "\""),
+          {kConditionsPage, -1, "LB_Output", -1, -1}};
   }
   return {};
 }
@@ -232,16 +232,6 @@ CheckOutcome CellFault(const ComponentTable& table, int column, int row,
   if (!label.empty()) message += " (" + label + ")";
   return {Status::Fault(message + ": " + problem),
           {kind.page, kind.subPage, kind.gridName, column, row}};
-}
-
-int OutputOptionNumber(const std::string& line) {
-  std::size_t bracket = line.find(')');
-  if (bracket == std::string::npos) return -1;
-  std::string digits = Trim(line.substr(0, bracket));
-  int number = -1;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (error != std::errc() || end != digits.data() + digits.size() || number < 0) return -1;
-  return number;
 }
 
 CheckOutcome CheckModel(const ModelDocument& document) {

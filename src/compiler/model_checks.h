@@ -24,8 +24,4 @@ CheckOutcome CellFault(const ComponentTable& table, int column, int row,
 // double layers apart); otherwise the limit's message, as the check gives it.
 Status RoomForColumns(const ComponentTable& table, int added);
 
-// The option number of an output list line: the integer before its first ")";
-// -1 when there is none.
-int OutputOptionNumber(const std::string& line);
-
 }  // namespace corvane

@@ -65,13 +65,14 @@ ColumnFault CheckWithLayout(const ComponentTable& table, int column,
   return AtRow(outcome, kNameRow);
 }
 
-// A core cannot be larger than its particle (as large is a particle without
-// film); the editor leaves this to the compiler.
+// The film is what takes the compound up: a core as large as its particle
+// leaves no film, whose concentration is then a division by zero, and a larger
+// one is no particle at all. The editor leaves this to the compiler.
 ColumnFault CheckFilmParticle(const ComponentTable& table, int column) {
   double diameter = ParseNumber(Trim(table.grid.cell(column, APM3Rows::Diameter))).value_or(0);
   double core = ParseNumber(Trim(table.grid.cell(column, APM3Rows::CoreDiameter))).value_or(0);
-  if (core <= diameter) return {};
-  return {"The diameter of the solid core cannot be larger than the diameter of the particle",
+  if (core < diameter) return {};
+  return {"The diameter of the solid core must be smaller than the diameter of the particle",
           APM3Rows::CoreDiameter};
 }
 

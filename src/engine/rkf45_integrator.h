@@ -1,6 +1,6 @@
 #pragma once
 
-// The specified integrator behind the seam: RKF45 restarted at every
+// The classic integrator behind the seam: RKF45 restarted at every
 // integration interval of its speed mode, with the status reaction after each
 // call and the rule for crawling intervals.
 

@@ -39,7 +39,7 @@ struct RunCallbacks {
 
 enum class RunEnd { kCompleted, kStopped, kNumericFailure };
 
-// The integrator of a run: the specified RKF45 at one of its speeds, or the
+// The integrator of a run: the classic RKF45 with restarts at one of its speeds, or the
 // stiff BDF solver.
 enum class Solver { kRkf45, kBdf };
 

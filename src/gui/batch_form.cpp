@@ -1,7 +1,6 @@
 #include "gui/batch_form.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include "common/number_format.h"
 #include "gui/buttons.h"
 #include "gui/centre.h"
+#include "gui/monospace_font.h"
 #include "gui/qt_text.h"
 #include "run/run_commands.h"
 #include "shell/prompts.h"
@@ -65,7 +65,7 @@ TBatchForm::TBatchForm(std::vector<std::filesystem::path> files, BatchSettings s
 
   statusList_ = new QListWidget(this);
   statusList_->setObjectName("StatusList");
-  statusList_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  statusList_->setFont(MonospaceFont());
   for (const std::filesystem::path& file : files_)
     statusList_->addItem(Q(PadFileName(file.filename().string())));
   ProgressBar1_ = new QProgressBar(this);

@@ -19,12 +19,14 @@
 #include "common/text_encoding.h"
 #include "compiler/compile.h"
 #include "document/table_operations.h"
+#include "editors/output_options.h"
 #include "gui/buttons.h"
 #include "gui/centre.h"
 #include "gui/grid_view.h"
 #include "gui/help_form.h"
 #include "gui/make2_form.h"
 #include "gui/qt_text.h"
+#include "report/inspect_report.h"
 #include "shell/display_mode.h"
 #include "shell/page_captions.h"
 #include "shell/table_commands.h"
@@ -168,8 +170,11 @@ void TMainForm::showDocument() {
   Edit_tt_->setText(Q(document_.duration));
   CB_tUnit_->setCurrentIndex(document_.timeUnit);
   CB_Np_->setCurrentIndex(document_.outputPoints);
+  // In the catalogue's present words; without a catalogue, as stored.
+  std::vector<std::string> catalogue;
+  LoadOutputCatalogue(commands_.folders().labelSet(commands_.displayMode()), catalogue);
   LB_Output_->clear();
-  for (const std::string& line : document_.outputTypes)
+  for (const std::string& line : InCatalogueWords(document_.outputTypes, catalogue))
     LB_Output_->addItem(Q(line));
   for (const ComponentTable& table : document_.tables)
     showTable(table.id);

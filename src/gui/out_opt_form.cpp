@@ -32,7 +32,7 @@ QGroupBox* Group(const char* title, QWidget* content, QWidget* parent) {
 
 TOutOptForm::TOutOptForm(const std::vector<std::string>& catalogue, std::vector<std::string> chosen,
                          Prompts& prompts, QWidget* parent)
-    : QDialog(parent), prompts_(prompts), chosen_(std::move(chosen)) {
+    : QDialog(parent), prompts_(prompts), chosen_(InCatalogueWords(chosen, catalogue)) {
   setObjectName("TOutOptForm");
   setWindowTitle("Simulation Output Options");
   ListBox1_ = NewList("ListBox1", this);

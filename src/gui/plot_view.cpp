@@ -208,6 +208,7 @@ TPlotView::TPlotView(Prompts& prompts, QWidget* parent)
   columns_->setToolTip("Tick the columns to plot");
   connect(columns_, &QTreeWidget::itemChanged, this, &TPlotView::onItemChanged);
   liveUpdate_ = new QTimer(this);
+  liveUpdate_->setObjectName("LiveUpdateTimer");
   liveUpdate_->setSingleShot(true);
   liveUpdate_->setInterval(kLiveUpdateInterval);
   connect(liveUpdate_, &QTimer::timeout, this, &TPlotView::showPendingRows);

@@ -1,10 +1,10 @@
 #include "gui/printing.h"
 
-#include <QFontDatabase>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "gui/monospace_font.h"
 #include "gui/qt_text.h"
 #include "gui/table_pages.h"
 #include "report/inspect_report.h"
@@ -13,7 +13,7 @@ namespace corvane {
 namespace {
 
 QFont FixedFont(int points, bool bold = false) {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  QFont font = MonospaceFont();
   font.setPointSize(points);
   font.setBold(bold);
   return font;

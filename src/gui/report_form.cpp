@@ -1,7 +1,6 @@
 #include "gui/report_form.h"
 
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,6 +11,7 @@
 #include "common/text_file.h"
 #include "gui/buttons.h"
 #include "gui/centre.h"
+#include "gui/monospace_font.h"
 #include "gui/printing.h"
 #include "gui/qt_text.h"
 #include "shell/help_pages.h"
@@ -29,7 +29,7 @@ TReportForm::TReportForm(const QString& caption, const QString& printName, const
   RichEdit1_->setLineWrapMode(QPlainTextEdit::NoWrap);
   RichEdit1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RichEdit1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  RichEdit1_->setFont(MonospaceFont());
   RichEdit1_->setPlainText(lines.join('\n'));
 
   findField_ = new QLineEdit(this);

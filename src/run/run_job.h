@@ -30,7 +30,7 @@ struct RunJob {
   std::vector<RowReceiver*> receivers;
   // After each output point (may be empty).
   std::function<void(const RunProgress&)> progress;
-  // The specified RKF45 at `speed`, or the stiff solver (which has no speeds).
+  // The classic RKF45 with restarts at `speed`, or the stiff solver (which has no speeds).
   Solver solver = Solver::kRkf45;
 };
 

@@ -43,7 +43,7 @@ void DeleteHelpIndexOf(const fs::path& help_file) {
 }
 
 // For each "/" in the entry, from the last to the first, removes the folder
-// named by the part before it, so the deepest folder goes first.
+// named by the path before it, so the deepest folder goes first.
 void RemoveEntryFolders(const fs::path& install_folder, const std::string& entry) {
   for (std::size_t slash = entry.rfind('/'); slash != std::string::npos;
        slash = slash == 0 ? std::string::npos : entry.rfind('/', slash - 1)) {

@@ -69,7 +69,7 @@ TEST(PulseSchedule, IntervalMeanIsTheMeanOf1001Samples) {
   EXPECT_NEAR(IntervalMean(16000, 1, 1), 16000 * IntervalMean(1, 1, 1), 1e-9);
 }
 
-TEST(PulseSchedule, WorkedExampleOfThePart) {
+TEST(PulseSchedule, SmallestPulseThatReachesTheTarget) {
   // dt = 1 h, ach + k1 = 1/h, target 10000: the smallest 10000 + 1000 k whose
   // mean reaches 0.9999 of the target is 16000.
   PulseSchedule s = ComputePulseSchedule(10000, 8, 11, 0.5, 0.5, 3);

@@ -28,7 +28,7 @@ std::string Result(Converter id, const ConverterFields& fields) {
   return outcome.result;
 }
 
-TEST(UnitConverters, WorkedValuesOfThePart) {
+TEST(UnitConverters, ConversionsInBothDirections) {
   struct Case {
     Converter id;
     int option;

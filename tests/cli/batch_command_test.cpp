@@ -1,16 +1,14 @@
 // corvane-cli batch: the batch report on standard output, Ctrl-C as Stop.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <thread>
+#include <sys/wait.h>
 
 #include "batch/batch_report.h"
 #include "common/text_encoding.h"
 #include "document/model_file.h"
 #include "support/cli_runner.h"
 #include "support/model_builder.h"
+#include "support/terminal_child.h"
 
 namespace corvane {
 namespace {
@@ -47,21 +45,14 @@ TEST_F(CliTest, BatchWithAFailedFileKeepsItsReportAndExitsWithFour) {
 TEST_F(CliTest, CtrlCInterruptsTheBatch) {
   ASSERT_TRUE(WriteModel(folder_ / "long.svoc", AmbientRoom("5")).ok());
   ASSERT_TRUE(WriteModel(folder_ / "next.svoc", AmbientRoom("0.001")).ok());
-  std::filesystem::path out = folder_ / "report.txt";
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::FILE* report = std::freopen(out.c_str(), "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-    if (report)
-      ::execl(CORVANE_CLI, CORVANE_CLI, "batch", (folder_ / "long.svoc").c_str(),
-              (folder_ / "next.svoc").c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
-  ::kill(child, SIGINT);
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  const std::filesystem::path out = folder_ / "report.txt";
+  TerminalChild cli(
+      {CORVANE_CLI, "batch", (folder_ / "long.svoc").string(), (folder_ / "next.svoc").string()},
+      out);
+  ASSERT_TRUE(cli.started());
+  ASSERT_TRUE(cli.WaitFor("Running file 1 of 2 (long.svoc)")) << cli.written();
+  cli.Signal(SIGINT);
+  const int status = cli.Wait();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 130);
   std::string bytes;

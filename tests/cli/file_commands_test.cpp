@@ -117,21 +117,29 @@ TEST_F(CliTest, EveryCommandHasHelpWithAnExample) {
 
 TEST_F(CliTest, EveryWrongCommandLineIsAUsageError) {
   fs::path model = Write("m.svoc", ReadFixture("full.svoc"));
-  const std::vector<std::vector<std::string>> kCases = {
-      {},                                             // no command
-      {"frobnicate"},                                 // unknown command
-      {"check"},                                      // missing model
-      {"check", model.string(), "extra"},             // one argument too many
-      {"run", model.string(), "--speed", "fast"},     // value not allowed
-      {"run", model.string(), "--save", "--speed", "slow"},  // options that exclude each other
-      {"batch", model.string(), "--jobs", "0"},       // out of range
-      {"check", model.string(), "--no-such-option"},
+  const struct {
+    std::vector<std::string> arguments;
+    std::string says;  // part of the message, where it matters
+  } kCases[] = {
+      {{}, "A subcommand is required"},
+      {{"frobnicate"}, "corvane-cli: unknown command 'frobnicate'"},
+      {{"sweep", "frob", "x"}, "corvane-cli sweep: unknown command 'frob'"},
+      {{"check"}, ""},                                   // missing model
+      {{"check", model.string(), "extra"}, ""},          // one argument too many
+      {{"run", model.string(), "--speed", "fast"}, ""},  // value not allowed
+      {{"run", model.string(), "--save", "--speed", "slow"},
+       ""},  // options that exclude each other
+      {{"batch", model.string(), "--jobs", "0"}, "not in range 1 to 64"},
+      {{"sweep", "run", "s.sweep.toml", "--out", "o", "--jobs", "0"}, "not in range 1 to 1024"},
+      {{"check", model.string(), "--no-such-option"}, ""},
   };
-  for (const std::vector<std::string>& arguments : kCases) {
-    CliRun run = Cli(arguments);
-    EXPECT_EQ(run.exitCode, 64) << ::testing::PrintToString(arguments);
-    EXPECT_EQ(run.out, "") << ::testing::PrintToString(arguments);
-    EXPECT_NE(run.err, "") << ::testing::PrintToString(arguments);
+  for (const auto& c : kCases) {
+    CliRun run = Cli(c.arguments);
+    const std::string what = ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(run.exitCode, 64) << what;
+    EXPECT_EQ(run.out, "") << what;
+    EXPECT_NE(run.err, "") << what;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << what << ": " << run.err;
   }
 }
 

@@ -2,15 +2,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "document/model_file.h"
 #include "support/cli_runner.h"
 #include "support/model_builder.h"
+#include "support/terminal_child.h"
 
 namespace corvane {
 namespace {
@@ -139,20 +137,17 @@ TEST_F(CliTest, CtrlCStopsTheRunKeepsItsRowsAndExitsWith130) {
   const fs::path model = folder_ / "long.svoc";
   ASSERT_TRUE(WriteModel(model, document).ok());
   const fs::path out = folder_ / "summary.txt";
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (std::freopen(out.c_str(), "w", stdout) && std::freopen("/dev/null", "w", stderr))
-      ::execl(CORVANE_CLI, CORVANE_CLI, "run", model.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
-  ::kill(child, SIGINT);
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  TerminalChild cli({CORVANE_CLI, "run", model.string()}, out);
+  ASSERT_TRUE(cli.started());
+  // The progress bar has drawn an output point: Ctrl-C is heard from now on.
+  ASSERT_TRUE(cli.WaitFor("%  t = ")) << cli.written();
+  cli.Signal(SIGINT);
+  const int status = cli.Wait();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 130);
-  EXPECT_TRUE(Bytes(out).starts_with("Simulation stopped by user! long.svoc: ")) << Bytes(out);
+  EXPECT_NE(cli.written().find("\nSimulation stopped by user!\r\n"), std::string::npos)
+      << cli.written();
+  EXPECT_TRUE(Bytes(out).starts_with("long.svoc: ")) << Bytes(out);
   const int rows = CountLines(Bytes(folder_ / "long.csv")) - 4 - 2;
   EXPECT_GT(rows, 1);
   EXPECT_LT(rows, 1001);

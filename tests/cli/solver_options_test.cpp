@@ -51,7 +51,7 @@ TEST_F(CliTest, FullPrecisionWritesOneHeaderRowAndRoundTripNumbers) {
           longest = std::max(longest, cell.size());
         }
       }
-      EXPECT_GE(longest, 17u) << file;  // digits well beyond the specified formats
+      EXPECT_GE(longest, 17u) << file;  // digits well beyond the standard layout's formats
     }
   }
 }

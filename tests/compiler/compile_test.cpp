@@ -153,8 +153,8 @@ TEST(Compile, SinksDustAndParticles) {
   AddComponent(document, TableId::APM2,
                {"", "Soot", "L", "Pulse", "1", "5e8", "5", "3.6", "0.001", "1.8", "0.2", "10"});
   AddComponent(document, TableId::APM3,
-               {"", "Oil mist", "C", "1", "1", "1e8", "3", "1e11", "1e-8", "0.9", "2", "3.6", "0.2",
-                "n.a."});
+               {"", "Oil mist", "C", "1", "0.5", "1e8", "3", "1e11", "1e-8", "0.9", "2", "3.6",
+                "0.2", "n.a."});
   CompiledModel compiled = Compiled(document);
   const model_t& model = compiled.model;
 
@@ -184,7 +184,8 @@ TEST(Compile, SinksDustAndParticles) {
   EXPECT_EQ(model.APM2[0].t_pulse, 10);
   EXPECT_EQ(model.APM2[0].eqx, 12);
   EXPECT_EQ(model.APM3[0].eqx, 13);
-  EXPECT_EQ(compiled.y[12], 0);  // core as large as the particle: no film
+  // 3 ug/g of whole particle in the film, which holds 7/8 of its volume.
+  EXPECT_NEAR(compiled.y[12], 3 * (0.9 + 2.0 / 7) * 1e6, 1e-3);
   EXPECT_EQ(model.dim, 13);
 }
 

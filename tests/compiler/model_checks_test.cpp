@@ -216,12 +216,13 @@ std::vector<std::string> With(std::vector<std::string> rows, int row, const std:
   return rows;
 }
 
-const std::vector<std::string> kSink{"", "Paint", "Langmuir", "10", "0.5", "0", "0", "n.a.", "n.a."};
+const std::vector<std::string> kSink{"",  "Paint", "Langmuir", "10",  "0.5",
+                                     "0", "0",     "n.a.",     "n.a."};
 const std::vector<std::string> kDust1{"", "Fine", "50", "1e4", "1e-10", "3", "0", "1.5", "1e6"};
-const std::vector<std::string> kAPM1{"",     "Soot", "Constant", "0.5",   "1e8", "0",
-                                     "1e4", "1e-10", "1.2",     "3", "0.2", "n.a."};
-const std::vector<std::string> kAPM3{"",  "Mist", "Constant", "2",   "1",   "1e8", "0",
-                                     "1e4", "1e-9", "0.9",    "2.5", "3", "0.2", "n.a."};
+const std::vector<std::string> kAPM1{"",    "Soot",  "Constant", "0.5", "1e8", "0",
+                                     "1e4", "1e-10", "1.2",      "3",   "0.2", "n.a."};
+const std::vector<std::string> kAPM3{"",    "Mist", "Constant", "2",   "1", "1e8", "0",
+                                     "1e4", "1e-9", "0.9",      "2.5", "3", "0.2", "n.a."};
 
 TEST(ModelChecks, ComponentValuesFollowTheirEditorsRules) {
   const ColumnCase cases[] = {
@@ -240,15 +241,26 @@ TEST(ModelChecks, ComponentValuesFollowTheirEditorsRules) {
        "Invalid input value (-2)", 8},
       {"negative slice concentration", TableId::KD, With(Layer("S", "Floor"), 12, "-1"),
        "Initial concentrations: Invalid input value (-1)", 12},
-      {"a continuous constant source", TableId::Src0, {"", "Spray", "2", "10", "n.a.", "n.a."},
-       nullptr, 0},
-      {"a negative emission rate", TableId::Src0, {"", "Spray", "2", "-10", "n.a.", "n.a."},
-       "Invalid input value", 3},
-      {"penetration factor above one", TableId::Src0,
+      {"a continuous constant source",
+       TableId::Src0,
+       {"", "Spray", "2", "10", "n.a.", "n.a."},
+       nullptr,
+       0},
+      {"a negative emission rate",
+       TableId::Src0,
+       {"", "Spray", "2", "-10", "n.a.", "n.a."},
+       "Invalid input value",
+       3},
+      {"penetration factor above one",
+       TableId::Src0,
        {"", "Ambient air", "1", "5", "1.2", "n.a."},
-       "infiltration coefficient cannot be greater than one", 4},
-      {"a pool source only a file holds", TableId::Src0, {"", "Pool", "6", "-1", "x", "y"},
-       nullptr, 0},
+       "infiltration coefficient cannot be greater than one",
+       4},
+      {"a pool source only a file holds",
+       TableId::Src0,
+       {"", "Pool", "6", "-1", "x", "y"},
+       nullptr,
+       0},
       {"a Langmuir sink", TableId::SK2, kSink, nullptr, 0},
       {"a sink of area 0", TableId::SK2, With(kSink, 3, "0"),
        "Input value must be greater than zero", 3},
@@ -256,17 +268,19 @@ TEST(ModelChecks, ComponentValuesFollowTheirEditorsRules) {
        "\"n.a.\" is not a number", 7},
       {"dust that diffuses too fast", TableId::dust1, With(kDust1, 4, "2"),
        "The diffusion coefficient is too large (2.000E+00)", 4},
-      {"negative dust content", TableId::dust1, With(kDust1, 6, "-3"),
-       "Invalid input value (-3)", 6},
+      {"negative dust content", TableId::dust1, With(kDust1, 6, "-3"), "Invalid input value (-3)",
+       6},
       {"constant airborne particles", TableId::APM1, kAPM1, nullptr, 0},
       {"a pulse without its time (the mode read by its first letter)", TableId::APM1,
        With(With(kAPM1, 2, "P"), 11, ""), "Missing input value", 11},
       {"a Freundlich sink named by its letter", TableId::SK2,
        With(With(With(kSink, 2, "F"), 7, "0.8"), 8, "-1"), "Invalid input value (-1)", 8},
       {"a liquid film on a core", TableId::APM3, kAPM3, nullptr, 0},
-      {"a core as large as the particle", TableId::APM3, With(kAPM3, 4, "2"), nullptr, 0},
+      {"a droplet without a core", TableId::APM3, With(kAPM3, 4, "0"), nullptr, 0},
+      {"a core as large as the particle (no film)", TableId::APM3, With(kAPM3, 4, "2"),
+       "The diameter of the solid core must be smaller than the diameter of the particle", 4},
       {"a core larger than the particle", TableId::APM3, With(kAPM3, 4, "2.5"),
-       "The diameter of the solid core cannot be larger than the diameter of the particle", 4},
+       "The diameter of the solid core must be smaller than the diameter of the particle", 4},
   };
   for (const ColumnCase& c : cases) {
     ModelDocument document = ValidModel();
@@ -278,24 +292,14 @@ TEST(ModelChecks, ComponentValuesFollowTheirEditorsRules) {
       continue;
     }
     const ComponentTable& table = document.table(c.table);
-    EXPECT_EQ(outcome.status.text(), std::string(table.kind().title) + ", \"" +
-                                         table.name(column) + "\" (column " +
-                                         std::to_string(column) + "), row " +
+    EXPECT_EQ(outcome.status.text(), std::string(table.kind().title) + ", \"" + table.name(column) +
+                                         "\" (column " + std::to_string(column) + "), row " +
                                          std::to_string(c.row) + ": " + c.problem)
         << c.what;
-    EXPECT_EQ(outcome.location,
-              (FaultLocation{table.kind().page, table.kind().subPage, table.kind().gridName,
-                             column, c.row}))
+    EXPECT_EQ(outcome.location, (FaultLocation{table.kind().page, table.kind().subPage,
+                                               table.kind().gridName, column, c.row}))
         << c.what;
   }
-}
-
-TEST(ModelChecks, OptionNumbers) {
-  EXPECT_EQ(OutputOptionNumber("10) Total number"), 10);
-  EXPECT_EQ(OutputOptionNumber("0)"), 0);
-  EXPECT_EQ(OutputOptionNumber("x) nothing"), -1);
-  EXPECT_EQ(OutputOptionNumber("no bracket"), -1);
-  EXPECT_EQ(OutputOptionNumber("-1) negative"), -1);
 }
 
 }  // namespace

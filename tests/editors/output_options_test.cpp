@@ -22,11 +22,36 @@ TEST(OutputOptions, SelectSkipsHeadersAndDuplicatesAndKeepsCaseBlindOrder) {
        {"2) x", "10) y", "1) z"},
        {"1) z", "10) y", "2) x"}},
       {"letter case does not order", {"b"}, {"A", "C"}, {"A", "b", "C"}},
+      {"an option stored in older words is chosen once",
+       {"12) Mass fluxes between air and every component, ug/h"},
+       {"12) Mass fluxes between air and every component, ug/m2/h"},
+       {"12) Mass fluxes between air and every component, ug/h"}},
   };
   for (Case& c : cases) {
     SelectOutputs(c.picked, c.chosen);
     EXPECT_EQ(c.chosen, c.expected) << c.what;
   }
+}
+
+TEST(OutputOptions, OptionNumbers) {
+  EXPECT_EQ(OutputOptionNumber("10) Total number"), 10);
+  EXPECT_EQ(OutputOptionNumber(" 7 ) spaced"), 7);
+  EXPECT_EQ(OutputOptionNumber("0)"), 0);
+  EXPECT_EQ(OutputOptionNumber("x) nothing"), -1);
+  EXPECT_EQ(OutputOptionNumber("no bracket"), -1);
+  EXPECT_EQ(OutputOptionNumber("-1) negative"), -1);
+}
+
+// A model file keeps the words of the catalogue it was made with; it shows
+// the present catalogue's words, matched by number.
+TEST(OutputOptions, ChosenLinesShowInTheCatalogueWords) {
+  const Lines catalogue = {"0) Concentration in room air, ug/m3", "=== Mass fluxes ===",
+                           "12) Mass fluxes between air and every component, ug/m2/h"};
+  EXPECT_EQ(InCatalogueWords({"0) Air", "12) Mass fluxes between air and every component, ug/h",
+                              "13) unknown", "no number"},
+                             catalogue),
+            (Lines{catalogue[0], catalogue[2], "13) unknown", "no number"}));
+  EXPECT_EQ(InCatalogueWords({"12) Fluxes"}, {}), Lines{"12) Fluxes"});
 }
 
 TEST(OutputOptions, EmptyChoiceIsRefused) {

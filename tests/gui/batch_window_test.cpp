@@ -15,6 +15,7 @@
 #include "batch/batch_report.h"
 #include "common/text_file.h"
 #include "document/model_file.h"
+#include "gui/offscreen_test_main.h"
 #include "gui/qt_text.h"
 #include "gui/window_fixture.h"
 #include "shell/batch_choice.h"
@@ -216,5 +217,5 @@ class BatchWindowTest : public QObject {
 
 }  // namespace corvane
 
-QTEST_MAIN(corvane::BatchWindowTest)
+CORVANE_OFFSCREEN_TEST_MAIN(corvane::BatchWindowTest)
 #include "batch_window_test.moc"

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "calculators/unit_converters.h"
+#include "gui/offscreen_test_main.h"
 #include "gui/pulse_form.h"
 #include "gui/unit_converter_form.h"
 #include "gui/window_fixture.h"
@@ -242,7 +243,7 @@ class CalculatorsTest : public QObject {
     QCOMPARE(window.prompts.messages, std::vector<std::string>{"No data to copy."});
     QCOMPARE(window.prompts.errors,
              (std::vector<std::string>{"Missing input value", "Invali input value"}));
-    // The specified dialog changes nothing in the model.
+    // The calculator dialog changes nothing in the model.
     QCOMPARE(window.form->document().table(TableId::APM1).c_avail, 1);
     QVERIFY(window.prompts.allUsed());
   }
@@ -336,5 +337,5 @@ class CalculatorsTest : public QObject {
 
 }  // namespace corvane
 
-QTEST_MAIN(corvane::CalculatorsTest)
+CORVANE_OFFSCREEN_TEST_MAIN(corvane::CalculatorsTest)
 #include "calculators_test.moc"

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "gui/offscreen_test_main.h"
 #include "gui/window_fixture.h"
 
 namespace corvane {
@@ -397,5 +398,5 @@ class ComponentEditorsTest : public QObject {
 
 }  // namespace corvane
 
-QTEST_MAIN(corvane::ComponentEditorsTest)
+CORVANE_OFFSCREEN_TEST_MAIN(corvane::ComponentEditorsTest)
 #include "component_editors_test.moc"

@@ -16,6 +16,7 @@
 #include "compiler/compile.h"
 #include "document/model_file.h"
 #include "gui/help_form.h"
+#include "gui/offscreen_test_main.h"
 #include "gui/open_recent_form.h"
 #include "gui/title_form.h"
 #include "gui/window_fixture.h"
@@ -279,5 +280,5 @@ class MainWindowTest : public QObject {
 
 }  // namespace corvane
 
-QTEST_MAIN(corvane::MainWindowTest)
+CORVANE_OFFSCREEN_TEST_MAIN(corvane::MainWindowTest)
 #include "main_window_test.moc"

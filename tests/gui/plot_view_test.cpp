@@ -9,6 +9,7 @@
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QValueAxis>
 #include <QWheelEvent>
@@ -17,6 +18,7 @@
 #include <limits>
 #include <vector>
 
+#include "gui/offscreen_test_main.h"
 #include "gui/plot_view.h"
 #include "shell/scripted_prompts.h"
 
@@ -135,7 +137,11 @@ class PlotViewTest : public QObject {
     ReceiveRows(plot.recorder, 3, 4);
     plot.view.rowsAppended();
     QCOMPARE(Segments(plot.view, "Air (ug/m3)").value(0).size(), 3);  // within the interval
-    QTRY_COMPARE_WITH_TIMEOUT(Segments(plot.view, "Air (ug/m3)").value(0).size(), 4, 2000);
+    auto* interval = plot.view.findChild<QTimer*>("LiveUpdateTimer");
+    QVERIFY(interval->isActive());
+    QSignalSpy intervalOver(interval, &QTimer::timeout);
+    QVERIFY(intervalOver.wait(60000));
+    QCOMPARE(Segments(plot.view, "Air (ug/m3)").value(0).size(), 4);
     QCOMPARE(Segments(plot.view, "Air (ug/m3)").value(0).last(), QPointF(1.5, 13));
     QCOMPARE(TimeAxis(plot.view)->max(), 1.5);
 
@@ -401,5 +407,5 @@ class PlotViewTest : public QObject {
 
 }  // namespace corvane
 
-QTEST_MAIN(corvane::PlotViewTest)
+CORVANE_OFFSCREEN_TEST_MAIN(corvane::PlotViewTest)
 #include "plot_view_test.moc"

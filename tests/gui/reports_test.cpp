@@ -1,6 +1,7 @@
 // The Inspect report in its window, the printing of reports and output tables
 // to PDF files, and the report window's Save as and Find.
 #include <QAction>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -10,6 +11,7 @@
 
 #include "common/text_file.h"
 #include "document/model_file.h"
+#include "gui/offscreen_test_main.h"
 #include "gui/printing.h"
 #include "gui/qt_text.h"
 #include "gui/report_form.h"
@@ -55,6 +57,17 @@ class ReportsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Under a font setup of the test's own, the system's fixed font must be the
+  // setup's monospace family, or the setup shows nothing; a setup whose font
+  // is not installed is skipped.
+  void initTestCase() {
+    const QString family = qEnvironmentVariable("CORVANE_MONOSPACE_FAMILY");
+    if (family.isEmpty()) return;
+    if (!QFontDatabase::families().contains(family))
+      QSKIP(qPrintable(family + " is not installed"));
+    QCOMPARE(QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family(), family);
+  }
+
   void inspectShowsTheCommandLineReport() {
     WindowFixture window;
     QVERIFY(window.start());
@@ -66,8 +79,14 @@ class ReportsTest : public QObject {
       QCOMPARE(dialog->windowTitle(), QString("Model Inspection"));
       auto* text = dialog->findChild<QPlainTextEdit*>("RichEdit1");
       QVERIFY(text->isReadOnly());
-      QVERIFY(text->font().fixedPitch() || QFontInfo(text->font()).fixedPitch());
       shown = text->toPlainText();
+      // Columns line up when every character is as wide as any other.
+      const QFontMetricsF metrics(text->font());
+      const qreal width = metrics.horizontalAdvance('M');
+      QVERIFY(width > 0);
+      for (const QString& line : shown.split('\n'))
+        QVERIFY2(qFuzzyCompare(metrics.horizontalAdvance(line) + width, (line.size() + 1) * width),
+                 qPrintable(QFontInfo(text->font()).family() + ": " + line));
       dialog->findChild<QPushButton*>("CloseButton")->click();
     });
     auto* inspect = window.find<QAction>("SB_Inspect");
@@ -226,5 +245,5 @@ class ReportsTest : public QObject {
 
 }  // namespace corvane
 
-QTEST_MAIN(corvane::ReportsTest)
+CORVANE_OFFSCREEN_TEST_MAIN(corvane::ReportsTest)
 #include "reports_test.moc"

@@ -1,10 +1,8 @@
 // Runs from the main window on the offscreen platform: the status window on
 // its own thread, the output grids, Stop, the questions before a run, Run &
 // save, the output options editor and a model made from scratch.
-#include <sys/resource.h>
 #include <QAction>
 #include <QChart>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -15,13 +13,15 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "common/text_file.h"
 #include "document/model_file.h"
 #include "engine/run_loop.h"
+#include "gui/offscreen_test_main.h"
 #include "gui/plot_view.h"
+#include "gui/qt_text.h"
 #include "gui/simu_form.h"
 #include "gui/window_fixture.h"
 #include "output/write_back.h"
@@ -67,15 +67,6 @@ QStringList CsvDataLines(const fs::path& path) {
   return lines.mid(4);
 }
 
-// User and system CPU time of this process (all its threads) or of its
-// finished children.
-double CpuSeconds(int who) {
-  rusage usage{};
-  getrusage(who, &usage);
-  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 int FilledRows(const QTableWidget* grid) {
   int rows = 0;
   while (rows < grid->rowCount() && grid->item(rows, 0) && !grid->item(rows, 0)->text().isEmpty())
@@ -101,19 +92,14 @@ class RunWindowTest : public QObject {
     const fs::path demo = window.folder / "Corvane Work Folder" / "Demos" / kDemo;
     window.form->openModelFile(demo);
     CloseWhenDone();
-    const double windowStart = CpuSeconds(RUSAGE_SELF);
     window.find<QAction>("SB_Simu")->trigger();
-    const double windowCpu = CpuSeconds(RUSAGE_SELF) - windowStart;
     QVERIFY(window.prompts.errors.empty());
 
     const fs::path out = window.folder / "cli";
     fs::create_directories(out);
     const std::string command = std::string("'") + CORVANE_CLI + "' run '" + demo.string() +
                                 "' --speed normal --out '" + out.string() + "' >/dev/null 2>&1";
-    const double cliStart = CpuSeconds(RUSAGE_CHILDREN);
     QCOMPARE(std::system(command.c_str()), 0);
-    std::printf("CPU time of the run: window %.2f s, corvane-cli %.2f s\n", windowCpu,
-                CpuSeconds(RUSAGE_CHILDREN) - cliStart);
     const std::string base = fs::path(kDemo).stem().string();
     for (auto [grid, file] :
          {std::pair{"Grid_O", base + ".csv"}, {"Grid_X", base + "(Rate).csv"}}) {
@@ -253,33 +239,6 @@ class RunWindowTest : public QObject {
     QCOMPARE(FilledRows(window.find<QTableWidget>("Grid_O")), 3);  // headers and time 0
   }
 
-  // Not a pass/fail test of speed: it prints the longest pause of the window's
-  // event loop during a run of a few seconds.
-  void theWindowStaysResponsiveDuringARun() {
-    WindowFixture window;
-    QVERIFY(window.start());
-    ModelDocument document = ValidModel();
-    AddComponent(document, TableId::KD, Layer("S", "Floor", "10", "0.01", "1e-9"));
-    document.duration = "1";
-    window.form->openModelFile(WriteModelFile(window.folder, "slow.svoc", document));
-    QElapsedTimer sinceTick, run;
-    qint64 longestGap = 0;
-    QTimer ticker;
-    ticker.setInterval(10);
-    connect(&ticker, &QTimer::timeout,
-            [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
-    CloseWhenDone([&](QWidget*) {
-      sinceTick.start();
-      run.start();
-      ticker.start();
-    });
-    window.find<QAction>("MI_RunVerySlow")->trigger();
-    ticker.stop();
-    std::printf("run of %.1f s: longest pause of the event loop %lld ms\n", run.elapsed() / 1000.0,
-                static_cast<long long>(longestGap));
-    QVERIFY(run.elapsed() > 0);
-  }
-
   void aNewModelMadeInTheWindowRuns() {
     WindowFixture window;
     QVERIFY(window.start());
@@ -360,6 +319,37 @@ class RunWindowTest : public QObject {
     QVERIFY(window.prompts.allUsed());
   }
 
+  // A model stored when the catalogue worded the flux option "ug/h" shows the
+  // present words, and choosing the option again keeps it once.
+  void anOptionStoredInOlderWordsShowsTheCatalogueWordsOnce() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    ModelDocument document = SinkModel();
+    document.outputTypes = {"0) Concentration in room air, ug/m3",
+                            "12) Mass fluxes between air and every component, ug/h"};
+    window.form->openModelFile(WriteModelFile(window.folder, "old.svoc", document));
+    const QString fluxes = "12) Mass fluxes between air and every component, ug/m²/h";
+    auto* shown = window.find<QListWidget>("LB_Output");
+    QCOMPARE(shown->count(), 2);
+    QCOMPARE(shown->item(1)->text(), fluxes);
+
+    const QString air = "0) Concentration in room air (gas phase), ug/m³";
+    QCOMPARE(shown->item(0)->text(), air);
+    WhenModal([&fluxes](QWidget* dialog) {
+      auto* chosen = dialog->findChild<QListWidget*>("ListBox2");
+      QCOMPARE(chosen->count(), 2);
+      QCOMPARE(chosen->item(1)->text(), fluxes);
+      auto* available = dialog->findChild<QListWidget*>("ListBox1");
+      available->item(18)->setSelected(true);  // option 12
+      QCOMPARE(available->item(18)->text(), fluxes);
+      dialog->findChild<QPushButton*>("Select")->click();
+      QCOMPARE(chosen->count(), 2);
+      dialog->findChild<QPushButton*>("BT_OK")->click();
+    });
+    window.find<QPushButton>("BT_SelOutput")->click();
+    QCOMPARE(window.form->document().outputTypes, (std::vector<std::string>{S(air), S(fluxes)}));
+  }
+
   void theOutputOptionsEditorKeepsItsListOnCancel() {
     WindowFixture window;
     QVERIFY(window.start());
@@ -382,5 +372,5 @@ class RunWindowTest : public QObject {
 
 }  // namespace corvane
 
-QTEST_MAIN(corvane::RunWindowTest)
+CORVANE_OFFSCREEN_TEST_MAIN(corvane::RunWindowTest)
 #include "run_window_test.moc"

@@ -19,6 +19,7 @@
 
 #include "common/text_file.h"
 #include "document/model_file.h"
+#include "gui/offscreen_test_main.h"
 #include "gui/plot_view.h"
 #include "gui/qt_text.h"
 #include "gui/sweep_form.h"
@@ -292,14 +293,14 @@ max = 1e-8
   WaitUntilDone(&form);
   QCOMPARE(fixture.prompts.errors.size(), std::size_t(1));
   const std::string& error = fixture.prompts.errors.front();
-  QVERIFY2(error.find("room.sweep.toml: line 8: no component named \"Ceiling\"") !=
-               std::string::npos,
-           error.c_str());
+  QVERIFY2(
+      error.find("room.sweep.toml: line 8: no component named \"Ceiling\"") != std::string::npos,
+      error.c_str());
   QVERIFY(!fs::exists(TSweepForm::DefaultFolder(sweep)));
   QVERIFY(form.findChild<QPushButton*>("RunButton")->isEnabled());
 }
 
 }  // namespace corvane
 
-QTEST_MAIN(corvane::SweepWindowTest)
+CORVANE_OFFSCREEN_TEST_MAIN(corvane::SweepWindowTest)
 #include "sweep_window_test.moc"

@@ -13,6 +13,7 @@
 
 #include "document/model_file.h"
 #include "document/table_operations.h"
+#include "gui/offscreen_test_main.h"
 #include "gui/window_fixture.h"
 
 namespace corvane {
@@ -253,5 +254,5 @@ class TableCommandsTest : public QObject {
 
 }  // namespace corvane
 
-QTEST_MAIN(corvane::TableCommandsTest)
+CORVANE_OFFSCREEN_TEST_MAIN(corvane::TableCommandsTest)
 #include "table_commands_test.moc"

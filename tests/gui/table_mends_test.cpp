@@ -14,6 +14,7 @@
 
 #include "document/model_file.h"
 #include "document/table_operations.h"
+#include "gui/offscreen_test_main.h"
 #include "gui/open_recent_form.h"
 #include "gui/window_fixture.h"
 
@@ -228,5 +229,5 @@ class TableMendsTest : public QObject {
 
 }  // namespace corvane
 
-QTEST_MAIN(corvane::TableMendsTest)
+CORVANE_OFFSCREEN_TEST_MAIN(corvane::TableMendsTest)
 #include "table_mends_test.moc"

@@ -39,11 +39,11 @@ name=$(basename "$demo" .svoc)
 # Commands that only read and run write nothing into the user's data folder either.
 [ ! -e "$XDG_DATA_HOME/Corvane" ] || fail "the command line wrote into the user's data folder"
 
-# The window starts on the offscreen platform with a model file to open.
+# The window starts on the offscreen platform with a model file to open, and
+# ends cleanly when the system asks it to.
 QT_QPA_PLATFORM=offscreen "$prefix/bin/corvane" "$demo" &
 window=$!
-sleep 2
-kill -0 "$window" 2>/dev/null || fail "corvane ended at start-up"
+wait_until_catches "$window" 15 || fail "corvane ended at start-up"
 kill -TERM "$window"
 wait "$window" || fail "corvane did not close cleanly"
 

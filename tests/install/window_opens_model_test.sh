@@ -17,6 +17,8 @@ cat >"$scratch/session.sh" <<'SESSION'
 set -u
 program=$1
 model=$2
+# The window of this X display, whatever platform the caller's environment names.
+export QT_QPA_PLATFORM=xcb
 "$program" "$model" &
 window=$!
 trap 'kill $window 2>/dev/null; wait $window 2>/dev/null' EXIT

@@ -212,6 +212,8 @@ TEST(InspectReport, EverySectionInOrder) {
   EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
             (std::vector<std::string>{"     " + catalogue[0], "     " + catalogue[5],
                                       "     " + catalogue[18], ""}));
+  // Fluxes are per square metre of exchanging surface.
+  EXPECT_TRUE(catalogue[18].ends_with(", ug/m2/h")) << catalogue[18];
 }
 
 TEST(InspectReport, OptionsBeyondTheCatalogueAreAClearError) {

@@ -139,8 +139,7 @@ TEST_F(SweepCommand, AVariantThatFailsIsLeftOutWithItsReason) {
   fs::create_directories(out / "runs" / "0002.csv");  // in the way of its table
   const CliRun run = Cli({"sweep", "run", sweep.string(), "--out", out.string()});
   EXPECT_EQ(run.exitCode, 4) << run.err;
-  EXPECT_NE(run.err.find("variant 2 left out: File I/O error. (cannot write "),
-            std::string::npos)
+  EXPECT_NE(run.err.find("variant 2 left out: File I/O error. (cannot write "), std::string::npos)
       << run.err;
   EXPECT_NE(run.out.find("Gathered 2 of 3 variants"), std::string::npos) << run.out;
   EXPECT_TRUE(Bytes(out / "failed.csv").starts_with("variant,reason\n2,File I/O error."));
@@ -166,8 +165,8 @@ min = 0.2
 max = 2
 )");
   const fs::path out = folder_ / "out";
-  const std::vector<std::string> command = {"sweep", "run",  sweep.string(), "--out",
-                                            out.string(), "--jobs", "1"};
+  const std::vector<std::string> command = {"sweep",  "run", sweep.string(), "--out", out.string(),
+                                            "--jobs", "1"};
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -180,8 +179,10 @@ max = 2
     ::execv(CORVANE_CLI, argv.data());
     ::_exit(127);
   }
-  for (int wait = 0; wait < 1000 && !fs::exists(out / "runs" / "0001.csv"); ++wait)
+  // A variant's file appears once the run, and its Ctrl-C handler, are under way.
+  for (int wait = 0; wait < 12000 && !fs::exists(out / "runs" / "0001.csv"); ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(out / "runs" / "0001.csv"));
   ::kill(child, SIGINT);
   int status = 0;
   ::waitpid(child, &status, 0);

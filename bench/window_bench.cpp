@@ -1,0 +1,83 @@
+// A run in the window, Simulate > Run very slow on a slab model: how long the
+// window's event loop pauses at most while the run goes on (the status window
+// runs the model on a thread of its own; a long pause is a window that does
+// not answer), and the CPU time of the whole run.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+
+#include "document/model_file.h"
+#include "gui/window_fixture.h"
+#include "support/model_builder.h"
+
+namespace corvane {
+namespace {
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void BM_WindowRunVerySlow(benchmark::State& state) {
+  qint64 longestPause = 0;
+  double cpu = 0;
+  for (auto _ : state) {
+    WindowFixture window;
+    if (!window.start()) {
+      state.SkipWithError("the window did not start");
+      return;
+    }
+    ModelDocument document = ValidModel();
+    AddComponent(document, TableId::KD, Layer("S", "Floor", "10", "0.01", "1e-9"));
+    document.duration = "1";
+    const std::filesystem::path model = window.folder / "slow.svoc";
+    WriteModel(model, document);
+    window.form->openModelFile(model);
+
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&] { longestPause = std::max(longestPause, sinceTick.restart()); });
+    // The status window: tick while the run goes on, OK once it has ended.
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      auto* ok = dialog->findChild<QPushButton*>("OKButton");
+      sinceTick.start();
+      ticker.start();
+      auto* done = new QTimer(dialog);
+      QObject::connect(done, &QTimer::timeout, [ok] {
+        if (ok->isEnabled()) ok->click();
+      });
+      done->start(10);
+    });
+    const double started = CpuSeconds();
+    window.find<QAction>("MI_RunVerySlow")->trigger();
+    cpu += CpuSeconds() - started;
+    ticker.stop();
+  }
+  state.counters["longest_pause_ms"] = static_cast<double>(longestPause);
+  state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WindowRunVerySlow)->Iterations(3)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace corvane
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
