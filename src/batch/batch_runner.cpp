@@ -7,19 +7,23 @@
 #include <mutex>
 #include <thread>
 
-#include "common/text_file.h"
-#include "compiler/compile.h"
-#include "document/model_file.h"
+#include "common/exception_text.h"
 #include "output/csv_files.h"
 #include "output/output_tables.h"
-#include "run/run_csv_files.h"
-#include "run/run_job.h"
-#include "shell/open_model.h"
+#include "run/run_request.h"
+#include "shell/row_labels.h"
 
 namespace corvane {
 namespace fs = std::filesystem;
 
 namespace {
+
+// What the batch reports about one model's run.
+struct BatchModelHooks {
+  std::function<void(double duration)> runStarted;
+  std::function<void(const RunProgress& run)> running;
+  std::function<void(const OutputTables& tables)> ran;
+};
 
 // Groups the files whose CSV files share a name, in the given order; the groups
 // are ordered by their first file. Only a group's first file runs: the others'
@@ -36,6 +40,53 @@ std::vector<std::vector<int>> GroupsByCsvName(const std::vector<fs::path>& files
   return groups;
 }
 
+// The result suffix of a model's run; empty when it was stopped.
+std::string ResultOf(const RunOutcome& outcome) {
+  switch (outcome.stage) {
+    case RunStage::kRead:
+    case RunStage::kParse:
+      return kOpenFileError;
+    case RunStage::kFormat:
+      // A file that vanished or became unreadable since it was chosen fails on its own.
+      return outcome.status.isIoFailure() ? kOpenFileError : kInvalidModelFile;
+    case RunStage::kCompile:
+      return kCompileError;
+    case RunStage::kHeldOpen:
+      return FileOpenSuffix(outcome.file.string());
+    case RunStage::kRun:
+      return outcome.kind == RunOutcomeKind::kStopped ? std::string() : kRunTimeError;
+    case RunStage::kDone:
+      return kSuccess;
+    default:
+      return kCsvWriteError;
+  }
+}
+
+// Runs one model of the batch, its CSV files going into `folder`.
+std::string RunBatchModel(const fs::path& file, const fs::path& folder,
+                          const ModelDocument& labelled, const BatchSettings& settings,
+                          const std::atomic<bool>& stop, const BatchModelHooks& hooks) {
+  RunRequest request;
+  request.source = ModelFileSource{file, &labelled};
+  request.solver = settings.solver;
+  request.receivers = settings.receivers;
+  request.csv = CsvTarget{folder};
+  bool ran = false;
+  request.started = [&](const RunStart& start) {
+    ran = true;
+    if (hooks.runStarted) hooks.runStarted(start.duration);
+  };
+  request.progress = hooks.running;
+  try {
+    RunOutcome outcome = ExecuteRun(request, stop);
+    if (ran && hooks.ran) hooks.ran(outcome.tables);
+    return ResultOf(outcome);
+  } catch (...) {
+    // Out of memory, above all: this file fails, the batch goes on.
+    return " = Fail (" + CurrentExceptionText() + ")";
+  }
+}
+
 }  // namespace
 
 std::string BatchDateTime() {
@@ -45,40 +96,6 @@ std::string BatchDateTime() {
   char text[128];
   std::strftime(text, sizeof text, "%x %X", &local);
   return text;
-}
-
-std::string RunBatchModel(const fs::path& file, const fs::path& folder,
-                          const BatchSettings& settings, const std::atomic<bool>& stop,
-                          const BatchModelHooks& hooks) {
-  Status format = CheckModelFile(file);
-  // A file that vanished or cannot be read since it was chosen fails on its own.
-  if (format.isIoFailure()) return kOpenFileError;
-  if (!format.ok()) return kInvalidModelFile;
-  ModelDocument document;
-  if (!OpenModelDocument(document, file, settings.labelSet).ok()) return kOpenFileError;
-  CompileResult compiled = CompileModel(document);
-  if (!compiled.outcome.ok()) return kCompileError;
-  CompiledModel& model = *compiled.compiled;
-  std::string inUse = OutputFileInUse(file, folder, model.outputOptions);
-  if (inUse != "OK") return FileOpenSuffix(inUse);
-  // No run is made only to find that its results cannot be kept.
-  if (!CheckFolderWritable(folder).ok()) return kCsvWriteError;
-
-  OutputTables tables;
-  tables.Layout(model.model, model.outputOptions);
-  if (hooks.runStarted) hooks.runStarted(model.model.t1);
-  const RunJob job{ChooseSpeed(SpeedChoice::kAutomatic, model.model), {&tables}, hooks.running,
-                   settings.solver};
-  const RunResult run = RunModel(model, job, stop);
-  if (hooks.ran) hooks.ran(tables);
-  if (run.end == RunEnd::kStopped) return {};
-  if (run.end == RunEnd::kNumericFailure) return kRunTimeError;
-  // Tested again: a CSV file may have been opened in another program meanwhile.
-  inUse = OutputFileInUse(file, folder, model.outputOptions);
-  if (inUse != "OK") return FileOpenSuffix(inUse);
-  std::vector<fs::path> written;
-  if (!WriteRunCsvFiles(tables, file, folder, written).ok()) return kCsvWriteError;
-  return kSuccess;
 }
 
 BatchSummary RunBatch(const std::vector<fs::path>& files, const BatchSettings& settings,
@@ -92,6 +109,9 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, const BatchSettings& s
   summary.start = BatchDateTime();
   auto started = std::chrono::steady_clock::now();
 
+  // The row labels, read once for every model; without them no model opens.
+  std::optional<ModelDocument> labelled{std::in_place};
+  if (!LoadRowLabels(*labelled, settings.labelSet).ok()) labelled.reset();
   std::vector<std::string> results(files.size());
   std::vector<bool> done(files.size(), false);
   std::vector<std::vector<int>> groups = GroupsByCsvName(files);
@@ -131,9 +151,11 @@ BatchSummary RunBatch(const std::vector<fs::path>& files, const BatchSettings& s
         std::lock_guard lock(mutex);
         progress.started(k, name);
       }
-      std::string result = k == group.front()
-                               ? RunBatchModel(files[k], folder, settings, stop, HooksOf(k))
-                               : kCsvNamesTaken;
+      std::string result =
+          k == group.front()
+              ? (labelled ? RunBatchModel(files[k], folder, *labelled, settings, stop, HooksOf(k))
+                          : kOpenFileError)
+              : kCsvNamesTaken;
       std::lock_guard lock(mutex);
       if (result.empty()) return false;
       results[k] = result;

@@ -21,6 +21,8 @@ struct BatchSettings {
   const std::atomic<int>* jobLimit = nullptr;
   // The integrator of every model: RKF45 at the automatic speed, or the stiff solver.
   Solver solver = Solver::kRkf45;
+  // Further receivers of every model's rows, called from the batch's threads.
+  std::vector<RowReceiver*> receivers{};
 };
 
 // What a batch reports about each model while it runs. The calls come from the
@@ -36,31 +38,19 @@ struct BatchProgress {
   std::function<void(int index, const std::string& result)> finished;
 };
 
-// What a batch reports about one model's run.
-struct BatchModelHooks {
-  std::function<void(double duration)> runStarted;
-  std::function<void(const RunProgress& run)> running;
-  std::function<void(const OutputTables& tables)> ran;
-};
-
 // Runs model files one after another, or up to `settings.jobs` at once: each is
 // format-checked, opened with the row labels of the label set, compiled, tested
 // for CSV files held open, run (slow when it looks numerically difficult) and
 // its output tables written as CSV files into the batch folder, the first
 // file's folder; a folder that takes no file or a CSV file that cannot be written fails that
-// model. The summary lists the files in the given order with their results; a run stopped through
-// `stop` ends the batch, and the files not finished by then keep their bare padded names. A file
-// whose CSV files would have the names of an earlier file's is refused (kCsvNamesTaken), so that
-// no model's results overwrite another's.
+// model, and so does an exception in its run (" = Fail (not enough memory)"). The summary lists the
+// files in the given order with their results; a run stopped through `stop` ends the batch, and the
+// files not finished by then keep their bare padded names. A file whose CSV files would have the
+// names of an earlier file's is refused (kCsvNamesTaken), so that no model's results overwrite
+// another's.
 BatchSummary RunBatch(const std::vector<std::filesystem::path>& files,
                       const BatchSettings& settings, const std::atomic<bool>& stop,
                       const BatchProgress& progress = {});
-
-// The result suffix of one model of a batch whose CSV files go to `folder`;
-// empty when the run was stopped.
-std::string RunBatchModel(const std::filesystem::path& file, const std::filesystem::path& folder,
-                          const BatchSettings& settings, const std::atomic<bool>& stop,
-                          const BatchModelHooks& hooks = {});
 
 // The date and time of now, in the user's date and time formats.
 std::string BatchDateTime();

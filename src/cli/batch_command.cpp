@@ -44,7 +44,9 @@ int RunBatchCommand(const BatchOptions& options) {
     if (result != kSuccess) ++failed;
   };
   std::signal(SIGINT, RequestInterrupt);
-  BatchSettings settings{labelSet, options.jobs};
+  BatchSettings settings;
+  settings.labelSet = labelSet;
+  settings.jobs = options.jobs;
   settings.solver = options.solver == "bdf" ? Solver::kBdf : Solver::kRkf45;
   BatchSummary summary = RunBatch(files, settings, interruptRequested, progress);
   std::signal(SIGINT, SIG_DFL);

@@ -15,16 +15,8 @@
 #include "cli/report_status.h"
 #include "common/clock_text.h"
 #include "common/number_format.h"
-#include "common/text_file.h"
-#include "compiler/compile.h"
-#include "document/model_file.h"
-#include "output/csv_files.h"
-#include "output/output_row_builder.h"
-#include "output/output_tables.h"
-#include "output/series_recorder.h"
 #include "output/write_back.h"
-#include "run/run_csv_files.h"
-#include "run/run_job.h"
+#include "run/run_request.h"
 
 namespace corvane::cli {
 namespace {
@@ -90,95 +82,89 @@ class ProgressBar {
   Clock::time_point lastDrawn_{};
 };
 
-int Run(const RunOptions& options) {
-  ModelDocument document;
-  if (std::optional<int> failed = OpenModel(options.model, document)) return *failed;
-  CompileResult compiled = CompileModel(document);
-  if (!compiled.outcome.ok()) return ReportCompileFault(compiled.outcome);
-  CompiledModel& model = *compiled.compiled;
-  if (options.save && !CanWriteBack(model.model)) {
-    std::cerr << kNothingToWriteBack << '\n';
-    return kExitFault;
+SpeedChoice SpeedChoiceOf(const std::string& speed) {
+  if (speed == "normal") return SpeedChoice::kNormal;
+  if (speed == "slow") return SpeedChoice::kSlow;
+  if (speed == "very-slow") return SpeedChoice::kVerySlow;
+  return SpeedChoice::kAutomatic;
+}
+
+// A fault found before the run, or a failure after it, on standard error;
+// returns the exit code.
+int ReportFault(const RunOutcome& outcome) {
+  switch (outcome.stage) {
+    case RunStage::kFormat:
+    case RunStage::kParse:
+      return ReportModelFileFault(outcome.file, outcome.status);
+    case RunStage::kCompile:
+      return ReportCompileFault({outcome.status, outcome.location});
+    case RunStage::kWriteBack:
+      if (outcome.kind != RunOutcomeKind::kModelFault) break;
+      std::cerr << outcome.status.text() << '\n';
+      return kExitFault;
+    case RunStage::kRun: {
+      std::string text = NumericFailureText(outcome);
+      for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        text.insert(at + 1, "corvane-cli: ");
+      std::cerr << "corvane-cli: " << text << '\n';
+      return kExitNumericFailure;
+    }
+    default:
+      break;
   }
+  return ReportFailure(outcome.status);
+}
 
-  const Solver solver = options.solver == "bdf" ? Solver::kBdf : Solver::kRkf45;
-  SpeedChoice choice = SpeedChoice::kAutomatic;
-  if (options.speed == "normal" || options.save || solver == Solver::kBdf)
-    choice = SpeedChoice::kNormal;
-  if (options.speed == "slow") choice = SpeedChoice::kSlow;
-  if (options.speed == "very-slow") choice = SpeedChoice::kVerySlow;
-  const SpeedMode speed = ChooseSpeed(choice, model.model);
-  if (choice == SpeedChoice::kAutomatic && speed == SpeedMode::kSlow)
-    std::cerr << "This model might cause numerical difficulty: running at slow speed.\n";
-
+int Run(const RunOptions& options) {
+  ModelDocument labelled;
+  if (std::optional<int> failed = LoadProgramLabels(labelled)) return *failed;
   std::error_code error;
   const fs::path modelPath = fs::absolute(options.model, error);
+  RunRequest request;
+  request.source = ModelFileSource{options.model, &labelled};
+  request.modelPath = modelPath;
+  request.solver = options.solver == "bdf" ? Solver::kBdf : Solver::kRkf45;
+  request.speed = SpeedChoiceOf(options.speed);
+  request.writeBack = options.save;
   const fs::path folder = options.out.empty() ? modelPath.parent_path() : fs::path(options.out);
-  if (!fs::is_directory(folder, error))
-    return ReportFailure(Status::IoFailure("No such folder: " + folder.string()));
-  const std::string inUse = OutputFileInUse(modelPath, folder, model.outputOptions);
-  if (inUse != "OK")
-    return ReportFailure(Status::IoFailure("Output file is open in another program: " + inUse));
-  // No run is made only to find that its results cannot be kept.
-  if (Status status = CheckFolderWritable(folder); !status.ok()) return ReportFailure(status);
-  if (options.save)
-    if (Status status = CheckFolderWritable(modelPath.parent_path()); !status.ok())
-      return ReportFailure(status);
-
-  const bool fullPrecision = options.precision == "full";
-  OutputTables tables;
-  SeriesRecorder series;
-  if (fullPrecision) {
-    const OutputRowBuilder columns(model.model, model.outputOptions);
-    series.Reset(columns.concentrationColumns(), columns.fluxColumns());
-  } else {
-    tables.Layout(model.model, model.outputOptions);
-  }
+  // The rows so far are kept also after Ctrl-C.
+  request.csv = CsvTarget{
+      folder, options.precision == "full" ? CsvLayout::kFullPrecision : CsvLayout::kStandard,
+      Durability::kSynced, true};
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
-  ProgressBar bar(model.model.t1);
-  RunJob job{speed, {fullPrecision ? static_cast<RowReceiver*>(&series) : &tables}, {}, solver};
-  if (terminal) job.progress = [&](const RunProgress& p) { bar.Show(p); };
+  std::optional<ProgressBar> bar;
+  Clock::time_point started;
+  request.started = [&](const RunStart& start) {
+    if (start.slowForDifficulty) std::cerr << kSlowForDifficultyNote << '\n';
+    if (terminal) bar.emplace(start.duration);
+    started = Clock::now();
+  };
+  request.progress = [&](const RunProgress& p) {
+    if (bar) bar->Show(p);
+  };
 
-  const auto started = Clock::now();
   stopRequested = false;
   std::signal(SIGINT, RequestStop);
-  const RunResult result = RunModel(model, job, stopRequested);
+  const RunOutcome outcome = ExecuteRun(request, stopRequested);
   std::signal(SIGINT, SIG_DFL);
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  if (terminal) bar.Finish();
+  if (bar) bar->Finish();
+  if (outcome.kind != RunOutcomeKind::kSuccess && outcome.kind != RunOutcomeKind::kStopped)
+    return ReportFault(outcome);
 
-  if (result.end == RunEnd::kNumericFailure) {
-    std::cerr << "corvane-cli: " << result.status.text() << " (after " << result.points << " of "
-              << model.model.Np << " output points; no CSV file written)\n"
-              << "corvane-cli: the solver says: " << result.failure << '\n';
-    return kExitNumericFailure;
-  }
-
-  // The tables as far as they were filled, also after Ctrl-C.
-  std::vector<fs::path> written;
-  const Status writing = fullPrecision
-                             ? WriteFullPrecisionCsvFiles(series, modelPath, folder, written)
-                             : WriteRunCsvFiles(tables, modelPath, folder, written);
-  if (!writing.ok()) return ReportFailure(writing);
-
-  if (result.end == RunEnd::kStopped) std::cerr << kStoppedByUser << '\n';
+  if (outcome.kind == RunOutcomeKind::kStopped) std::cerr << kStoppedByUser << '\n';
   std::ostringstream summary;
-  summary << modelPath.filename().string() << ": " << FormatGeneral(result.t, 6, 2) << " h in "
-          << result.points << " output points "
-          << (solver == Solver::kBdf ? std::string("with the stiff solver")
-                                     : std::string("at ") + SpeedName(speed) + " speed")
+  summary << modelPath.filename().string() << ": " << FormatGeneral(outcome.run.t, 6, 2) << " h in "
+          << outcome.run.points << " output points "
+          << (request.solver == Solver::kBdf
+                  ? std::string("with the stiff solver")
+                  : std::string("at ") + SpeedName(outcome.start.speed) + " speed")
           << ", " << FormatFixed(seconds, 6, 2) << " s";
-  for (std::size_t i = 0; i < written.size(); ++i)
-    summary << (i == 0 ? "; wrote " : ", ") << written[i].string();
+  for (std::size_t i = 0; i < outcome.written.size(); ++i)
+    summary << (i == 0 ? "; wrote " : ", ") << outcome.written[i].string();
   std::cout << summary.str() << '\n';
-
-  if (options.save) {
-    // The state of the last output row becomes the model's initial state.
-    WriteBackState(model.model, model.y, document);
-    if (Status status = WriteModel(modelPath, document); !status.ok()) return ReportFailure(status);
-    std::cout << WriteBackConfirmation(*WriteBackTime(result, model.model)) << '\n';
-  }
-  return result.end == RunEnd::kStopped ? kExitInterrupted : kExitOk;
+  if (outcome.writtenBackAt) std::cout << WriteBackConfirmation(*outcome.writtenBackAt) << '\n';
+  return outcome.kind == RunOutcomeKind::kStopped ? kExitInterrupted : kExitOk;
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ TBatchForm::TBatchForm(std::vector<std::filesystem::path> files, BatchSettings s
       files_(std::move(files)),
       settings_(std::move(settings)),
       prompts_(prompts),
+      job_(new BackgroundJob(this)),
       opened_(files_.size(), false) {
   setObjectName("TBatchForm");
   setWindowTitle(settings_.solver == Solver::kBdf ? "Run batch (stiff solver)" : "Run batch");
@@ -90,50 +91,38 @@ TBatchForm::TBatchForm(std::vector<std::filesystem::path> files, BatchSettings s
   CentreOnScreen(this);
 }
 
-TBatchForm::~TBatchForm() {
-  if (thread_) {
-    stop_ = true;
-    thread_->wait();
-  }
-}
-
 void TBatchForm::runModal() {
   startBatch();
   exec();
-}
-
-template <typename Show>
-void TBatchForm::inWindow(Show show) {
-  QMetaObject::invokeMethod(this, show, Qt::QueuedConnection);
 }
 
 void TBatchForm::startBatch() {
   running_ = true;
   BatchProgress progress;
   progress.started = [this](int index, const std::string&) {
-    inWindow([this, index] { fileStarted(index); });
+    job_->post([this, index] { fileStarted(index); });
   };
   progress.runStarted = [this](int index, double duration) {
-    inWindow([this, index, duration] { runStarted(index, duration); });
+    job_->post([this, index, duration] { runStarted(index, duration); });
   };
   progress.running = [this](int index, const RunProgress& run) {
-    inWindow([this, index, run] { showRun(index, run); });
+    job_->post([this, index, run] { showRun(index, run); });
   };
   progress.ran = [this](int index, const OutputTables& tables) {
-    inWindow([this, index, tables]() mutable {
+    job_->post([this, index, tables]() mutable {
       if (tablesOf_ && *tablesOf_ > index) return;
       tablesOf_ = index;
       lastTables_ = std::move(tables);
     });
   };
   progress.finished = [this](int index, const std::string& result) {
-    inWindow([this, index, result = Q(result)] { fileFinished(index, result); });
+    job_->post([this, index, result = Q(result)] { fileFinished(index, result); });
   };
-  thread_ = QThread::create(
-      [this, progress] { summary_ = RunBatch(files_, settings_, stop_, progress); });
-  thread_->setParent(this);
-  connect(thread_, &QThread::finished, this, &TBatchForm::batchFinished);
-  thread_->start();
+  connect(job_, &BackgroundJob::finished, this, &TBatchForm::batchFinished);
+  job_->start([this, progress](const std::atomic<bool>& stop) {
+    BatchSummary summary = RunBatch(files_, settings_, stop, progress);
+    job_->post([this, summary = std::move(summary)]() mutable { summary_ = std::move(summary); });
+  });
 }
 
 void TBatchForm::fileStarted(int index) {
@@ -170,6 +159,16 @@ void TBatchForm::fileFinished(int index, const QString& result) {
 
 void TBatchForm::batchFinished() {
   running_ = false;
+  if (!job_->failure().isEmpty()) {
+    // The report lists what the list shows: the results so far.
+    summary_.interrupted = true;
+    summary_.entries.clear();
+    for (int k = 0; k < statusList_->count(); ++k)
+      summary_.entries.push_back(S(statusList_->item(k)->text()));
+    const QString message = "The batch ended by an error: " + job_->failure() + ".";
+    heading_->setText(message);
+    prompts_.showError(S(message));
+  }
   // The rows of a file that was stopped stay unfinished in the list.
   for (std::size_t k = 0; k < summary_.entries.size(); ++k)
     statusList_->item(static_cast<int>(k))->setText(Q(summary_.entries[k]));
@@ -185,7 +184,7 @@ std::optional<std::filesystem::path> TBatchForm::lastOpened() const {
 void TBatchForm::stopClick() {
   if (!running_) return;
   QApplication::beep();
-  if (prompts_.confirm(kStopQuestion)) stop_ = true;
+  if (prompts_.confirm(kStopQuestion)) job_->requestStop();
 }
 
 // Escape and the window's close box ask to stop the batch.

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "batch/batch_runner.h"
+#include "gui/background_job.h"
 
 class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
-class QThread;
 
 namespace corvane {
 
@@ -25,7 +25,8 @@ class Prompts;
 // its simulation period and current time, the status list with each file's
 // result as it comes, and Stop. On a machine with more than one core it offers
 // how many models run at once; the change applies from the next model that
-// starts. The window closes itself when the batch has ended.
+// starts. The window closes itself when the batch has ended; a batch that
+// ends by an exception says why first, and its report lists the files so far.
 class TBatchForm : public QDialog {
   Q_OBJECT
 
@@ -34,7 +35,6 @@ class TBatchForm : public QDialog {
   // models run at once.
   TBatchForm(std::vector<std::filesystem::path> files, BatchSettings settings, Prompts& prompts,
              QWidget* parent = nullptr);
-  ~TBatchForm() override;
 
   // Runs the batch while the window shows.
   void runModal();
@@ -56,14 +56,11 @@ class TBatchForm : public QDialog {
   void fileFinished(int index, const QString& result);
   void batchFinished();
   void stopClick();
-  // Runs `show` in the window's thread.
-  template <typename Show>
-  void inWindow(Show show);
 
   std::vector<std::filesystem::path> files_;
   BatchSettings settings_;
   Prompts& prompts_;
-  std::atomic<bool> stop_{false};
+  BackgroundJob* job_;
   std::atomic<int> jobLimit_{1};
   BatchSummary summary_;
   bool running_ = false;
@@ -73,7 +70,6 @@ class TBatchForm : public QDialog {
   OutputTables lastTables_;
   int filesDone_ = 0;
   QElapsedTimer lastShown_;
-  QThread* thread_ = nullptr;
   QLabel* heading_;
   QLabel* Label3_;
   QLabel* Label4_;

@@ -48,9 +48,16 @@ const std::array<std::vector<TableId>, kMainPageCount> kPageTables{{
 }  // namespace
 
 TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), commands_(document_, prompts_) {
+    : QMainWindow(parent), prompts_(prompts), session_(prompts_) {
   setObjectName("TMainForm");
   setWindowTitle(kCaptionPrefix);
+  // The caption follows the model's file; the output grids follow a new run.
+  connect(&sessionSignals_, &SessionSignals::fileChanged, this,
+          [this] { setWindowTitle(Q(session_.caption())); });
+  connect(&sessionSignals_, &SessionSignals::outputChanged, this, [this] {
+    shownRows_ = {1, 1};
+    showOutputTables();
+  });
   buildActions();
   buildPages();
   buildMenus();
@@ -61,19 +68,13 @@ TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
   auto on = [this](const char* name, auto handler) {
     connect(findChild<QAction*>(name), &QAction::triggered, this, handler);
   };
-  on("SB_New", [this] { afterModelCommand(commands_.New()); });
-  on("SB_Open", [this] { afterModelCommand(commands_.Open()); });
-  on("SB_OpenRecent", [this] { afterModelCommand(commands_.OpenRecentAfterAsking()); });
-  on("MI_OpenRecent", [this] { afterModelCommand(commands_.OpenRecent()); });
-  on("MI_OpenDemo", [this] { afterModelCommand(commands_.OpenDemo()); });
-  on("SB_Save", [this] {
-    commands_.Save();
-    setWindowTitle(Q(commands_.caption()));
-  });
-  on("MI_SaveAs", [this] {
-    commands_.SaveAs();
-    setWindowTitle(Q(commands_.caption()));
-  });
+  on("SB_New", [this] { afterModelCommand(session_.New()); });
+  on("SB_Open", [this] { afterModelCommand(session_.Open()); });
+  on("SB_OpenRecent", [this] { afterModelCommand(session_.OpenRecentAfterAsking()); });
+  on("MI_OpenRecent", [this] { afterModelCommand(session_.OpenRecent()); });
+  on("MI_OpenDemo", [this] { afterModelCommand(session_.OpenDemo()); });
+  on("SB_Save", [this] { session_.Save(); });
+  on("MI_SaveAs", [this] { session_.SaveAs(); });
   on("SB_Comp", [this] { compileClick(); });
   on("SB_Simu", [this] { runClick(RunCommand::kRun); });
   on("SB_slow", [this] { runClick(RunCommand::kRunSlow); });
@@ -87,9 +88,9 @@ TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
   on("MI_RunBatchFast", [this] { runBatchClick(Solver::kBdf); });
   connect(BT_SelOutput_, &QPushButton::clicked, this, &TMainForm::selectOutputClick);
   on("MI_ChangeDisplay", [this] {
-    if (commands_.ChangeDisplay()) showLabels();
+    if (session_.ChangeDisplay()) showLabels();
   });
-  on("MI_ChangeWorkFolder", [this] { commands_.ChangeWorkFolder(); });
+  on("MI_ChangeWorkFolder", [this] { session_.ChangeWorkFolder(); });
   connectCalculators();
 
   resize(1000, 680);
@@ -100,7 +101,7 @@ TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
 }
 
 bool TMainForm::startUp(const Status& foldersFound, const Folders& folders) {
-  Status status = foldersFound.ok() ? commands_.StartUp(folders) : foldersFound;
+  Status status = foldersFound.ok() ? session_.StartUp(folders) : foldersFound;
   showLabels();
   if (!status.ok()) {
     std::string reason = status.isIoFailure() ? status.detail() : status.text();
@@ -108,7 +109,6 @@ bool TMainForm::startUp(const Status& foldersFound, const Folders& folders) {
     Panel26_->setText(Q("Start-up failed, no model can be edited: " + reason));
     return false;
   }
-  setWindowTitle(Q(commands_.caption()));
   setCommandsAvailable(true);
   showDocument();
   showFirstPages();
@@ -116,7 +116,7 @@ bool TMainForm::startUp(const Status& foldersFound, const Folders& folders) {
 }
 
 void TMainForm::openModelFile(const std::filesystem::path& path) {
-  afterModelCommand(commands_.OpenGiven(path));
+  afterModelCommand(session_.OpenGiven(path));
 }
 
 void TMainForm::setCommandsAvailable(bool available) {
@@ -130,7 +130,7 @@ void TMainForm::setCommandsAvailable(bool available) {
 void TMainForm::bindDocumentFields() {
   auto bindLine = [this](QLineEdit* edit, std::string ModelDocument::*field) {
     connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
-      if (!showing_) document_.*field = S(text);
+      if (!showing_) session_.edit().*field = S(text);
     });
   };
   bindLine(Edit_V0_, &ModelDocument::roomVolume);
@@ -138,57 +138,60 @@ void TMainForm::bindDocumentFields() {
   bindLine(Edit_Air0_, &ModelDocument::airInitial);
   bindLine(Edit_tt_, &ModelDocument::duration);
   connect(RichEdit1_, &QPlainTextEdit::textChanged, this, [this] {
-    if (!showing_) document_.notes = SplitLines(S(RichEdit1_->toPlainText()));
+    if (!showing_) session_.edit().notes = SplitLines(S(RichEdit1_->toPlainText()));
   });
   connect(variable_, &QRadioButton::toggled, this, [this](bool on) {
     GB_NN_->setVisible(on);
-    if (!showing_) document_.ventilationMode = on ? kVariableVentilation : kConstantVentilation;
+    if (!showing_)
+      session_.edit().ventilationMode = on ? kVariableVentilation : kConstantVentilation;
   });
   connect(Grid_NN_, &QTableWidget::cellChanged, this, [this](int row, int column) {
-    if (!showing_) document_.Grid_NN.setCell(column, row, S(Grid_NN_->item(row, column)->text()));
+    if (!showing_)
+      session_.edit().Grid_NN.setCell(column, row, S(Grid_NN_->item(row, column)->text()));
   });
   connect(CB_tUnit_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (!showing_) document_.timeUnit = index;
+    if (!showing_) session_.edit().timeUnit = index;
   });
   connect(CB_Np_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (!showing_) document_.outputPoints = index;
+    if (!showing_) session_.edit().outputPoints = index;
   });
 }
 
 void TMainForm::showDocument() {
   showing_ = true;
+  const ModelDocument& document = session_.document();
   QStringList notes;
-  for (const std::string& line : document_.notes)
+  for (const std::string& line : document.notes)
     notes << Q(line);
   RichEdit1_->setPlainText(notes.join('\n'));
-  Edit_V0_->setText(Q(document_.roomVolume));
-  Edit_N0_->setText(Q(document_.baseVentilation));
-  (document_.ventilationMode == kVariableVentilation ? variable_ : constant_)->setChecked(true);
-  GB_NN_->setVisible(document_.ventilationMode == kVariableVentilation);
-  ShowGrid(document_.Grid_NN, Grid_NN_, GridStyle::Editable);
-  Edit_Air0_->setText(Q(document_.airInitial));
-  Edit_tt_->setText(Q(document_.duration));
-  CB_tUnit_->setCurrentIndex(document_.timeUnit);
-  CB_Np_->setCurrentIndex(document_.outputPoints);
+  Edit_V0_->setText(Q(document.roomVolume));
+  Edit_N0_->setText(Q(document.baseVentilation));
+  (document.ventilationMode == kVariableVentilation ? variable_ : constant_)->setChecked(true);
+  GB_NN_->setVisible(document.ventilationMode == kVariableVentilation);
+  ShowGrid(document.Grid_NN, Grid_NN_, GridStyle::Editable);
+  Edit_Air0_->setText(Q(document.airInitial));
+  Edit_tt_->setText(Q(document.duration));
+  CB_tUnit_->setCurrentIndex(document.timeUnit);
+  CB_Np_->setCurrentIndex(document.outputPoints);
   // In the catalogue's present words; without a catalogue, as stored.
   std::vector<std::string> catalogue;
-  LoadOutputCatalogue(commands_.folders().labelSet(commands_.displayMode()), catalogue);
+  LoadOutputCatalogue(session_.labelSet(), catalogue);
   LB_Output_->clear();
-  for (const std::string& line : InCatalogueWords(document_.outputTypes, catalogue))
+  for (const std::string& line : InCatalogueWords(document.outputTypes, catalogue))
     LB_Output_->addItem(Q(line));
-  for (const ComponentTable& table : document_.tables)
+  for (const ComponentTable& table : document.tables)
     showTable(table.id);
   showOutputTables();
   showing_ = false;
 }
 
 void TMainForm::showOutputTables() {
-  ShowGrid(commands_.output.concentration, Grid_O_, GridStyle::Output);
-  ShowGrid(commands_.output.flux, Grid_X_, GridStyle::Output);
+  ShowGrid(session_.output().concentration, Grid_O_, GridStyle::Output);
+  ShowGrid(session_.output().flux, Grid_X_, GridStyle::Output);
 }
 
 void TMainForm::showTable(TableId id) {
-  const ComponentTable& table = document_.table(id);
+  const ComponentTable& table = session_.document().table(id);
   QTableWidget* grid = gridOf(id);
   int column = grid->currentColumn();
   ShowGrid(table.grid, grid, GridStyle::Component, table.kind().shownDataColumns + 1);
@@ -198,9 +201,9 @@ void TMainForm::showTable(TableId id) {
 }
 
 void TMainForm::showLabels() {
-  Label4_->setText(Q(RoomVolumeCaption(commands_.displayMode())));
-  Label6_->setText(Q(AirConcentrationUnitCaption(commands_.displayMode())));
-  for (const ComponentTable& table : document_.tables)
+  Label4_->setText(Q(RoomVolumeCaption(session_.displayMode())));
+  Label6_->setText(Q(AirConcentrationUnitCaption(session_.displayMode())));
+  for (const ComponentTable& table : session_.document().tables)
     showTable(table.id);
 }
 
@@ -224,19 +227,26 @@ void TMainForm::refreshPageCaptions() {
 // Group follows the number of used columns.
 void TMainForm::enableTableButtons() {
   if (buttons_[kSourcesPage].group)
-    SetAvailable(buttons_[kSourcesPage].group, GroupEnabled(document_.table(TableId::KD)),
+    SetAvailable(buttons_[kSourcesPage].group, GroupEnabled(session_.document().table(TableId::KD)),
                  "Add at least two diffusional sources first");
   if (buttons_[kSinksPage].group)
-    SetAvailable(buttons_[kSinksPage].group, GroupEnabled(document_.table(TableId::SK1)),
+    SetAvailable(buttons_[kSinksPage].group, GroupEnabled(session_.document().table(TableId::SK1)),
                  "Add at least two diffusional sinks first");
 }
 
 void TMainForm::afterModelCommand(CommandOutcome outcome) {
-  setWindowTitle(Q(commands_.caption()));
   if (outcome == CommandOutcome::Unchanged) return;
   clearPlot();
   showDocument();
   if (outcome == CommandOutcome::ModelLoaded) showFirstPages();
+}
+
+template <typename Change>
+bool TMainForm::changeTable(TableId id, Change change) {
+  ComponentTable table = session_.document().table(id);
+  if (!change(table)) return false;
+  session_.edit().table(id) = std::move(table);
+  return true;
 }
 
 TableId TMainForm::currentTable(int page) const {
@@ -247,7 +257,7 @@ void TMainForm::addClick(int page) {
   TableId id = currentTable(page);
   std::optional<std::vector<std::string>> texts = runEditor(id, EditorMode::Add, 0);
   if (!texts) return;
-  ComponentTable& table = document_.table(id);
+  ComponentTable& table = session_.edit().table(id);
   if (IsDiffusional(id))
     AddDiffusionalColumn(table, *texts);
   else
@@ -257,11 +267,11 @@ void TMainForm::addClick(int page) {
 
 void TMainForm::editClick(int page) {
   TableId id = currentTable(page);
-  ComponentTable& table = document_.table(id);
   int column = gridOf(id)->currentColumn();
-  if (!table.isUsedColumn(column)) return;
+  if (!session_.document().table(id).isUsedColumn(column)) return;
   std::optional<std::vector<std::string>> texts = runEditor(id, EditorMode::ViewEdit, column);
   if (!texts) return;
+  ComponentTable& table = session_.edit().table(id);
   if (IsDiffusional(id))
     WriteListIntoColumn(table.grid, column, *texts);
   else
@@ -271,20 +281,25 @@ void TMainForm::editClick(int page) {
 
 void TMainForm::deleteClick(int page) {
   TableId id = currentTable(page);
-  if (DeleteWithQuestion(document_.table(id), gridOf(id)->currentColumn(), prompts_)) showTable(id);
+  const int column = gridOf(id)->currentColumn();
+  if (changeTable(
+          id, [&](ComponentTable& table) { return DeleteWithQuestion(table, column, prompts_); }))
+    showTable(id);
 }
 
 void TMainForm::replicateClick(int page) {
   TableId id = currentTable(page);
-  if (ReplicateColumn(document_.table(id), gridOf(id)->currentColumn())) showTable(id);
+  const int column = gridOf(id)->currentColumn();
+  if (changeTable(id, [column](ComponentTable& table) { return ReplicateColumn(table, column); }))
+    showTable(id);
 }
 
 void TMainForm::groupClick(TableId id) {
   TMake2Form dialog(prompts_, this);
-  dialog.Load_KD_Names(document_.table(id));
+  dialog.Load_KD_Names(session_.document().table(id));
   dialog.exec();
   if (!dialog.isAccepted()) return;
-  RecordPair(document_.table(id), dialog.pair().first, dialog.pair().second);
+  RecordPair(session_.edit().table(id), dialog.pair().first, dialog.pair().second);
   showTable(id);
 }
 
@@ -293,19 +308,18 @@ void TMainForm::copyClick() {
   int left = 0, top = 0, right = 0, bottom = 0;
   if (!SelectedRectangle(mass ? Grid_X_ : Grid_O_, left, top, right, bottom)) return;
   QGuiApplication::clipboard()->setText(Q(CopySelection(
-      mass ? commands_.output.flux : commands_.output.concentration, left, top, right, bottom)));
+      mass ? session_.output().flux : session_.output().concentration, left, top, right, bottom)));
 }
 
 void TMainForm::copyAllClick() {
   bool mass = subPages_[kOutputPage]->currentIndex() == 1;
   std::string text =
-      CopyAllWithMessage(mass ? commands_.output.flux : commands_.output.concentration, prompts_);
+      CopyAllWithMessage(mass ? session_.output().flux : session_.output().concentration, prompts_);
   if (!text.empty()) QGuiApplication::clipboard()->setText(Q(text));
 }
 
 void TMainForm::compileClick() {
-  CompileResult result = CompileModel(document_);
-  if (result.compiled) compiled_ = std::move(result.compiled);
+  const CompileResult& result = session_.Compile();
   if (!result.outcome.ok()) {
     showFault(result.outcome.status.text(), result.outcome.location);
     return;
@@ -344,7 +358,7 @@ void TMainForm::focusFault(const FaultLocation& location) {
 }
 
 void TMainForm::showHelp(const char* page) {
-  THelpForm help(commands_.folders().system / page, prompts_, this);
+  THelpForm help(session_.folders().system / page, prompts_, this);
   help.exec();
 }
 

@@ -4,13 +4,12 @@
 #include <array>
 #include <optional>
 
-#include "compiler/model_records.h"
 #include "document/model_document.h"
 #include "editors/editor_exchange.h"
-#include "output/series_recorder.h"
+#include "gui/session_signals.h"
 #include "run/run_commands.h"
+#include "session/session.h"
 #include "shell/folders.h"
-#include "shell/model_commands.h"
 
 class QAction;
 class QComboBox;
@@ -30,7 +29,8 @@ struct FaultLocation;
 class TPlotView;
 
 // The main window: the model's pages and tables, the tool bar and the menus.
-// The document is the model; the window shows it and writes every edit back.
+// The session holds the model; the window shows it and writes every edit back
+// through it.
 class TMainForm : public QMainWindow {
   Q_OBJECT
 
@@ -45,8 +45,8 @@ class TMainForm : public QMainWindow {
   // Opens the model file the program was started with.
   void openModelFile(const std::filesystem::path& path);
 
-  ModelDocument& document() { return document_; }
-  ModelCommands& commands() { return commands_; }
+  const ModelDocument& document() const { return session_.document(); }
+  Session& session() { return session_; }
 
   // Shows the output tables again after a run has written them.
   void showOutputTables();
@@ -91,6 +91,10 @@ class TMainForm : public QMainWindow {
 
   // Table commands on the table of the sub-page on show.
   TableId currentTable(int page) const;
+  // Changes a copy of a table and keeps it when `change` says it changed
+  // something, so that a declined question leaves the model unmodified.
+  template <typename Change>
+  bool changeTable(TableId id, Change change);
   QTableWidget* gridOf(TableId id) const { return grids_[static_cast<int>(id)]; }
   void addClick(int page);
   void editClick(int page);
@@ -135,13 +139,11 @@ class TMainForm : public QMainWindow {
   void sweepClick();
   void quitClick();
 
-  ModelDocument document_;
   Prompts& prompts_;
-  ModelCommands commands_;
-  std::optional<CompiledModel> compiled_;  // the last compile (after a run, its final state)
-  SeriesRecorder series_;                  // the last run's rows as numbers, for plots
-  std::array<int, 2> shownRows_{1, 1};     // the last rows of Grid_O and Grid_X on show
-  bool showing_ = false;                   // set while the widgets are filled from the document
+  Session session_;
+  SessionSignals sessionSignals_{session_};
+  std::array<int, 2> shownRows_{1, 1};  // the last rows of Grid_O and Grid_X on show
+  bool showing_ = false;                // set while the widgets are filled from the document
 
   QTabWidget* PageControl1_ = nullptr;
   std::array<QTabWidget*, 7> subPages_{};

@@ -14,20 +14,19 @@ namespace corvane {
 void TMainForm::runBatchClick(Solver solver) {
   // The batch leaves its last model in the window, so the model on show may be
   // kept first.
-  if (!commands_.AskToSave()) return;
+  if (!session_.AskToSave()) return;
   std::optional<std::vector<std::filesystem::path>> files =
-      ChooseBatchFiles(prompts_, commands_.workFolder());
+      ChooseBatchFiles(prompts_, session_.workFolder());
   if (!files) return;
-  TBatchForm status(std::move(*files),
-                    {commands_.folders().labelSet(commands_.displayMode()), 1, nullptr, solver},
-                    prompts_, this);
+  BatchSettings settings;
+  settings.labelSet = session_.labelSet();
+  settings.solver = solver;
+  TBatchForm status(std::move(*files), std::move(settings), prompts_, this);
   status.runModal();
 
   if (std::optional<std::filesystem::path> last = status.lastOpened()) {
-    afterModelCommand(commands_.OpenGiven(*last));
-    commands_.output = std::move(status.lastTables());
-    shownRows_ = {1, 1};
-    showOutputTables();
+    afterModelCommand(session_.OpenGiven(*last));
+    session_.TakeRunOutput(std::move(status.lastTables()));
   }
   const BatchSummary& summary = status.summary();
   TReportForm report("Run-batch Report", "Run-batch Report", Q(BatchReportLines(summary)),

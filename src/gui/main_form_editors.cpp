@@ -25,12 +25,11 @@ std::optional<std::vector<std::string>> Accepted(Editor& editor) {
 
 std::optional<std::vector<std::string>> TMainForm::runEditor(TableId id, EditorMode mode,
                                                              int column) {
-  const ComponentTable& table = document_.table(id);
+  const ComponentTable& table = session_.document().table(id);
   const bool edit = mode == EditorMode::ViewEdit;
-  const std::filesystem::path& system = commands_.folders().system;
+  const std::filesystem::path& system = session_.folders().system;
   if (IsDiffusional(id)) {
-    TAddSrcForm editor(id == TableId::KD ? 'S' : 'N', mode, commands_.displayMode(), prompts_,
-                       this);
+    TAddSrcForm editor(id == TableId::KD ? 'S' : 'N', mode, session_.displayMode(), prompts_, this);
     if (edit) {
       DiffusionalTransfer transfer = DiffusionalTransferLists(table, column);
       editor.setTransferLists(transfer.head, transfer.concentrations);
@@ -38,11 +37,11 @@ std::optional<std::vector<std::string>> TMainForm::runEditor(TableId id, EditorM
     return Accepted(editor);
   }
   if (id == TableId::Src0) {
-    TSrc0Form editor(commands_.displayMode(), system, prompts_, this);
+    TSrc0Form editor(session_.displayMode(), system, prompts_, this);
     if (edit) editor.setTransferTexts(EditorTransferTexts(table, column));
     return Accepted(editor);
   }
-  TColumnForm editor(*ColumnEditorFor(id), commands_.displayMode(), system, prompts_, this);
+  TColumnForm editor(*ColumnEditorFor(id), session_.displayMode(), system, prompts_, this);
   if (edit) editor.setTransferTexts(EditorTransferTexts(table, column));
   return Accepted(editor);
 }
@@ -57,7 +56,7 @@ void TMainForm::bindTableKeys(int page, QTableWidget* grid) {
 }
 
 void TMainForm::showSourceTypeTips() {
-  const ComponentTable& table = document_.table(TableId::Src0);
+  const ComponentTable& table = session_.document().table(TableId::Src0);
   QTableWidget* grid = gridOf(TableId::Src0);
   for (int column = 1; column < table.c_avail && column < grid->columnCount(); ++column)
     if (QTableWidgetItem* item = grid->item(Src0Rows::Type, column))

@@ -147,7 +147,10 @@ QWidget* TMainForm::buildBuildingPage() {
   Grid_NN_ = NewGrid("Grid_NN", GridStyle::Editable, GB_NN_);
   auto* clear = Button("BitBtn17", "Clear", "Clear data in table", GB_NN_);
   connect(clear, &QPushButton::clicked, this, [this] {
-    if (ClearVentilationTable(document_.Grid_NN, prompts_)) showDocument();
+    StringGrid changes = session_.document().Grid_NN;
+    if (!ClearVentilationTable(changes, prompts_)) return;
+    session_.edit().Grid_NN = std::move(changes);
+    showDocument();
   });
   auto* nnLayout = new QVBoxLayout(GB_NN_);
   nnLayout->addWidget(Grid_NN_);
@@ -236,7 +239,7 @@ QWidget* TMainForm::buildConditionsPage() {
       Button("BT_SelOutput", "Select output", "Select or change output data types", output);
   auto* clear = Button("BitBtn12", "Clear", "Clear current output options", output);
   connect(clear, &QPushButton::clicked, this, [this] {
-    document_.outputTypes.clear();
+    session_.edit().outputTypes.clear();
     showDocument();
   });
   auto* outputButtons = new QHBoxLayout;
@@ -263,7 +266,7 @@ QWidget* TMainForm::buildOutputPage() {
   Grid_X_ = NewGrid("Grid_X", GridStyle::Output, tabs);
   plotView_ = new TPlotView(prompts_, tabs);
   plotView_->setObjectName("PlotView");
-  plotView_->setRecorder(&series_);
+  plotView_->setRecorder(&session_.series());
   tabs->addTab(Grid_O_, "Concentrations");
   tabs->addTab(Grid_X_, "Mass Fluxes");
   tabs->addTab(plotView_, "Plot");

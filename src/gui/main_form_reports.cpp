@@ -3,7 +3,6 @@
 
 #include <QPrinter>
 
-#include "compiler/compile.h"
 #include "gui/main_form.h"
 #include "gui/printing.h"
 #include "gui/qt_text.h"
@@ -13,15 +12,15 @@
 
 namespace corvane {
 void TMainForm::inspectClick() {
-  CompileResult result = CompileModel(document_);
+  // The last compile serves when the model has not changed since.
+  const CompileResult& result = session_.Compile();
   if (!result.outcome.ok()) {
     showFault(result.outcome.status.text(), result.outcome.location);
     return;
   }
-  const std::filesystem::path& model = commands_.ModelFname();
+  const std::filesystem::path& model = session_.ModelFname();
   std::vector<std::string> lines;
-  if (Status status = InspectModel(*result.compiled, model,
-                                   commands_.folders().labelSet(commands_.displayMode()), lines);
+  if (Status status = InspectModel(*result.compiled, model, session_.labelSet(), lines);
       !status.ok()) {
     prompts_.showError(status.isIoFailure() ? status.detail() : status.text());
     return;
@@ -35,7 +34,7 @@ void TMainForm::inspectClick() {
 
 void TMainForm::printTablesClick() {
   if (!outputTablesReady()) return;
-  const OutputTables& output = commands_.output;
+  const OutputTables& output = session_.output();
   std::vector<PrintedTable> tables;
   if (output.concentrationRow > 1)
     tables.push_back({"Concentrations", &output.concentration, 2, output.concentrationRow});
@@ -43,7 +42,7 @@ void TMainForm::printTablesClick() {
   QPrinter printer;
   printer.setPageOrientation(QPageLayout::Landscape);
   if (!ChoosePrinter(printer, "Print tables", this)) return;
-  const QString name = Q(commands_.ModelFname().filename().string());
+  const QString name = Q(session_.ModelFname().filename().string());
   if (!PrintTables(printer, PrintTitle("Corvane output tables of " + name), tables))
     prompts_.showError(kPrinterError);
 }

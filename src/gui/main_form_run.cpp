@@ -14,7 +14,7 @@
 #include "gui/qt_text.h"
 #include "gui/simu_form.h"
 #include "output/csv_files.h"
-#include "output/output_row_builder.h"
+#include "output/write_back.h"
 #include "report/inspect_report.h"
 #include "run/run_csv_files.h"
 #include "shell/page_captions.h"
@@ -38,13 +38,13 @@ void ShowRows(const StringGrid& grid, QTableWidget* table, int& shown, int last)
 }  // namespace
 
 void TMainForm::runClick(RunCommand command) {
-  PreparedRun prepared = PrepareRun(document_, command, prompts_);
+  const CompileResult& compiled = session_.Compile();
+  PreparedRun prepared = PrepareRun(session_.document(), compiled, command, prompts_);
   if (prepared.fault) showFault(prepared.fault->status.text(), prepared.fault->location);
-  if (!prepared.compiled) return;
-  CompiledModel& compiled = compiled_.emplace(std::move(*prepared.compiled));
-  layoutOutput(compiled);
+  if (!prepared.request) return;
+  layoutOutput(*compiled.compiled);
 
-  TSimuForm status(compiled, {prepared.solver, prepared.speed}, prompts_, this);
+  TSimuForm status(std::move(*prepared.request), prepared.duration, prompts_, this);
   connect(&status, &TSimuForm::rowWritten, this, &TMainForm::takeRunRow);
   // The grids and the plot catch up with the rows a few times a second, so
   // that drawing them costs the run little.
@@ -55,41 +55,37 @@ void TMainForm::runClick(RunCommand command) {
   catchUp.stop();
   showNewRows();
 
-  if (prepared.save)
-    if (std::optional<std::string> confirmation =
-            SaveRunState(compiled, status.result(), document_)) {
-      showDocument();
-      prompts_.showInformation(*confirmation);
-    }
-  commands_.RecordRecentFile();
+  const RunOutcome& outcome = status.outcome();
+  if (outcome.writtenBackAt) {
+    session_.edit() = outcome.document;
+    showDocument();
+    prompts_.showInformation(WriteBackConfirmation(*outcome.writtenBackAt));
+  }
+  session_.RecordRecentFile();
 }
 
 void TMainForm::layoutOutput(const CompiledModel& compiled) {
-  OutputTables& output = commands_.output;
-  output.Layout(compiled.model, compiled.outputOptions);
-  const OutputRowBuilder columns(compiled.model, compiled.outputOptions);
-  series_.Reset(columns.concentrationColumns(), columns.fluxColumns());
-  plotView_->setRecorder(&series_);
+  session_.StartRunOutput(compiled);
+  const OutputTables& output = session_.output();
+  plotView_->setRecorder(&session_.series());
   // A first plot shows the first column (the air, when chosen) as a start.
   if (!plotView_->anyColumnTicked())
     plotView_->setColumnTicked(
         output.hasConcentration() ? PlotTable::Concentration : PlotTable::Flux, 0, true);
-  const std::filesystem::path& model = commands_.ModelFname();
+  const std::filesystem::path& model = session_.ModelFname();
   plotView_->setSaveLocation(Q(model.parent_path()), Q(model.stem().string()));
-  shownRows_ = {1, 1};
-  showOutputTables();
   // The table the run fills comes to the front.
   PageControl1_->setCurrentIndex(kOutputPage);
   subPages_[kOutputPage]->setCurrentIndex(output.hasConcentration() ? 0 : 1);
 }
 
 void TMainForm::takeRunRow(const OutputRow& row) {
-  commands_.output.Receive(row);
-  series_.Receive(row);
+  session_.output().Receive(row);
+  session_.series().Receive(row);
 }
 
 void TMainForm::showNewRows() {
-  const OutputTables& output = commands_.output;
+  const OutputTables& output = session_.output();
   ShowRows(output.concentration, Grid_O_, shownRows_[0], output.concentrationRow);
   ShowRows(output.flux, Grid_X_, shownRows_[1], output.fluxRow);
   // A hidden plot catches up when its tab comes to the front: each update is
@@ -98,27 +94,24 @@ void TMainForm::showNewRows() {
 }
 
 void TMainForm::clearPlot() {
-  series_.Reset({}, {});
-  plotView_->setRecorder(&series_);
+  plotView_->setRecorder(&session_.series());
 }
 
 void TMainForm::selectOutputClick() {
   std::vector<std::string> catalogue;
-  if (Status status =
-          LoadOutputCatalogue(commands_.folders().labelSet(commands_.displayMode()), catalogue);
-      !status.ok()) {
+  if (Status status = LoadOutputCatalogue(session_.labelSet(), catalogue); !status.ok()) {
     prompts_.showError(status.isIoFailure() ? status.detail() : status.text());
     catalogue.clear();
   }
-  TOutOptForm editor(catalogue, document_.outputTypes, prompts_, this);
+  TOutOptForm editor(catalogue, session_.document().outputTypes, prompts_, this);
   editor.exec();
   if (!editor.isAccepted()) return;
-  document_.outputTypes = editor.chosen();
+  session_.edit().outputTypes = editor.chosen();
   showDocument();
 }
 
 bool TMainForm::outputTablesReady() {
-  const OutputTables& output = commands_.output;
+  const OutputTables& output = session_.output();
   if (output.concentrationRow > 1 || output.fluxRow > 1) return true;
   prompts_.showInformation("There are no output tables yet: run the model first.");
   return false;
@@ -126,8 +119,8 @@ bool TMainForm::outputTablesReady() {
 
 void TMainForm::exportCsvClick() {
   if (!outputTablesReady()) return;
-  const OutputTables& output = commands_.output;
-  const std::filesystem::path model = commands_.ModelFname();
+  const OutputTables& output = session_.output();
+  const std::filesystem::path model = session_.ModelFname();
   std::optional<std::filesystem::path> folder =
       prompts_.chooseFolder("Export tables as CSV", model.parent_path());
   if (!folder) return;

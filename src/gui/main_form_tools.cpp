@@ -15,7 +15,7 @@ void TMainForm::connectCalculators() {
   for (Converter id : kConverters)
     connect(findChild<QAction*>(ConverterKindOf(id).menuName), &QAction::triggered, this,
             [this, id] {
-              TUnitConverterForm converter(id, commands_.displayMode(), prompts_, this);
+              TUnitConverterForm converter(id, session_.displayMode(), prompts_, this);
               converter.exec();
             });
   connect(findChild<QAction*>("MI_Pulse"), &QAction::triggered, this, &TMainForm::pulseClick);
@@ -25,7 +25,7 @@ void TMainForm::connectCalculators() {
 // The calculator works on its own inputs; only its "Add to model..." writes
 // into the document, whose tables are shown again afterwards.
 void TMainForm::pulseClick() {
-  TPulseForm calculator(commands_.displayMode(), prompts_, &document_, this);
+  TPulseForm calculator(session_.displayMode(), prompts_, &session_, this);
   calculator.exec();
   for (TableId id : calculator.changedTables())
     showTable(id);
@@ -35,11 +35,9 @@ void TMainForm::pulseClick() {
 // model in the window, which stays as it is.
 void TMainForm::sweepClick() {
   const std::optional<std::filesystem::path> sweepFile =
-      prompts_.chooseSweepToOpen(commands_.workFolder());
+      prompts_.chooseSweepToOpen(session_.workFolder());
   if (!sweepFile) return;
-  TSweepForm sweep(*sweepFile,
-                   {commands_.folders().labelSet(commands_.displayMode()),
-                    commands_.folders().program / "corvane-cli"},
+  TSweepForm sweep(*sweepFile, {session_.labelSet(), session_.folders().program / "corvane-cli"},
                    prompts_, this);
   sweep.exec();
 }

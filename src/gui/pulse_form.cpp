@@ -68,11 +68,11 @@ std::optional<ParticleClassRef> ChooseTemplate(const ModelDocument& document, in
 
 }  // namespace
 
-TPulseForm::TPulseForm(int displayMode, Prompts& prompts, ModelDocument* document, QWidget* parent)
+TPulseForm::TPulseForm(int displayMode, Prompts& prompts, Session* session, QWidget* parent)
     : QDialog(parent),
       displayMode_(displayMode),
       prompts_(prompts),
-      document_(document),
+      session_(session),
       grid_(EmptyScheduleGrid(displayMode)) {
   setObjectName("TPulseForm");
   setWindowTitle(kPulseCaption);
@@ -126,7 +126,7 @@ TPulseForm::TPulseForm(int displayMode, Prompts& prompts, ModelDocument* documen
              "of the model",
              this);
   addToModel->setAutoDefault(false);
-  addToModel->setVisible(document_ != nullptr);
+  addToModel->setVisible(session_ != nullptr);
   connect(addToModel, &QPushButton::clicked, this, &TPulseForm::addToModelClick);
   auto* close = Button("BitBtn2", "Close", "", this);
   close->setAutoDefault(false);
@@ -178,30 +178,32 @@ void TPulseForm::BitBtn3Click() {
 }
 
 void TPulseForm::addToModelClick() {
-  if (!document_) return;
+  if (!session_) return;
   if (!schedule_) {
     prompts_.showMessage("Calculate a pulse release schedule first.");
     return;
   }
-  if (AirborneClasses(*document_).empty()) {
+  ModelDocument document = session_->document();
+  if (AirborneClasses(document).empty()) {
     prompts_.showMessage(
         "The model has no airborne particle class to copy. Add one on the page \"Airborne "
         "particles\" first: the pulses take its diameter, partition, density and other rows.");
     return;
   }
-  std::optional<ParticleClassRef> ref = ChooseTemplate(*document_, schedule_->nPulses, this);
+  std::optional<ParticleClassRef> ref = ChooseTemplate(document, schedule_->nPulses, this);
   if (!ref) return;
-  if (std::string mismatch = ScheduleMismatch(*document_, *ref, *schedule_); !mismatch.empty())
+  if (std::string mismatch = ScheduleMismatch(document, *ref, *schedule_); !mismatch.empty())
     if (!prompts_.confirm(mismatch + "\rThe classes will not hold the target concentration. " +
                           "Add them anyway?"))
       return;
   std::vector<std::string> names;
-  if (Status status = AddScheduleToModel(*document_, *ref, *schedule_, &names); !status.ok()) {
+  if (Status status = AddScheduleToModel(document, *ref, *schedule_, &names); !status.ok()) {
     prompts_.showError(status.text());
     return;
   }
+  session_->edit() = std::move(document);
   changedTables_.push_back(ref->table);
-  const ComponentTable& table = document_->table(ref->table);
+  const ComponentTable& table = session_->document().table(ref->table);
   prompts_.showInformation(std::to_string(names.size()) + " particle classes added to " +
                            table.kind().title + ": \"" + names.front() + "\" to \"" + names.back() +
                            "\".\rThe template \"" + table.name(ref->column) +

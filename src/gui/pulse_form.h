@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "calculators/pulse_schedule.h"
-#include "document/model_document.h"
+#include "session/session.h"
 
 class QComboBox;
 class QLabel;
@@ -18,12 +18,12 @@ class Prompts;
 
 // The episodic particle source calculator and, beside it, "Add to
 // model...", which turns the schedule into airborne-particle classes of the
-// model (only when a document is given).
+// model in the session (only when one is given).
 class TPulseForm : public QDialog {
   Q_OBJECT
 
  public:
-  TPulseForm(int displayMode, Prompts& prompts, ModelDocument* document = nullptr,
+  TPulseForm(int displayMode, Prompts& prompts, Session* session = nullptr,
              QWidget* parent = nullptr);
 
   // The text of the last check: "OK" or the message shown.
@@ -38,7 +38,7 @@ class TPulseForm : public QDialog {
 
   int displayMode_;
   Prompts& prompts_;
-  ModelDocument* document_;
+  Session* session_;
   std::string eStr_ = "OK";
   std::optional<PulseSchedule> schedule_;
   StringGrid grid_;

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -18,7 +17,6 @@
 #include "gui/centre.h"
 #include "gui/qt_text.h"
 #include "run/run_commands.h"
-#include "run/run_job.h"
 #include "shell/prompts.h"
 
 namespace corvane {
@@ -29,30 +27,31 @@ inline constexpr const char* kCalculating = "Calculating ...";
 // Hands each row of the run, copied, to the window's thread.
 class QueuedRows : public RowReceiver {
  public:
-  explicit QueuedRows(TSimuForm* form) : form_(form) {}
+  QueuedRows(BackgroundJob& job, TSimuForm* form) : job_(job), form_(form) {}
   void Receive(const OutputRow& row) override {
-    QMetaObject::invokeMethod(
-        form_,
+    job_.post(
         [form = form_, t = row.t,
          concentration = std::vector<double>(row.concentration.begin(), row.concentration.end()),
          flux = std::vector<double>(row.flux.begin(), row.flux.end())] {
           emit form->rowWritten(OutputRow{t, concentration, flux});
-        },
-        Qt::QueuedConnection);
+        });
   }
 
  private:
+  BackgroundJob& job_;
   TSimuForm* form_;
 };
 
 }  // namespace
 
-TSimuForm::TSimuForm(CompiledModel& model, SolverChoice solver, Prompts& prompts,
-                     QWidget* parent)
-    : QDialog(parent), model_(model), solver_(solver), prompts_(prompts) {
+TSimuForm::TSimuForm(RunRequest request, double duration, Prompts& prompts, QWidget* parent)
+    : QDialog(parent),
+      request_(std::move(request)),
+      prompts_(prompts),
+      job_(new BackgroundJob(this)) {
   setObjectName("TSimuForm");
   setWindowTitle("Simulation Status");
-  Label3_ = new QLabel(Q(FormatGeneral(model.model.t1, 6, 2) + " h"), this);
+  Label3_ = new QLabel(Q(FormatGeneral(duration, 6, 2) + " h"), this);
   Label3_->setObjectName("Label3");
   Label4_ = new QLabel("0 h", this);
   Label4_->setObjectName("Label4");
@@ -95,13 +94,6 @@ TSimuForm::TSimuForm(CompiledModel& model, SolverChoice solver, Prompts& prompts
   connect(clock_, &QTimer::timeout, this, &TSimuForm::showTimes);
 }
 
-TSimuForm::~TSimuForm() {
-  if (thread_) {
-    stop_ = true;
-    thread_->wait();
-  }
-}
-
 void TSimuForm::runModal() {
   startRun();
   exec();
@@ -114,19 +106,17 @@ void TSimuForm::startRun() {
   elapsed_.start();
   clock_->start();
   showTimes();
-  thread_ = QThread::create([this] {
-    QueuedRows rows(this);
-    RunJob job{solver_.speed, {&rows},
-               [this](const RunProgress& progress) {
-                 QMetaObject::invokeMethod(
-                     this, [this, progress] { showProgress(progress); }, Qt::QueuedConnection);
-               },
-               solver_.solver};
-    result_ = RunModel(model_, job, stop_);
+  connect(job_, &BackgroundJob::finished, this, &TSimuForm::runFinished, Qt::UniqueConnection);
+  job_->start([this](const std::atomic<bool>& stop) {
+    QueuedRows rows(*job_, this);
+    RunRequest request = request_;
+    request.receivers.push_back(&rows);
+    request.progress = [this](const RunProgress& progress) {
+      job_->post([this, progress] { showProgress(progress); });
+    };
+    RunOutcome outcome = ExecuteRun(request, stop);
+    job_->post([this, outcome = std::move(outcome)]() mutable { outcome_ = std::move(outcome); });
   });
-  thread_->setParent(this);
-  connect(thread_, &QThread::finished, this, &TSimuForm::runFinished);
-  thread_->start();
 }
 
 void TSimuForm::showProgress(const RunProgress& progress) {
@@ -149,19 +139,31 @@ void TSimuForm::showTimes() {
   times_->setText(text);
 }
 
+const QString& TSimuForm::failure() const {
+  return job_->failure();
+}
+
 void TSimuForm::runFinished() {
   running_ = false;
   clock_->stop();
   showTimes();
-  if (result_.end == RunEnd::kNumericFailure) {
-    Panel6_->setText(Q(result_.status.text()));
+  if (!failure().isEmpty()) {
+    // The rows so far stay in the tables; the window can run again.
+    const QString message = "The run ended by an error: " + failure() + ".";
+    Panel6_->setText(message);
+    prompts_.showError(S(message));
+  } else if (outcome_.kind == RunOutcomeKind::kNumericFailure) {
+    Panel6_->setText(Q(outcome_.status.text()));
     // The integrator's own reason, for whoever wants to know more.
-    Panel6_->setToolTip(Q(result_.failure));
-    prompts_.showError(result_.status.text());
+    Panel6_->setToolTip(Q(outcome_.run.failure));
+    prompts_.showError(outcome_.status.text());
+  } else if (!outcome_.ok() && outcome_.kind != RunOutcomeKind::kStopped) {
+    Panel6_->setText(Q(outcome_.status.text()));
+    prompts_.showError(outcome_.status.text());
   }
-  if (result_.end == RunEnd::kStopped)
+  if (outcome_.kind == RunOutcomeKind::kStopped)
     Panel6_->setText(kStoppedByUser);
-  else
+  else if (failure().isEmpty())
     Label5_->setText(QString(kCalculating) + " Done!");
   StopButton_->setEnabled(false);
   OKButton_->setEnabled(true);
@@ -172,7 +174,7 @@ void TSimuForm::runFinished() {
 void TSimuForm::stopClick() {
   if (!running_) return;
   QApplication::beep();
-  if (prompts_.confirm(kStopQuestion)) stop_ = true;
+  if (prompts_.confirm(kStopQuestion)) job_->requestStop();
 }
 
 // Escape and the window's close box ask to stop a run that goes on; after the

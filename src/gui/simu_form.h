@@ -2,17 +2,14 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
-#include <atomic>
 
-#include "compiler/model_records.h"
-#include "engine/run_control.h"
-#include "engine/run_loop.h"
+#include "gui/background_job.h"
 #include "output/output_row.h"
+#include "run/run_request.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QThread;
 class QTimer;
 
 namespace corvane {
@@ -22,21 +19,22 @@ class Prompts;
 // The status window of a run. The model runs on a thread of its own while the
 // window shows the period, the current time, the progress, the time spent and
 // the time left, so the window stays responsive and Stop answers at once; each
-// output row reaches the window's thread, in order, through rowWritten.
+// output row reaches the window's thread, in order, through rowWritten. A run
+// that ends by an exception (out of memory) shows why; the rows so far stay.
 class TSimuForm : public QDialog {
   Q_OBJECT
 
  public:
-  // `model` is run from its initial state and holds the state the run left
-  // afterwards; it must not be touched while the window shows.
-  TSimuForm(CompiledModel& model, SolverChoice solver, Prompts& prompts,
-            QWidget* parent = nullptr);
-  ~TSimuForm() override;
+  // Runs the request (its receivers and progress are joined by the window's);
+  // `duration` is the simulation period, in hours, shown from the start.
+  TSimuForm(RunRequest request, double duration, Prompts& prompts, QWidget* parent = nullptr);
 
   // Starts the run and shows the window until the user closes it after the end.
   void runModal();
 
-  const RunResult& result() const { return result_; }
+  // How the run ended; `failure` is set when it ended by an exception.
+  const RunOutcome& outcome() const { return outcome_; }
+  const QString& failure() const;
 
  signals:
   // A row of the run, in the window's thread; its values are valid during the call.
@@ -52,16 +50,14 @@ class TSimuForm : public QDialog {
   void runFinished();
   void stopClick();
 
-  CompiledModel& model_;
-  SolverChoice solver_;
+  RunRequest request_;
   Prompts& prompts_;
-  std::atomic<bool> stop_{false};
-  RunResult result_;
+  RunOutcome outcome_;
+  BackgroundJob* job_;
   bool running_ = false;
   double fraction_ = 0;  // share of the run done, for the time left
   QElapsedTimer elapsed_;
   QElapsedTimer lastShown_;  // when the time and progress were last drawn
-  QThread* thread_ = nullptr;
   QTimer* clock_;
   QLabel* Label3_;
   QLabel* Label4_;

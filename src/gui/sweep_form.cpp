@@ -45,7 +45,8 @@ QString FaultText(const fs::path& file, const Status& status) {
 fs::path TSweepForm::DefaultFolder(const fs::path& sweepFile) {
   std::string name = sweepFile.stem().string();  // "room.sweep" of "room.sweep.toml"
   const std::string suffix = ".sweep";
-  if (name.size() > suffix.size() && name.ends_with(suffix)) name.resize(name.size() - suffix.size());
+  if (name.size() > suffix.size() && name.ends_with(suffix))
+    name.resize(name.size() - suffix.size());
   return sweepFile.parent_path() / (name + " sweep");
 }
 
@@ -54,7 +55,8 @@ TSweepForm::TSweepForm(fs::path sweepFile, SweepWindowSettings settings, Prompts
     : QDialog(parent),
       sweepFile_(fs::absolute(sweepFile)),
       settings_(std::move(settings)),
-      prompts_(prompts) {
+      prompts_(prompts),
+      job_(new BackgroundJob(this)) {
   setObjectName("TSweepForm");
   setWindowTitle("Parameter Sweep - " + Q(sweepFile_.filename().string()));
 
@@ -86,8 +88,8 @@ TSweepForm::TSweepForm(fs::path sweepFile, SweepWindowSettings settings, Prompts
   results_->addTab(plot_, "Median and 5-95 % band over time");
   results_->addTab(sensitivity_, "Which inputs drive it");
 
-  run_ = Button("RunButton", "Run", "Plan the variants, run them here and gather their results",
-                this);
+  run_ =
+      Button("RunButton", "Run", "Plan the variants, run them here and gather their results", this);
   run_->setDefault(true);
   connect(run_, &QPushButton::clicked, this, &TSweepForm::runClick);
   stopButton_ = Button("StopButton", "Stop", "Stop after the variants that are running", this);
@@ -110,13 +112,6 @@ TSweepForm::TSweepForm(fs::path sweepFile, SweepWindowSettings settings, Prompts
   setRunning(false);
   resize(960, 680);
   CentreOnScreen(this);
-}
-
-TSweepForm::~TSweepForm() {
-  if (thread_) {
-    stop_ = true;
-    thread_->wait();
-  }
 }
 
 QWidget* TSweepForm::newSettingsBox() {
@@ -161,11 +156,6 @@ void TSweepForm::chooseFolder() {
     folder_->setText(Q(folder->string()));
 }
 
-template <typename Show>
-void TSweepForm::inWindow(Show show) {
-  QMetaObject::invokeMethod(this, show, Qt::QueuedConnection);
-}
-
 void TSweepForm::runClick() {
   const QString folder = folder_->text().trimmed();
   if (folder.isEmpty()) {
@@ -181,13 +171,12 @@ void TSweepForm::runClick() {
                                     jobs_->value()};
   LocalSweepProgress progress;
   progress.planned = [this](int variants, int toRun) {
-    inWindow([this, variants, toRun] { planned(variants, toRun); });
+    job_->post([this, variants, toRun] { planned(variants, toRun); });
   };
   progress.ran = [this](int done, int toRun) {
-    inWindow([this, done, toRun] { ran(done, toRun); });
+    job_->post([this, done, toRun] { ran(done, toRun); });
   };
 
-  stop_ = false;
   outcome_ = {};
   column_->clear();
   plot_->setRecorder(nullptr);
@@ -198,12 +187,11 @@ void TSweepForm::runClick() {
   showStatus("Planning the variants...");
   setRunning(true);
   clock_.start();
-  thread_ = QThread::create([this, settings, labelled, progress] {
-    outcome_ = RunLocalSweep(settings, labelled, stop_, progress);
+  connect(job_, &BackgroundJob::finished, this, &TSweepForm::sweepFinished, Qt::UniqueConnection);
+  job_->start([this, settings, labelled, progress](const std::atomic<bool>& stop) {
+    LocalSweepOutcome outcome = settings_.runner(settings, labelled, stop, progress);
+    job_->post([this, outcome = std::move(outcome)]() mutable { outcome_ = std::move(outcome); });
   });
-  thread_->setParent(this);
-  connect(thread_, &QThread::finished, this, &TSweepForm::sweepFinished);
-  thread_->start();
 }
 
 void TSweepForm::planned(int variants, int toRun) {
@@ -224,22 +212,26 @@ void TSweepForm::planned(int variants, int toRun) {
 
 void TSweepForm::ran(int done, int toRun) {
   progress_->setValue(done);
-  if (stop_) return;  // the status says it is stopping
+  if (job_->stopRequested()) return;  // the status says it is stopping
   const double elapsed = clock_.elapsed() / 1000.0;
-  QString text = QString("%1 of %2 variants run, %3 elapsed")
-                     .arg(done)
-                     .arg(toRun)
-                     .arg(Q(ClockText(elapsed)));
+  QString text =
+      QString("%1 of %2 variants run, %3 elapsed").arg(done).arg(toRun).arg(Q(ClockText(elapsed)));
   if (done > 0 && done < toRun)
     text += ", about " + Q(ClockText(elapsed * (toRun - done) / done)) + " left";
   showStatus(done < toRun ? text : text + ". Gathering the results...");
 }
 
 void TSweepForm::sweepFinished() {
-  thread_->wait();
-  delete thread_;
-  thread_ = nullptr;
   setRunning(false);
+  if (!job_->failure().isEmpty()) {
+    // What ran so far stays in the sweep's folder; Run again resumes.
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    const QString message = "The sweep ended by an error: " + job_->failure() + ".";
+    showStatus(message + " Run again to go on.");
+    prompts_.showError(S(message));
+    return;
+  }
   if (const std::optional<PlanFault>& fault = outcome_.planFault) {
     progress_->setRange(0, 1);
     progress_->setValue(0);
@@ -304,9 +296,8 @@ void TSweepForm::showColumn(int index) {
   plot_->setRecorder(&shown_);
   plot_->setColumnTicked(table, 0, true);
   plot_->setBand(table, 0, 1, 2, "5-95 % band");
-  plot_->chart()->setTitle(QString("%1 over %2 variants")
-                               .arg(Q(column.header))
-                               .arg(outcome_.gather.complete));
+  plot_->chart()->setTitle(
+      QString("%1 over %2 variants").arg(Q(column.header)).arg(outcome_.gather.complete));
   QString baseName = Q(header.name + " sweep");
   baseName.replace('/', '-');
   plot_->setSaveLocation(Q(fs::absolute(S(folder_->text())).string()), baseName);
@@ -316,10 +307,10 @@ void TSweepForm::showColumn(int index) {
 }
 
 void TSweepForm::stopClick() {
-  if (!running() || stop_) return;
+  if (!running() || job_->stopRequested()) return;
   QApplication::beep();
   if (!prompts_.confirm(kStopSweepQuestion)) return;
-  stop_ = true;
+  job_->requestStop();
   stopButton_->setEnabled(false);
   showStatus("Stopping after the variants that are running...");
 }

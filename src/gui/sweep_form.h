@@ -11,7 +11,9 @@
 #include <QElapsedTimer>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 
+#include "gui/background_job.h"
 #include "output/series_recorder.h"
 #include "sweep/local_sweep.h"
 
@@ -22,7 +24,6 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QThread;
 
 namespace corvane {
 
@@ -30,9 +31,16 @@ class Prompts;
 class TPlotView;
 class TSensitivityView;
 
+// How a sweep is run on this machine: RunLocalSweep, or a caller's own
+// around it (a test's, to see the window through a failure).
+using LocalSweepRunner =
+    std::function<LocalSweepOutcome(const LocalSweepSettings&, const ModelDocument&,
+                                    const std::atomic<bool>&, const LocalSweepProgress&)>;
+
 struct SweepWindowSettings {
   std::filesystem::path labelSet;  // the row labels by which the sweep names inputs
   std::filesystem::path cli;       // the corvane-cli that the plan's jobs.txt names
+  LocalSweepRunner runner = RunLocalSweep;
 };
 
 class TSweepForm : public QDialog {
@@ -41,12 +49,11 @@ class TSweepForm : public QDialog {
  public:
   TSweepForm(std::filesystem::path sweepFile, SweepWindowSettings settings, Prompts& prompts,
              QWidget* parent = nullptr);
-  ~TSweepForm() override;
 
   // The folder the results go to: beside the sweep file, named after it.
   static std::filesystem::path DefaultFolder(const std::filesystem::path& sweepFile);
 
-  bool running() const { return thread_ != nullptr; }
+  bool running() const { return job_->running(); }
   const LocalSweepOutcome& outcome() const { return outcome_; }
   // Plots the summarised column at `index` (of the last gathered results).
   void showColumn(int index);
@@ -65,17 +72,13 @@ class TSweepForm : public QDialog {
   void stopClick();
   void setRunning(bool running);
   void showStatus(const QString& text);
-  // Runs `show` in the window's thread.
-  template <typename Show>
-  void inWindow(Show show);
 
   std::filesystem::path sweepFile_;
   SweepWindowSettings settings_;
   Prompts& prompts_;
-  std::atomic<bool> stop_{false};
+  BackgroundJob* job_;
   LocalSweepOutcome outcome_;
   SeriesRecorder shown_;  // the plotted column's median and percentiles
-  QThread* thread_ = nullptr;
   QElapsedTimer clock_;
   QLineEdit* folder_;
   QPushButton* changeFolder_;

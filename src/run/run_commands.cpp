@@ -1,53 +1,48 @@
 #include "run/run_commands.h"
 
-#include "compiler/compile.h"
+#include "engine/run_control.h"
 #include "output/write_back.h"
-#include "run/run_job.h"
 
 namespace corvane {
 namespace {
 
-SpeedMode SpeedOf(RunCommand command) {
+SpeedChoice SpeedOf(RunCommand command) {
   switch (command) {
     case RunCommand::kRunSlow:
-      return SpeedMode::kSlow;
+      return SpeedChoice::kSlow;
     case RunCommand::kRunVerySlow:
-      return SpeedMode::kVerySlow;
+      return SpeedChoice::kVerySlow;
     default:
-      return SpeedMode::kNormal;
+      return SpeedChoice::kNormal;
   }
 }
 
 }  // namespace
 
-PreparedRun PrepareRun(const ModelDocument& document, RunCommand command, Prompts& prompts) {
+PreparedRun PrepareRun(const ModelDocument& document, const CompileResult& compiled,
+                       RunCommand command, Prompts& prompts) {
   PreparedRun prepared;
-  CompileResult compiled = CompileModel(document);
   if (!compiled.outcome.ok()) {
     prepared.fault = compiled.outcome;
     return prepared;
   }
-  prepared.speed = SpeedOf(command);
-  prepared.solver = command == RunCommand::kRunFast ? Solver::kBdf : Solver::kRkf45;
-  prepared.save = command == RunCommand::kRunAndSave;
   const model_t& model = compiled.compiled->model;
-  if (prepared.save && !CanWriteBack(model)) {
+  const bool save = command == RunCommand::kRunAndSave;
+  if (save && !CanWriteBack(model)) {
     prompts.showError(kNothingToWriteBack);
     return prepared;
   }
   if (command == RunCommand::kRun && NumericalDifficulty(model) &&
       !prompts.confirmWarning(kNumericalDifficultyWarning))
     return prepared;
-  prepared.compiled = std::move(compiled.compiled);
+  RunRequest request;
+  request.source = document;
+  request.solver = command == RunCommand::kRunFast ? Solver::kBdf : Solver::kRkf45;
+  request.speed = SpeedOf(command);
+  request.writeBack = save;
+  prepared.request = std::move(request);
+  prepared.duration = model.t1;
   return prepared;
-}
-
-std::optional<std::string> SaveRunState(const CompiledModel& model, const RunResult& result,
-                                        ModelDocument& document) {
-  const std::optional<double> time = WriteBackTime(result, model.model);
-  if (!time) return std::nullopt;
-  WriteBackState(model.model, model.y, document);
-  return WriteBackConfirmation(*time);
 }
 
 }  // namespace corvane

@@ -4,20 +4,6 @@
 
 namespace corvane {
 
-SpeedMode ChooseSpeed(SpeedChoice choice, const model_t& model) {
-  switch (choice) {
-    case SpeedChoice::kNormal:
-      return SpeedMode::kNormal;
-    case SpeedChoice::kSlow:
-      return SpeedMode::kSlow;
-    case SpeedChoice::kVerySlow:
-      return SpeedMode::kVerySlow;
-    case SpeedChoice::kAutomatic:
-      break;
-  }
-  return NumericalDifficulty(model) ? SpeedMode::kSlow : SpeedMode::kNormal;
-}
-
 RunResult RunModel(CompiledModel& model, const RunJob& job, const std::atomic<bool>& stop) {
   OutputRowBuilder rows(model.model, model.outputOptions);
   RunCallbacks callbacks;

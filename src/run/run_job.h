@@ -1,8 +1,8 @@
 #pragma once
 
-// One run of a compiled model, the way every caller runs one (the command
-// line, the batch, the window): the speed rule, the run loop, each output row
-// handed as numbers to the receivers, and which state is left to write back.
+// The run of a compiled model at the heart of every run request: the run loop,
+// each output row handed as numbers to the receivers, and which state is left
+// to write back.
 
 #include <atomic>
 #include <functional>
@@ -16,13 +16,10 @@
 
 namespace corvane {
 
-// How a caller asks for a speed: one of the three modes, or automatic.
+// How a caller asks for a speed: one of the three modes, or automatic (normal
+// speed, or slow speed for a model that looks numerically difficult: runs that
+// ask no one first, such as the command line and the batch, take the safe side).
 enum class SpeedChoice { kAutomatic, kNormal, kSlow, kVerySlow };
-
-// The speed mode of a run. Automatic is normal speed, or slow speed for a
-// model that looks numerically difficult (runs that ask no one first, such as
-// the command line and the batch, take the safe side).
-SpeedMode ChooseSpeed(SpeedChoice choice, const model_t& model);
 
 struct RunJob {
   SpeedMode speed = SpeedMode::kNormal;

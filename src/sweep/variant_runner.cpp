@@ -1,18 +1,12 @@
 #include "sweep/variant_runner.h"
 
 #include <algorithm>
-#include <exception>
 #include <fstream>
 #include <mutex>
 
+#include "common/exception_text.h"
 #include "common/parallel_for.h"
-#include "common/text_file.h"
-#include "compiler/compile.h"
-#include "document/model_file.h"
-#include "output/output_row_builder.h"
-#include "output/series_recorder.h"
-#include "run/run_csv_files.h"
-#include "run/run_job.h"
+#include "run/run_request.h"
 
 namespace corvane {
 namespace {
@@ -27,44 +21,36 @@ std::string StatusLine(const Status& status) {
 // The run of one variant; returns what its log is to hold.
 std::string RunAndLog(const VariantFiles& files, const ModelDocument& labelled,
                       const std::string& solverName) {
-  std::string bytes;
-  if (Status status = ReadFileBytes(files.model, bytes); !status.ok()) return StatusLine(status);
-  ModelDocument document = labelled;
-  if (Status status = ParseModel(bytes, document); !status.ok())
-    return files.model.string() + ": " +
-           (status.isIoFailure() ? status.detail() : status.text()) + '\n';
-  CompileResult compiled = CompileModel(document);
-  if (!compiled.outcome.ok()) {
-    std::string message = compiled.outcome.status.text();
-    std::replace(message.begin(), message.end(), '\r', '\n');
-    return message + '\n';
-  }
-  CompiledModel& model = *compiled.compiled;
-
-  // The speed rule of the command line's run: automatic for RKF45.
-  const Solver solver = solverName == "bdf" ? Solver::kBdf : Solver::kRkf45;
-  const SpeedMode speed = ChooseSpeed(
-      solver == Solver::kBdf ? SpeedChoice::kNormal : SpeedChoice::kAutomatic, model.model);
-  std::string log;
-  if (solver == Solver::kRkf45 && speed == SpeedMode::kSlow)
-    log = "This model might cause numerical difficulty: running at slow speed.\n";
-
-  SeriesRecorder series;
-  const OutputRowBuilder columns(model.model, model.outputOptions);
-  series.Reset(columns.concentrationColumns(), columns.fluxColumns());
-  const std::atomic<bool> never{false};  // a stopped sweep lets its running variants finish
-  const RunResult result = RunModel(model, RunJob{speed, {&series}, {}, solver}, never);
-  if (result.end == RunEnd::kNumericFailure)
-    return log + result.status.text() + " (after " + std::to_string(result.points) + " of " +
-           std::to_string(model.model.Np) + " output points; no CSV file written)\n" +
-           "the solver says: " + result.failure + '\n';
-  std::vector<std::filesystem::path> written;
+  RunRequest request;
+  request.source = ModelFileSource{files.model, &labelled};
+  request.solver = solverName == "bdf" ? Solver::kBdf : Solver::kRkf45;
   // Made durable with the other variants' files once the sweep has run them.
-  if (Status status = WriteFullPrecisionCsvFiles(series, files.model, files.model.parent_path(),
-                                                 written, Durability::kDeferred);
-      !status.ok())
-    log += StatusLine(status);
-  return log;
+  request.csv =
+      CsvTarget{files.model.parent_path(), CsvLayout::kFullPrecision, Durability::kDeferred};
+  std::string log;
+  request.started = [&log](const RunStart& start) {
+    if (start.slowForDifficulty) log = std::string(kSlowForDifficultyNote) + '\n';
+  };
+  const std::atomic<bool> never{false};  // a stopped sweep lets its running variants finish
+  const RunOutcome outcome = ExecuteRun(request, never);
+  switch (outcome.stage) {
+    case RunStage::kDone:
+      return log;
+    case RunStage::kFormat:
+    case RunStage::kParse:
+      return files.model.string() + ": " +
+             (outcome.status.isIoFailure() ? outcome.status.detail() : outcome.status.text()) +
+             '\n';
+    case RunStage::kCompile: {
+      std::string message = outcome.status.text();
+      std::replace(message.begin(), message.end(), '\r', '\n');
+      return message + '\n';
+    }
+    case RunStage::kRun:
+      return log + NumericFailureText(outcome) + '\n';
+    default:
+      return log + StatusLine(outcome.status);
+  }
 }
 
 }  // namespace
@@ -74,9 +60,9 @@ void RunVariant(const VariantFiles& files, const ModelDocument& labelled,
   std::string log;
   try {
     log = RunAndLog(files, labelled, solver);
-  } catch (const std::exception& error) {
+  } catch (...) {
     // Out of memory, above all: this variant fails, the sweep goes on.
-    log = std::string("the run failed: ") + error.what() + '\n';
+    log = "the run failed: " + CurrentExceptionText() + '\n';
   }
   // Written as the command line's standard error would be: always, so that an
   // earlier attempt's messages do not outlive it.

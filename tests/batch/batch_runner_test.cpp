@@ -130,7 +130,9 @@ TEST_F(BatchRunnerTest, AReadOnlyFolderFailsTheModelBeforeItRuns) {
 TEST_F(BatchRunnerTest, AFullDiskFailsTheModel) {
   const fs::path model = Model("m.svoc", SmallModel());
   ChildResult result = RunInChild(
-      [&] { return RunBatch({model}, {kLabels, 1}, stop_).entries[0]; },
+      [&] {
+        return RunBatch({model}, {kLabels, 1}, stop_).entries[0];
+      },
       {.fileSizeLimit = 200, .ignoreFileSizeSignal = true});
   EXPECT_EQ(result.output, PadFileName("m.svoc") + kCsvWriteError);
   EXPECT_FALSE(fs::exists(folder_ / "m.csv"));
@@ -149,6 +151,28 @@ TEST_F(BatchRunnerTest, ACsvFileOpenedDuringTheRunIsNotWrittenOver) {
   std::string earlier;
   ASSERT_TRUE(ReadFileBytes(folder_ / "m.csv", earlier).ok());
   EXPECT_EQ(earlier, "an earlier run");
+}
+
+// An exception in one model's run (memory, above all) fails that model with
+// its reason; the batch goes on with the others, also on parallel workers.
+TEST_F(BatchRunnerTest, AModelWhoseRunThrowsFailsAndTheBatchGoesOn) {
+  std::vector<fs::path> files;
+  for (const char* name : {"a.svoc", "b.svoc", "c.svoc"})
+    files.push_back(Model(name, SmallModel()));
+  for (int jobs : {1, 2}) {
+    BatchProgress progress;
+    progress.running = [](int index, const RunProgress& run) {
+      if (index == 1 && run.point == 3) throw std::bad_alloc();
+    };
+    BatchSummary summary = RunBatch(files, {kLabels, jobs}, stop_, progress);
+    EXPECT_FALSE(summary.interrupted);
+    EXPECT_EQ(summary.entries,
+              (std::vector<std::string>{PadFileName("a.svoc") + kSuccess,
+                                        PadFileName("b.svoc") + " = Fail (not enough memory)",
+                                        PadFileName("c.svoc") + kSuccess}))
+        << jobs;
+    EXPECT_FALSE(fs::exists(folder_ / "b.csv"));
+  }
 }
 
 TEST_F(BatchRunnerTest, StopDuringTheSecondFileEndsTheBatch) {

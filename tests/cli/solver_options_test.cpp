@@ -81,10 +81,12 @@ TEST_F(CliTest, BatchRunsItsModelsWithTheChosenSolver) {
   fs::remove(folder_ / "room(Rate).csv");
   const CliRun batch = Cli({"batch", model.string(), "--solver", "bdf"});
   ASSERT_EQ(batch.exitCode, 0) << batch.err;
-  // The same rows as the run with the stiff solver (the header lines hold the time).
-  const std::string rows = single.substr(single.find("time"));
-  const std::string batchRows = Bytes(folder_ / "room(Rate).csv");
-  EXPECT_EQ(batchRows.substr(batchRows.find("time")), rows);
+  // The same table as the run with the stiff solver, below the header lines
+  // (which hold the date and time of writing).
+  const std::string table = single.substr(single.find("\r\n\r\n"));
+  const std::string batchFile = Bytes(folder_ / "room(Rate).csv");
+  EXPECT_EQ(batchFile.substr(batchFile.find("\r\n\r\n")), table);
+  EXPECT_NE(table.find("\r\ntime,Glass\r\n"), std::string::npos) << table;
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "output/output_row_builder.h"
 #include "output/output_tables.h"
 #include "output/write_back.h"
-#include "run/run_job.h"
+#include "run/run_request.h"
 
 using namespace corvane;
 
@@ -70,9 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   callbacks.writeRows = [&](double t, const y_type& y) { tables.Receive(rows.Build(y, t)); };
   const BudgetedDerivatives derivatives(model.model);
   const std::atomic<bool> stop{false};
-  const RunResult result =
-      RunOutputIntervals(derivatives, model.model.Np, model.model.dt, model.y,
-                         ChooseSpeed(SpeedChoice::kAutomatic, model.model), callbacks, stop);
+  const RunResult result = RunOutputIntervals(derivatives, model.model.Np, model.model.dt, model.y,
+                                              RunSpeed(RunRequest{}, model.model), callbacks, stop);
   if (tables.hasConcentration()) CsvText(tables.concentration, "/fuzz/m.csv", "now");
   if (tables.hasFlux()) CsvText(tables.flux, "/fuzz/m(Rate).csv", "now");
   if (result.end == RunEnd::kCompleted && CanWriteBack(model.model)) {

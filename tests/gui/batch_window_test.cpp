@@ -88,7 +88,7 @@ class BatchWindowTest : public QObject {
   QStringList windowBatch(WindowFixture& window, const std::vector<fs::path>& files,
                           std::function<void(QWidget*)> during = {},
                           const char* command = "MI_RunBatch") {
-    if (!window.form->commands().NothingToSave())
+    if (!window.form->session().NothingToSave())
       window.prompts.answers.push_back(Answer::No);  // "Save current model?"
     window.prompts.fileLists.push_back(files);
     window.prompts.answers.push_back(Answer::Yes);  // the confirmation
@@ -133,7 +133,7 @@ class BatchWindowTest : public QObject {
     // The window holds the last model the batch opened, with its tables
     // (none: its CSV file was held open, so it did not run).
     QVERIFY(window.form->windowTitle().endsWith("held open.svoc"));
-    QCOMPARE(window.form->commands().ModelFname(), files[2]);
+    QCOMPARE(window.form->session().ModelFname(), files[2]);
 
     fs::remove(folder / "good.csv");
     QCOMPARE(Undated(report), Undated(CliBatch(files)));
@@ -156,7 +156,7 @@ class BatchWindowTest : public QObject {
     const std::vector<fs::path> files = {Model(folder, "first.svoc", AmbientRoom("0.01")),
                                          Model(folder, "last.svoc", AmbientRoom("0.02"))};
     windowBatch(window, files);
-    QCOMPARE(window.form->commands().ModelFname(), files[1]);
+    QCOMPARE(window.form->session().ModelFname(), files[1]);
     QCOMPARE(window.form->document().duration, std::string("0.02"));
     auto* grid = window.find<QTableWidget>("Grid_O");
     QVERIFY(grid->rowCount() > 1000);

@@ -251,7 +251,7 @@ class CalculatorsTest : public QObject {
   void addToModelMakesPulseClassesOfATemplate() {
     WindowFixture window;
     QVERIFY(window.start());
-    ModelDocument& document = window.form->document();
+    ModelDocument& document = window.form->session().edit();
     AddComponent(document, TableId::APM2,
                  {"", "Soot", "Langmuir", "Constant", "0.5", "1e9", "0", "3.6", "0.1", "1.2", "0.2",
                   "n.a.", "n.a.", "n.a."});
@@ -314,7 +314,7 @@ class CalculatorsTest : public QObject {
   void addToModelRefusesBeyondTheLimit() {
     WindowFixture window;
     QVERIFY(window.start());
-    ModelDocument& document = window.form->document();
+    ModelDocument& document = window.form->session().edit();
     for (int k = 0; k < 5; ++k)
       AddComponent(document, TableId::APM1,
                    {"", "PM " + std::to_string(k), "Constant", "0.1", "1e9", "0", "1e9", "1e-10",

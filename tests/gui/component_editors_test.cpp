@@ -366,7 +366,7 @@ class ComponentEditorsTest : public QObject {
     QVERIFY(window.prompts.errors.empty());
     for (const ComponentTable& table : window.form->document().tables)
       QCOMPARE(table.c_avail, 2);
-    window.form->document().outputTypes = {"0) Concentration in room air (gas phase), ug/m³"};
+    window.form->session().edit().outputTypes = {"0) Concentration in room air (gas phase), ug/m³"};
 
     const std::filesystem::path first = window.folder / "every kind.svoc";
     window.prompts.files = {first};

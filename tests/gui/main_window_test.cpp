@@ -229,7 +229,7 @@ class MainWindowTest : public QObject {
     QTest::keyClicks(window.find<QLineEdit>("Edit_V0"), "30");
     QTest::keyClicks(window.find<QLineEdit>("Edit_N0"), "0.5");
     window.find<QLineEdit>("Edit_Air0")->setText("1");
-    window.form->document().outputTypes = {"0) Concentration in room air (gas phase), ug/m³"};
+    window.form->session().edit().outputTypes = {"0) Concentration in room air (gas phase), ug/m³"};
     window.find<QAction>("SB_Comp")->trigger();
     QCOMPARE(window.prompts.informations, std::vector<std::string>{kCompilationSuccessful});
 

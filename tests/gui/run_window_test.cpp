@@ -181,7 +181,7 @@ class RunWindowTest : public QObject {
     window.form->openModelFile(WriteModelFile(window.folder, "tiny.svoc", document));
     StringGrid before(2, 3);
     before.setCell(0, 0, "earlier");
-    window.form->commands().output.concentration = before;
+    window.form->session().output().concentration = before;
     window.form->showOutputTables();
     window.prompts.answers = {Answer::No};
     window.find<QAction>("SB_Simu")->trigger();
@@ -353,7 +353,7 @@ class RunWindowTest : public QObject {
   void theOutputOptionsEditorKeepsItsListOnCancel() {
     WindowFixture window;
     QVERIFY(window.start());
-    window.form->document().outputTypes = {"0) Concentration in room air"};
+    window.form->session().edit().outputTypes = {"0) Concentration in room air"};
     WhenModal([](QWidget* dialog) {
       auto* chosen = dialog->findChild<QListWidget*>("ListBox2");
       QCOMPARE(chosen->count(), 1);

@@ -227,7 +227,7 @@ class TableCommandsTest : public QObject {
     for (int column = 0; column < 4; ++column)
       for (int row = 0; row < 5; ++row)
         output.setCell(column, row, std::to_string(column) + ":" + std::to_string(row));
-    window.form->commands().output.concentration = output;
+    window.form->session().output().concentration = output;
     window.form->showOutputTables();
     auto* grid = window.find<QTableWidget>("Grid_O");
     grid->setRangeSelected(QTableWidgetSelectionRange(2, 1, 3, 3), true);

@@ -171,7 +171,7 @@ class TableMendsTest : public QObject {
     prompts.pages = form.findChild<QTabWidget*>("PageControl1");
     form.findChild<QLineEdit*>("Edit_V0")->setText("30");
     form.findChild<QLineEdit*>("Edit_N0")->setText("0.5");
-    form.document().outputTypes = {"0) Concentration in room air (gas phase), ug/m³"};
+    form.session().edit().outputTypes = {"0) Concentration in room air (gas phase), ug/m³"};
     form.findChild<QWidget*>("RadioGroup_NN")
         ->findChildren<QRadioButton*>()
         .at(1)

@@ -11,6 +11,7 @@
 #include "output/write_back.h"
 #include "run/run_commands.h"
 #include "run/run_csv_files.h"
+#include "run/run_request.h"
 #include "shell/scripted_prompts.h"
 #include "support/model_builder.h"
 #include "support/temporary_folder.h"
@@ -28,10 +29,20 @@ CompiledModel RoomWithSink(int Np = 10) {
 TEST(RunJob, AutomaticSpeedIsSlowOnlyForADifficultModel) {
   CompiledModel easy = test::Room(30, 0.5, 1);
   CompiledModel difficult = test::Room(0.0005, 20, 1);  // tiny, strongly ventilated room
-  EXPECT_EQ(ChooseSpeed(SpeedChoice::kAutomatic, easy.model), SpeedMode::kNormal);
-  EXPECT_EQ(ChooseSpeed(SpeedChoice::kAutomatic, difficult.model), SpeedMode::kSlow);
-  EXPECT_EQ(ChooseSpeed(SpeedChoice::kNormal, difficult.model), SpeedMode::kNormal);
-  EXPECT_EQ(ChooseSpeed(SpeedChoice::kVerySlow, easy.model), SpeedMode::kVerySlow);
+  auto speed = [](SpeedChoice choice, Solver solver, bool writeBack, const CompiledModel& c) {
+    RunRequest request;
+    request.speed = choice;
+    request.solver = solver;
+    request.writeBack = writeBack;
+    return RunSpeed(request, c.model);
+  };
+  EXPECT_EQ(speed(SpeedChoice::kAutomatic, Solver::kRkf45, false, easy), SpeedMode::kNormal);
+  EXPECT_EQ(speed(SpeedChoice::kAutomatic, Solver::kRkf45, false, difficult), SpeedMode::kSlow);
+  EXPECT_EQ(speed(SpeedChoice::kNormal, Solver::kRkf45, false, difficult), SpeedMode::kNormal);
+  EXPECT_EQ(speed(SpeedChoice::kVerySlow, Solver::kRkf45, false, easy), SpeedMode::kVerySlow);
+  // A write-back runs at normal speed; the stiff solver has no speeds.
+  EXPECT_EQ(speed(SpeedChoice::kAutomatic, Solver::kRkf45, true, difficult), SpeedMode::kNormal);
+  EXPECT_EQ(speed(SpeedChoice::kVerySlow, Solver::kBdf, false, easy), SpeedMode::kNormal);
 }
 
 // Every receiver gets the same rows: the text tables hold the numbers the
@@ -122,14 +133,17 @@ TEST_F(RunCsvFiles, BothWritersLeaveAFileOpenInAnotherProgramAsItWas) {
 // The run commands of the window, decided without a window.
 class RunCommands : public ::testing::Test {
  protected:
+  PreparedRun Prepare(const ModelDocument& document, RunCommand command) {
+    return PrepareRun(document, CompileModel(document), command, prompts);
+  }
   ScriptedPrompts prompts;
 };
 
 TEST_F(RunCommands, ACompileFaultComesBackWithItsPlaceAndNothingRuns) {
   ModelDocument document = ValidModel();
   document.roomVolume = "big";
-  const PreparedRun prepared = PrepareRun(document, RunCommand::kRun, prompts);
-  EXPECT_FALSE(prepared.compiled);
+  const PreparedRun prepared = Prepare(document, RunCommand::kRun);
+  EXPECT_FALSE(prepared.request);
   ASSERT_TRUE(prepared.fault);
   EXPECT_EQ(prepared.fault->location.control, "Edit_V0");
   EXPECT_NE(prepared.fault->status.text().find("Room volume"), std::string::npos);
@@ -139,8 +153,8 @@ TEST_F(RunCommands, ACompileFaultComesBackWithItsPlaceAndNothingRuns) {
 TEST_F(RunCommands, RunAndSaveIsRefusedForAModelWithNothingToWriteBack) {
   ModelDocument document = ValidModel();
   AddComponent(document, TableId::Src0, {"", "Spray", "2", "100", "n.a.", "n.a."});
-  const PreparedRun prepared = PrepareRun(document, RunCommand::kRunAndSave, prompts);
-  EXPECT_FALSE(prepared.compiled);
+  const PreparedRun prepared = Prepare(document, RunCommand::kRunAndSave);
+  EXPECT_FALSE(prepared.request);
   EXPECT_EQ(prompts.errors, std::vector<std::string>{kNothingToWriteBack});
 }
 
@@ -150,23 +164,23 @@ TEST_F(RunCommands, OnlyRunAtNormalSpeedAsksAboutNumericalDifficulty) {
   document.baseVentilation = "20";
 
   prompts.answers = {Answer::No};
-  EXPECT_FALSE(PrepareRun(document, RunCommand::kRun, prompts).compiled);
+  EXPECT_FALSE(Prepare(document, RunCommand::kRun).request);
   EXPECT_EQ(prompts.warnings, std::vector<std::string>{kNumericalDifficultyWarning});
 
   prompts.answers = {Answer::Yes};
-  const PreparedRun yes = PrepareRun(document, RunCommand::kRun, prompts);
-  ASSERT_TRUE(yes.compiled);
-  EXPECT_EQ(yes.speed, SpeedMode::kNormal);
+  const PreparedRun yes = Prepare(document, RunCommand::kRun);
+  ASSERT_TRUE(yes.request);
+  EXPECT_EQ(yes.request->speed, SpeedChoice::kNormal);
 
-  const PreparedRun slow = PrepareRun(document, RunCommand::kRunSlow, prompts);
-  ASSERT_TRUE(slow.compiled);
-  EXPECT_EQ(slow.speed, SpeedMode::kSlow);
-  EXPECT_EQ(slow.solver, Solver::kRkf45);
+  const PreparedRun slow = Prepare(document, RunCommand::kRunSlow);
+  ASSERT_TRUE(slow.request);
+  EXPECT_EQ(slow.request->speed, SpeedChoice::kSlow);
+  EXPECT_EQ(slow.request->solver, Solver::kRkf45);
 
   // Run fast takes the stiff solver, which needs no warning.
-  const PreparedRun fast = PrepareRun(document, RunCommand::kRunFast, prompts);
-  ASSERT_TRUE(fast.compiled);
-  EXPECT_EQ(fast.solver, Solver::kBdf);
+  const PreparedRun fast = Prepare(document, RunCommand::kRunFast);
+  ASSERT_TRUE(fast.request);
+  EXPECT_EQ(fast.request->solver, Solver::kBdf);
   EXPECT_EQ(prompts.warnings.size(), 2u);
   EXPECT_TRUE(prompts.allUsed());
 }
@@ -174,25 +188,18 @@ TEST_F(RunCommands, OnlyRunAtNormalSpeedAsksAboutNumericalDifficulty) {
 TEST_F(RunCommands, RunAndSaveWritesTheStoppedStateBackAndNamesItsTime) {
   ModelDocument document = ValidModel();
   AddComponent(document, TableId::KD, Layer("S", "Floor"));
-  PreparedRun prepared = PrepareRun(document, RunCommand::kRunAndSave, prompts);
-  ASSERT_TRUE(prepared.compiled);
-  ASSERT_TRUE(prepared.save);
-  CompiledModel& c = *prepared.compiled;
+  PreparedRun prepared = Prepare(document, RunCommand::kRunAndSave);
+  ASSERT_TRUE(prepared.request);
+  ASSERT_TRUE(prepared.request->writeBack);
 
   std::atomic<bool> stop{false};
-  RunJob job{prepared.speed, {}, [&](const RunProgress& p) { stop = p.point == 3; }};
-  const RunResult result = RunModel(c, job, stop);
-  ASSERT_EQ(result.end, RunEnd::kStopped);
-
-  const std::optional<std::string> confirmation = SaveRunState(c, result, document);
-  ASSERT_TRUE(confirmation);
-  EXPECT_EQ(*confirmation, WriteBackConfirmation(result.t));
-  EXPECT_NEAR(result.t, 3 * c.model.dt, 1e-9);
-  EXPECT_EQ(document.airInitial, FormatExponent(c.y[0], 4, 2));
-
-  RunResult failed = result;
-  failed.end = RunEnd::kNumericFailure;
-  EXPECT_FALSE(SaveRunState(c, failed, document));
+  prepared.request->progress = [&](const RunProgress& p) { stop = p.point == 3; };
+  const RunOutcome outcome = ExecuteRun(*prepared.request, stop);
+  ASSERT_EQ(outcome.kind, RunOutcomeKind::kStopped);
+  ASSERT_TRUE(outcome.writtenBackAt);
+  EXPECT_EQ(*outcome.writtenBackAt, outcome.run.t);
+  EXPECT_NEAR(outcome.run.t, 3 * outcome.model->model.dt, 1e-9);
+  EXPECT_EQ(outcome.document.airInitial, FormatExponent(outcome.model->y[0], 4, 2));
 }
 
 }  // namespace

@@ -1,12 +1,22 @@
 #pragma once
 
+// What the window has open, in one place and without Qt: the model document
+// with its file, revision and modified flag; the folders, display mode, work
+// folder and save dialog around it; the model commands of the File and
+// Utilities menus; the last compile; and the last run's tables and series.
+// A window adapter announces the changes to the views.
+
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "common/status.h"
+#include "compiler/compile.h"
 #include "document/model_document.h"
-#include "document/string_grid.h"
 #include "output/output_tables.h"
+#include "output/series_recorder.h"
 #include "shell/folders.h"
 #include "shell/prompts.h"
 
@@ -32,12 +42,30 @@ enum class CommandOutcome {
   ModelLoaded,    // a model was loaded: every page returns to its first sub-page
 };
 
-// The current model's file, the folders and dialogs around it, and the model
-// commands of the File and Utilities menus. The document is the model in the
-// window; the window keeps it up to date as the user types.
-class ModelCommands {
+// What changed in the session, for whoever shows it.
+enum class SessionChange {
+  kDocument,  // the document was replaced or edited
+  kFile,      // the model's file or caption
+  kModified,  // the modified flag
+  kOutput,    // the last run's tables and series
+};
+
+class Session {
  public:
-  ModelCommands(ModelDocument& document, Prompts& prompts);
+  explicit Session(Prompts& prompts);
+
+  // --- The model
+
+  const ModelDocument& document() const { return document_; }
+  // The document for an edit: counts a new revision and marks the model
+  // modified. Every change of the model goes through here.
+  ModelDocument& edit();
+  // Counts every change of the document, loads included.
+  std::uint64_t revision() const { return revision_; }
+  // Changed since it was last opened, created or saved.
+  bool modified() const { return modified_; }
+
+  // --- The model commands
 
   // The start-up after the title screen: display mode, row labels, the new model
   // from the template and the work folder. A failure is returned with the text
@@ -68,27 +96,54 @@ class ModelCommands {
   bool NothingToSave() const;
 
   // Clears the tables and reads a model file into them; the failure's text is
-  // shown and kept in ErrStr. Used by the open commands and the batch runner.
+  // shown and kept in ErrStr. Used by the open commands.
   bool OpenModelFile(const std::filesystem::path& path);
 
   const Folders& folders() const { return folders_; }
   int displayMode() const { return displayMode_; }
+  // The row labels and output catalogue of the display mode.
+  std::filesystem::path labelSet() const { return folders_.labelSet(displayMode_); }
   const std::filesystem::path& workFolder() const { return workFolder_; }
   const std::filesystem::path& ModelFname() const { return ModelFname_; }
   const std::string& caption() const { return caption_; }
   const std::string& ErrStr() const { return ErrStr_; }
   const FileDialogState& saveDialog() const { return saveDialog_; }
 
-  // The output tables of the last run (concentrations and mass fluxes).
-  OutputTables output;
+  // --- The compile and the last run
+
+  // The compile of the document as it stands: the last one again when the
+  // document has not changed since.
+  const CompileResult& Compile();
+
+  // The last run's text tables and rows as numbers; a run in the window fills
+  // them as its rows come in.
+  OutputTables& output() { return output_; }
+  const OutputTables& output() const { return output_; }
+  SeriesRecorder& series() { return series_; }
+  // Lays both out, empty, for a run of the compiled model.
+  void StartRunOutput(const CompiledModel& compiled);
+  // Takes the tables of a run made elsewhere (the last model of a batch).
+  void TakeRunOutput(OutputTables tables);
+
+  // Who is told of each change; one observer, the window's adapter.
+  void setObserver(std::function<void(SessionChange)> observer) { observer_ = std::move(observer); }
 
  private:
   // Empties the tables and output tables and reloads the row labels.
   Status ClearTables();
+  // Clears the tables and reads the template model into them.
+  CommandOutcome LoadTemplate();
+  void ClearRunOutput();
   // Writes the model to a chosen file and brings the shell up to date with it.
   void WriteAndRecord(const std::filesystem::path& path, const std::string& caption);
+  // A new document was loaded (or cleared): a new revision, not modified.
+  void loaded();
+  void setModified(bool modified);
+  void announce(SessionChange change) const;
 
-  ModelDocument& document_;
+  ModelDocument document_;
+  std::uint64_t revision_ = 0;
+  bool modified_ = false;
   Prompts& prompts_;
   Folders folders_;
   int displayMode_ = 0;
@@ -98,6 +153,11 @@ class ModelCommands {
   std::string ErrStr_ = "OK";
   bool FirstNew_ = false;
   FileDialogState saveDialog_{"Save Model", {}, "Model1"};
+  std::optional<CompileResult> compiled_;
+  std::uint64_t compiledRevision_ = 0;
+  OutputTables output_;
+  SeriesRecorder series_;
+  std::function<void(SessionChange)> observer_;
 };
 
 }  // namespace corvane

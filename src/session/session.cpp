@@ -1,10 +1,11 @@
-#include "shell/model_commands.h"
+#include "session/session.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "common/text_encoding.h"
 #include "document/model_file.h"
+#include "output/output_row_builder.h"
 #include "shell/display_mode.h"
 #include "shell/open_model.h"
 #include "shell/recent_files.h"
@@ -40,16 +41,58 @@ fs::path WithModelExtension(const fs::path& chosen) {
   return name + ".svoc";
 }
 
-ModelCommands::ModelCommands(ModelDocument& document, Prompts& prompts)
-    : document_(document), prompts_(prompts) {}
+Session::Session(Prompts& prompts) : prompts_(prompts) {}
 
-Status ModelCommands::StartUp(const Folders& folders) {
+ModelDocument& Session::edit() {
+  ++revision_;
+  setModified(true);
+  announce(SessionChange::kDocument);
+  return document_;
+}
+
+void Session::loaded() {
+  ++revision_;
+  setModified(false);
+  announce(SessionChange::kDocument);
+}
+
+void Session::setModified(bool modified) {
+  if (modified_ == modified) return;
+  modified_ = modified;
+  announce(SessionChange::kModified);
+}
+
+void Session::announce(SessionChange change) const {
+  if (observer_) observer_(change);
+}
+
+const CompileResult& Session::Compile() {
+  if (!compiled_ || compiledRevision_ != revision_) {
+    compiled_ = CompileModel(document_);
+    compiledRevision_ = revision_;
+  }
+  return *compiled_;
+}
+
+void Session::StartRunOutput(const CompiledModel& compiled) {
+  output_.Layout(compiled.model, compiled.outputOptions);
+  const OutputRowBuilder columns(compiled.model, compiled.outputOptions);
+  series_.Reset(columns.concentrationColumns(), columns.fluxColumns());
+  announce(SessionChange::kOutput);
+}
+
+void Session::TakeRunOutput(OutputTables tables) {
+  output_ = std::move(tables);
+  series_.Reset({}, {});
+  announce(SessionChange::kOutput);
+}
+
+Status Session::StartUp(const Folders& folders) {
   folders_ = folders;
   caption_ = kCaptionPrefix;
   if (Status status = ReadDisplayMode(folders_.displayModeFile(), displayMode_); !status.ok())
     return status;
-  if (Status status = LoadRowLabels(document_, folders_.labelSet(displayMode_)); !status.ok())
-    return status;
+  if (Status status = LoadRowLabels(document_, labelSet()); !status.ok()) return status;
   FirstNew_ = true;
   New();
   FirstNew_ = false;
@@ -58,12 +101,12 @@ Status ModelCommands::StartUp(const Folders& folders) {
   return Status::Ok();
 }
 
-bool ModelCommands::NothingToSave() const {
+bool Session::NothingToSave() const {
   return FileName(ModelFname_) == kNewModelFile && Trim(document_.roomVolume).empty() &&
          Trim(document_.baseVentilation).empty();
 }
 
-bool ModelCommands::AskToSave() {
+bool Session::AskToSave() {
   if (NothingToSave()) return true;
   switch (prompts_.askYesNoCancel(kSaveQuestion)) {
     case Answer::Cancel:
@@ -77,14 +120,26 @@ bool ModelCommands::AskToSave() {
   return true;
 }
 
-Status ModelCommands::ClearTables() {
-  document_.clearTables();
-  output = OutputTables{};
-  return LoadRowLabels(document_, folders_.labelSet(displayMode_));
+void Session::ClearRunOutput() {
+  output_ = OutputTables{};
+  series_.Reset({}, {});
+  announce(SessionChange::kOutput);
 }
 
-CommandOutcome ModelCommands::New() {
+Status Session::ClearTables() {
+  document_.clearTables();
+  ClearRunOutput();
+  return LoadRowLabels(document_, labelSet());
+}
+
+CommandOutcome Session::New() {
   if (!FirstNew_ && !AskToSave()) return CommandOutcome::Unchanged;
+  const CommandOutcome outcome = LoadTemplate();
+  loaded();
+  return outcome;
+}
+
+CommandOutcome Session::LoadTemplate() {
   if (Status status = ClearTables(); !status.ok()) {
     prompts_.showError(status.text());
     return CommandOutcome::TablesCleared;
@@ -100,12 +155,14 @@ CommandOutcome ModelCommands::New() {
   caption_ = ModelCaption(ModelFname_);
   saveDialog_.fileName =
       workFolder_.empty() ? std::string(kNewModelFile) : (workFolder_ / kNewModelFile).string();
+  announce(SessionChange::kFile);
   return CommandOutcome::ModelLoaded;
 }
 
-bool ModelCommands::OpenModelFile(const fs::path& path) {
-  output = OutputTables{};
-  Status status = OpenModelDocument(document_, path, folders_.labelSet(displayMode_));
+bool Session::OpenModelFile(const fs::path& path) {
+  ClearRunOutput();
+  Status status = OpenModelDocument(document_, path, labelSet());
+  loaded();
   ErrStr_ = status.text();
   if (!status.ok()) {
     prompts_.showError(ErrStr_);
@@ -116,32 +173,34 @@ bool ModelCommands::OpenModelFile(const fs::path& path) {
   return true;
 }
 
-CommandOutcome ModelCommands::Open() {
+CommandOutcome Session::Open() {
   if (!AskToSave()) return CommandOutcome::Unchanged;
   std::optional<fs::path> chosen = prompts_.chooseModelToOpen(workFolder_);
   if (!chosen) return CommandOutcome::Unchanged;
   return OpenGiven(*chosen);
 }
 
-CommandOutcome ModelCommands::OpenGiven(const fs::path& path) {
+CommandOutcome Session::OpenGiven(const fs::path& path) {
   fs::path file = fs::absolute(path);
   bool loaded = OpenModelFile(file);
   ModelFname_ = file;
   workFolder_ = file.parent_path();
+  announce(SessionChange::kFile);
   return loaded ? CommandOutcome::ModelLoaded : CommandOutcome::TablesCleared;
 }
 
-CommandOutcome ModelCommands::OpenDemo() {
+CommandOutcome Session::OpenDemo() {
   if (!AskToSave()) return CommandOutcome::Unchanged;
   std::optional<fs::path> chosen = prompts_.chooseModelToOpen(folders_.demos);
   if (!chosen) return CommandOutcome::Unchanged;
   bool loaded = OpenModelFile(*chosen);
   workFolder_ = folders_.demos;
   ModelFname_ = *chosen;
+  announce(SessionChange::kFile);
   return loaded ? CommandOutcome::ModelLoaded : CommandOutcome::TablesCleared;
 }
 
-CommandOutcome ModelCommands::OpenRecent() {
+CommandOutcome Session::OpenRecent() {
   std::vector<std::string> recent;
   if (!ReadRecentFiles(folders_.recentFilesFile(), recent).ok()) recent.clear();
   std::optional<fs::path> chosen = prompts_.chooseRecentFile(recent);
@@ -153,15 +212,16 @@ CommandOutcome ModelCommands::OpenRecent() {
   }
   bool loaded = OpenModelFile(*chosen);
   ModelFname_ = *chosen;
+  announce(SessionChange::kFile);
   return loaded ? CommandOutcome::ModelLoaded : CommandOutcome::TablesCleared;
 }
 
-CommandOutcome ModelCommands::OpenRecentAfterAsking() {
+CommandOutcome Session::OpenRecentAfterAsking() {
   if (!AskToSave()) return CommandOutcome::Unchanged;
   return OpenRecent();
 }
 
-void ModelCommands::Save() {
+void Session::Save() {
   saveDialog_.title = "Save current model";
   saveDialog_.fileName = FileName(ModelFname_);
   fs::path start =
@@ -178,7 +238,7 @@ void ModelCommands::Save() {
   WriteAndRecord(path, ModelCaption(path));
 }
 
-void ModelCommands::SaveAs() {
+void Session::SaveAs() {
   saveDialog_.title = "Save current model as";
   std::optional<fs::path> chosen = prompts_.chooseModelToSave(saveDialog_);
   if (!chosen) return;
@@ -189,25 +249,31 @@ void ModelCommands::SaveAs() {
   WriteAndRecord(*chosen, SaveAsCaption(*chosen));
 }
 
-void ModelCommands::WriteAndRecord(const fs::path& path, const std::string& caption) {
-  // A failed write is reported, and the commands go on as after a successful one.
-  if (!WriteModel(path, document_).ok()) prompts_.showError(kFileIoError);
+void Session::WriteAndRecord(const fs::path& path, const std::string& caption) {
+  // A failed write is reported, and the commands go on as after a successful
+  // one; only the model stays modified.
+  if (WriteModel(path, document_).ok())
+    setModified(false);
+  else
+    prompts_.showError(kFileIoError);
   workFolder_ = path.parent_path();
   caption_ = caption;
   if (Status status = UpdateRecentFiles(folders_.recentFilesFile(), path.string()); !status.ok()) {
     prompts_.showError(status.detail());
+    announce(SessionChange::kFile);
     return;
   }
   ModelFname_ = path;
+  announce(SessionChange::kFile);
 }
 
-void ModelCommands::RecordRecentFile() {
+void Session::RecordRecentFile() {
   if (Status status = UpdateRecentFiles(folders_.recentFilesFile(), ModelFname_.string());
       !status.ok())
     prompts_.showError(status.detail());
 }
 
-void ModelCommands::ChangeWorkFolder() {
+void Session::ChangeWorkFolder() {
   saveDialog_.title = "Change work folder";
   saveDialog_.folder = workFolder_;
   saveDialog_.fileName = FileName(ModelFname_);
@@ -217,11 +283,13 @@ void ModelCommands::ChangeWorkFolder() {
   if (prompts_.confirm("Change work folder to:\r" + folder.string())) workFolder_ = folder;
 }
 
-bool ModelCommands::ChangeDisplay() {
+bool Session::ChangeDisplay() {
   if (!prompts_.confirm(ChangeDisplayQuestion(displayMode_))) return false;
   displayMode_ = displayMode_ == kSuperscriptDisplay ? kPlainDisplay : kSuperscriptDisplay;
-  if (!ReplaceRowLabels(document_, folders_.labelSet(displayMode_)).ok())
-    prompts_.showError(kMissingSystemFiles);
+  // Other row labels: the model is the same, but messages that name rows change.
+  if (!ReplaceRowLabels(document_, labelSet()).ok()) prompts_.showError(kMissingSystemFiles);
+  ++revision_;
+  announce(SessionChange::kDocument);
   if (Status status = WriteDisplayMode(folders_.displayModeFile(), displayMode_); !status.ok())
     prompts_.showError(status.detail());
   return true;
