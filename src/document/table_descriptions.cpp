@@ -161,6 +161,27 @@ std::vector<RowDescription> APM3() {
   };
 }
 
+// Every empirical model with its three parameters, as the table holds them.
+std::vector<SourceType> MakeSourceTypes() {
+  return {
+      {"Ambient air",
+       {"ambient concentration (ug/m³)", "penetration factor (-), at most 1", "n.a."},
+       SecondParameter::AtMostOne},
+      {"Constant source (rate)",
+       {"emission rate (ug/h)", "shut-off time (h) or n.a.", "n.a."},
+       SecondParameter::ShutOff},
+      {"Constant source (concentration)",
+       {"concentration (ug/m³)", "shut-off time (h) or n.a.", "n.a."},
+       SecondParameter::ShutOff},
+      {"First-order decay",
+       {"initial emission rate (ug/h)", "first-order rate constant (1/h)", "n.a."}},
+      {"Power law", {"constant a", "constant b", "n.a."}},
+      {"Evaporation from liquid pool",
+       {"pool area (m²)", "gas-phase mass-transfer coefficient (m/h)",
+        "saturation concentration (ug/m³)"}},
+  };
+}
+
 // The film is what takes the compound up: a core as large as its particle
 // leaves no film, whose concentration is then a division by zero, and a larger
 // one is no particle at all.
@@ -184,6 +205,11 @@ const char* EntryNeeded(const RowDescription& row) {
     default:
       return nullptr;
   }
+}
+
+const std::vector<SourceType>& SourceTypes() {
+  static const std::vector<SourceType> types = MakeSourceTypes();
+  return types;
 }
 
 const TableDescription& DescriptionOf(TableId id) {

@@ -43,6 +43,23 @@ struct Src0Rows {
   enum : int { Name = kNameRow, Type, FirstParameter, Count = FirstParameter + 3 };
 };
 
+// The rule of an empirical source's second parameter beside the row's own.
+enum class SecondParameter {
+  Plain,
+  ShutOff,    // a shut-off time, or "n.a." for a source that never shuts off
+  AtMostOne,  // a penetration factor: at most 1
+};
+
+// What the type row of an empirical source means: type n is entry n - 1, its
+// model and its three parameters with units. The editor offers types 1 to 5;
+// the sixth only comes from model files.
+struct SourceType {
+  const char* name;
+  const char* parameters[3];
+  SecondParameter second = SecondParameter::Plain;
+};
+const std::vector<SourceType>& SourceTypes();
+
 // Grid_SK2: one Langmuir or Freundlich surface sink per column.
 struct SinkRows {
   enum : int { Name = kNameRow, Model, Area, Adsorption, Desorption, Initial, Alpha, Beta, Count };
