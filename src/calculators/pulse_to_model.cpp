@@ -32,8 +32,6 @@ PulseRows PulseRowsOf(TableId id) {
   }
 }
 
-constexpr const char* kPulseMode = "Pulse";
-
 bool NameIsTaken(const ComponentTable& table, const std::string& name) {
   for (int column = 1; column < table.c_avail; ++column)
     if (EqualIgnoringCase(table.name(column), name)) return true;
@@ -111,7 +109,7 @@ Status AddScheduleToModel(ModelDocument& document, ParticleClassRef ref,
       table.grid.setCell(column, row, table.grid.cell(source, row));
     table.grid.setCell(column, kHeaderRow, std::to_string(column));
     table.grid.setCell(column, kNameRow, name);
-    table.grid.setCell(column, rows.releaseMode, kPulseMode);
+    table.grid.setCell(column, rows.releaseMode, kPulseRelease);
     table.grid.setCell(column, rows.number, schedule.concentrationTexts[pulse]);
     table.grid.setCell(column, rows.pulseTime, schedule.timeTexts[pulse]);
     ++table.c_avail;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "document/number_test.h"
@@ -41,6 +42,23 @@ inline constexpr int kLayerSlices = 10;
 struct Src0Rows {
   enum : int { Name = kNameRow, Type, FirstParameter, Count = FirstParameter + 3 };
 };
+
+// The rule of an empirical source's second parameter beside the row's own.
+enum class SecondParameter {
+  Plain,
+  ShutOff,    // a shut-off time, or "n.a." for a source that never shuts off
+  AtMostOne,  // a penetration factor: at most 1
+};
+
+// What the type row of an empirical source means: type n is entry n - 1, its
+// model and its three parameters with units. The editor offers types 1 to 5;
+// the sixth only comes from model files.
+struct SourceType {
+  const char* name;
+  const char* parameters[3];
+  SecondParameter second = SecondParameter::Plain;
+};
+const std::vector<SourceType>& SourceTypes();
 
 // Grid_SK2: one Langmuir or Freundlich surface sink per column.
 struct SinkRows {
@@ -137,25 +155,76 @@ struct APM3Rows {
   };
 };
 
+// The entries of the list rows, as the table stores them.
+inline constexpr const char* kLangmuirModel = "Langmuir";
+inline constexpr const char* kFreundlichModel = "Freundlich";
+inline constexpr const char* kConstantRelease = "Constant";
+inline constexpr const char* kPulseRelease = "Pulse";
+
+// How a stored text picks an entry of a list: as the whole text, or by its
+// first character ("C" for "Constant").
+enum class ListMatch { WholeText, FirstCharacter };
+
+// Whether `stored` picks `entry` the way `match` says.
+bool Picks(const std::string& stored, const std::string& entry, ListMatch match);
+
+// A row that holds an entry of a list: the entries in the order its editor
+// offers them, and how the editor picks one again from a stored text (the
+// compiler reads every list cell by its first character).
+struct RowList {
+  std::vector<std::string> entries;
+  ListMatch match = ListMatch::FirstCharacter;
+};
+
 // What "n.a." means where it may stand in a row.
 enum class NotApplicable {
   Never,           // the row always holds a value
-  MeansNone,       // no removal, no shut-off, no pulse, or a parameter the model does not use
-  FreundlichOnly,  // read only for the Freundlich model; "n.a." otherwise
+  MeansNone,       // no removal, no shut-off, or a parameter the model does not use
+  FreundlichOnly,  // applies only to the Freundlich model; "n.a." otherwise
+  PulseOnly,       // applies only to a pulse release; "n.a." for a constant one
 };
 
 // One row of a component table: what it holds, its unit ("" for none), the
 // input-value check its editor gives it (0 for a name, a list or a header),
-// and what "n.a." means there.
+// what "n.a." means there, whether its value must stay below one (a diffusion
+// coefficient, in m²/h), and for a list row its entries.
 struct RowDescription {
   int row;
   const char* content;
   const char* unit;
   int demands;
   NotApplicable notApplicable = NotApplicable::Never;
+  bool belowOne = false;
+  RowList list = {};
+
+  bool isList() const { return !list.entries.empty(); }
 };
+
+// The list entry a row needs picked in its column to apply ("Freundlich",
+// "Pulse"); nullptr for a row that always applies.
+const char* EntryNeeded(const RowDescription& row);
+
+// A rule between two rows of a column: the value in `row` must be smaller than
+// the value in `largerRow`; `message` says so when it is not.
+struct SmallerThan {
+  int row;
+  int largerRow;
+  const char* message;
+};
+
+// One description per component table: every row, row 0 first, and the rules
+// between rows, checked after every row's own rules.
+struct TableDescription {
+  std::vector<RowDescription> rows;
+  std::vector<SmallerThan> smallerThan = {};
+};
+
+const TableDescription& DescriptionOf(TableId id);
 
 // Every row of a table, row 0 first.
 const std::vector<RowDescription>& RowsOf(TableId id);
+
+// The row of a table whose list holds `entry`; -1 when none does.
+int ListRowHolding(TableId id, const std::string& entry);
 
 }  // namespace corvane

@@ -2,7 +2,7 @@
 
 #include "common/text_encoding.h"
 #include "document/number_test.h"
-#include "editors/component_editors.h"
+#include "editors/column_editor.h"
 #include "editors/diffusional_editor.h"
 #include "editors/empirical_source_editor.h"
 #include "shell/table_commands.h"
@@ -41,39 +41,38 @@ ColumnFault CheckEmpirical(const ComponentTable& table, int column) {
   return AtRow(outcome, row);
 }
 
-// The layout as the table reads a list cell: by its first character ("C",
-// "Constant"), without the editor's demand that an entry be picked; the
-// compiler reports a cell that names no entry.
-ColumnEditorLayout AsTableReadsLists(ColumnEditorLayout layout) {
-  for (EditorRow& row : layout.rows)
-    if (row.isList()) {
-      row.match = ListMatch::FirstCharacter;
-      row.unselectedMessage.clear();
-    }
-  return layout;
+double Value(const ComponentTable& table, int column, int row) {
+  return ParseNumber(Trim(table.grid.cell(column, row))).value_or(0);
 }
 
-ColumnFault CheckWithLayout(const ComponentTable& table, int column,
-                            const ColumnEditorLayout& editorLayout) {
-  const ColumnEditorLayout layout = AsTableReadsLists(editorLayout);
-  CheckOutcome outcome =
-      CheckColumnFields(layout, FieldsFromColumnTexts(layout, EditorTransferTexts(table, column)));
-  if (outcome.ok()) return {};
-  for (std::size_t field = 0; field < layout.rows.size(); ++field)
-    if (layout.rows[field].control == outcome.location.control)
-      return AtRow(outcome, kNameRow + static_cast<int>(field));
-  return AtRow(outcome, kNameRow);
+// Whether a row applies in a column: always, or while the list it depends on
+// holds the entry it needs. The list cell is read as the compiler reads it, by
+// its first character, without the editor's demand that an entry be picked;
+// the compiler reports a cell that names no entry.
+bool Applies(const ComponentTable& table, int column, const RowDescription& row) {
+  const char* needed = EntryNeeded(row);
+  if (!needed) return true;
+  int listRow = ListRowHolding(table.id, needed);
+  return listRow >= 0 && Picks(table.grid.cell(column, listRow), needed, ListMatch::FirstCharacter);
 }
 
-// The film is what takes the compound up: a core as large as its particle
-// leaves no film, whose concentration is then a division by zero, and a larger
-// one is no particle at all. The editor leaves this to the compiler.
-ColumnFault CheckFilmParticle(const ComponentTable& table, int column) {
-  double diameter = ParseNumber(Trim(table.grid.cell(column, APM3Rows::Diameter))).value_or(0);
-  double core = ParseNumber(Trim(table.grid.cell(column, APM3Rows::CoreDiameter))).value_or(0);
-  if (core < diameter) return {};
-  return {"The diameter of the solid core must be smaller than the diameter of the particle",
-          APM3Rows::CoreDiameter};
+// The rules of the table's description in the order its editor checks them:
+// each row's input-value check, then the rows below one, then the rules between
+// rows (which the editor leaves to the compiler).
+ColumnFault CheckDescribedRows(const ComponentTable& table, int column) {
+  const TableDescription& description = DescriptionOf(table.id);
+  for (const RowDescription& row : description.rows)
+    if (row.row >= kNameRow && !row.isList() && Applies(table, column, row))
+      if (Status status = InputCheck(table.grid.cell(column, row.row), row.demands); !status.ok())
+        return {status.text(), row.row};
+  for (const RowDescription& row : description.rows)
+    if (row.belowOne && Applies(table, column, row))
+      if (Status status = CheckBelowOne(table.grid.cell(column, row.row)); !status.ok())
+        return {status.text(), row.row};
+  for (const SmallerThan& rule : description.smallerThan)
+    if (!(Value(table, column, rule.row) < Value(table, column, rule.largerRow)))
+      return {rule.message, rule.row};
+  return {};
 }
 
 }  // namespace
@@ -81,9 +80,7 @@ ColumnFault CheckFilmParticle(const ComponentTable& table, int column) {
 ColumnFault CheckColumnAsEditor(const ComponentTable& table, int column) {
   if (IsDiffusional(table.id)) return CheckDiffusional(table, column);
   if (table.id == TableId::Src0) return CheckEmpirical(table, column);
-  ColumnFault fault = CheckWithLayout(table, column, *ColumnEditorFor(table.id));
-  if (fault.ok() && table.id == TableId::APM3) return CheckFilmParticle(table, column);
-  return fault;
+  return CheckDescribedRows(table, column);
 }
 
 }  // namespace corvane

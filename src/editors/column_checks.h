@@ -20,8 +20,10 @@ struct ColumnFault {
 };
 
 // Checks data column `column` of the table with the rules of the table's
-// editor. Empirical sources of a type the editor does not offer are left to
-// the compiler.
+// editor: the diffusional and empirical-source editors' own checks, and for the
+// other tables the rules of the table's description, which their editors read.
+// Empirical sources of a type the editor does not offer are left to the
+// compiler.
 ColumnFault CheckColumnAsEditor(const ComponentTable& table, int column);
 
 }  // namespace corvane

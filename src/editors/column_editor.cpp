@@ -17,25 +17,25 @@ int ListRowWith(const ColumnEditorLayout& layout, const std::string& entry) {
   return -1;
 }
 
-bool Picked(const ColumnEditorLayout& layout, const ColumnFields& fields, const char* entry) {
+bool Picked(const ColumnEditorLayout& layout, const ColumnFields& fields,
+            const std::string& entry) {
   int row = ListRowWith(layout, entry);
   return row >= 0 && layout.rows[row].entries[fields.entry[row]] == entry;
 }
 
-bool Unpicked(const ColumnEditorLayout& layout, const ColumnFields& fields, const char* entry) {
+bool Unpicked(const ColumnEditorLayout& layout, const ColumnFields& fields,
+              const std::string& entry) {
   int row = ListRowWith(layout, entry);
   return row >= 0 && fields.entry[row] == 0;
 }
 
+// The entry a stored text picks among the table's entries; the first entry
+// (the prompt, where there is one) when it picks none.
 int MatchingEntry(const EditorRow& row, const std::string& stored) {
-  for (int entry = 0; entry < static_cast<int>(row.entries.size()); ++entry) {
-    const std::string& text = row.entries[entry];
-    bool unselected = entry == 0 && !row.unselectedMessage.empty();
-    if (unselected) continue;
-    if (row.match == ListMatch::WholeText ? stored == text
-                                          : !stored.empty() && stored[0] == text[0])
-      return entry;
-  }
+  const RowList& list = row.described.list;
+  const int prompts = static_cast<int>(row.entries.size() - list.entries.size());
+  for (int entry = 0; entry < static_cast<int>(list.entries.size()); ++entry)
+    if (Picks(stored, list.entries[entry], list.match)) return prompts + entry;
   return 0;
 }
 
@@ -47,19 +47,17 @@ CheckOutcome CheckList(const EditorRow& row, const ColumnFields& fields, int ind
 
 }  // namespace
 
-EditorRow TextField(std::string control, std::string caption, int demands) {
+EditorRow TextField(std::string control, std::string caption) {
   EditorRow row;
   row.control = std::move(control);
   row.caption = std::move(caption);
-  row.demands = demands;
   return row;
 }
 
-EditorRow PickList(std::string control, std::vector<std::string> entries,
-                   std::string unselectedMessage) {
+EditorRow PickList(std::string control, std::string prompt, std::string unselectedMessage) {
   EditorRow row;
   row.control = std::move(control);
-  row.entries = std::move(entries);
+  if (!prompt.empty()) row.entries.push_back(std::move(prompt));
   row.unselectedMessage = std::move(unselectedMessage);
   return row;
 }
@@ -87,21 +85,14 @@ ColumnFields FieldsFromColumnTexts(const ColumnEditorLayout& layout,
 }
 
 bool RowShown(const ColumnEditorLayout& layout, const ColumnFields& fields, int row) {
-  switch (layout.rows[row].shown) {
-    case ShownWhen::Always:
-      return true;
-    case ShownWhen::Pulse:
-      return Picked(layout, fields, "Pulse");
-    case ShownWhen::Freundlich:
-      return Picked(layout, fields, "Freundlich");
-  }
-  return true;
+  const char* needed = EntryNeeded(layout.rows[row].described);
+  return !needed || Picked(layout, fields, needed);
 }
 
 bool RowShownOnScreen(const ColumnEditorLayout& layout, const ColumnFields& fields, int row,
                       bool shownBefore) {
-  if (layout.rows[row].shown == ShownWhen::Pulse && layout.unselectedModeKeepsPulseField &&
-      Unpicked(layout, fields, "Pulse"))
+  if (layout.rows[row].described.notApplicable == NotApplicable::PulseOnly &&
+      layout.unselectedModeKeepsPulseField && Unpicked(layout, fields, kPulseRelease))
     return shownBefore;
   return RowShown(layout, fields, row);
 }
@@ -111,9 +102,9 @@ std::string RowCaption(const ColumnEditorLayout& layout, const ColumnFields& fie
   const EditorRow& editorRow = layout.rows[row];
   std::string caption = editorRow.caption;
   if (!editorRow.freundlichCaption.empty()) {
-    if (Picked(layout, fields, "Freundlich"))
+    if (Picked(layout, fields, kFreundlichModel))
       caption = editorRow.freundlichCaption;
-    else if (Unpicked(layout, fields, "Freundlich") && layout.unselectedModelKeepsCaptions)
+    else if (Unpicked(layout, fields, kFreundlichModel) && layout.unselectedModelKeepsCaptions)
       caption = !current.empty()                    ? current
                 : !editorRow.initialCaption.empty() ? editorRow.initialCaption
                                                     : editorRow.caption;
@@ -122,9 +113,16 @@ std::string RowCaption(const ColumnEditorLayout& layout, const ColumnFields& fie
 }
 
 std::string ModeNote(const ColumnEditorLayout& layout, const ColumnFields& fields) {
-  if (Picked(layout, fields, "Constant")) return "(Constant)";
-  if (Picked(layout, fields, "Pulse")) return "(Initial)";
+  if (Picked(layout, fields, kConstantRelease)) return "(Constant)";
+  if (Picked(layout, fields, kPulseRelease)) return "(Initial)";
   return "";
+}
+
+Status CheckBelowOne(const std::string& text) {
+  double value = ParseNumber(Trim(text)).value_or(0);
+  if (value < 1) return Status::Ok();
+  return Status::Fault("The diffusion coefficient is too large (" + FormatExponent(value, 4, 2) +
+                       ")");
 }
 
 CheckOutcome CheckColumnFields(const ColumnEditorLayout& layout, const ColumnFields& fields) {
@@ -134,7 +132,7 @@ CheckOutcome CheckColumnFields(const ColumnEditorLayout& layout, const ColumnFie
       if (editorRow.checkedAfterFields) continue;
       if (CheckOutcome outcome = CheckList(editorRow, fields, row); !outcome.ok()) return outcome;
     } else if (RowShown(layout, fields, row)) {
-      if (Status status = InputCheck(fields.text[row], editorRow.demands); !status.ok())
+      if (Status status = InputCheck(fields.text[row], editorRow.described.demands); !status.ok())
         return FieldFault(status.text(), editorRow.control);
     }
   }
@@ -143,12 +141,9 @@ CheckOutcome CheckColumnFields(const ColumnEditorLayout& layout, const ColumnFie
       if (CheckOutcome outcome = CheckList(layout.rows[row], fields, row); !outcome.ok())
         return outcome;
   for (int row = 0; row < static_cast<int>(layout.rows.size()); ++row) {
-    if (!layout.rows[row].belowOne || !RowShown(layout, fields, row)) continue;
-    double value = ParseNumber(Trim(fields.text[row])).value_or(0);
-    if (value >= 1)
-      return FieldFault(
-          "The diffusion coefficient is too large (" + FormatExponent(value, 4, 2) + ")",
-          layout.rows[row].control);
+    if (!layout.rows[row].described.belowOne || !RowShown(layout, fields, row)) continue;
+    if (Status status = CheckBelowOne(fields.text[row]); !status.ok())
+      return FieldFault(status.text(), layout.rows[row].control);
   }
   return {};
 }

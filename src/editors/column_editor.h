@@ -4,42 +4,37 @@
 #include <vector>
 
 #include "common/fault_location.h"
+#include "common/status.h"
+#include "document/table_descriptions.h"
 
 namespace corvane {
 
-// When a field of a column editor is on show.
-enum class ShownWhen {
-  Always,
-  Pulse,       // the release mode "Pulse" is picked
-  Freundlich,  // the sorption model "Freundlich" is picked
-};
-
-// How a stored row text picks a list entry again in view/edit mode.
-enum class ListMatch { WholeText, FirstCharacter };
-
 // One row of a component column as a column editor shows it: a text field or a
-// pick-only list.
+// pick-only list. What the row holds and its rules (input-value check, when it
+// applies, below one, the list's entries) come from its table's description;
+// the editor adds its control, captions, and a prompt entry with its message.
 struct EditorRow {
   std::string control;            // "Edit3", "ComboBox1"
   std::string caption;            // the Langmuir caption where the caption follows the model
   std::string freundlichCaption;  // set where the caption follows the model
   std::string initialCaption;     // the caption before any model is picked, when it differs
-  int demands = 0;                // input-value check
-  ShownWhen shown = ShownWhen::Always;
-  bool belowOne = false;             // a diffusion coefficient: below 1 m2/h
-  bool filledWhenHidden = true;      // view/edit puts the stored text in even while hidden
-  std::vector<std::string> entries;  // a pick list's entries; empty for a text field
-  std::string unselectedMessage;     // the message while entry 0 is picked; empty: none
-  ListMatch match = ListMatch::WholeText;
+  RowDescription described{};     // the table's description of the row
+  bool filledWhenHidden = true;   // view/edit puts the stored text in even while hidden
+  // The pick list as shown: the prompt entry, when the editor has one, then the
+  // table's entries; empty for a text field.
+  std::vector<std::string> entries;
+  std::string unselectedMessage;    // the message while the prompt entry is picked
   bool checkedAfterFields = false;  // the list is checked after every field
 
   bool isList() const { return !entries.empty(); }
 };
 
-// A text field with its caption and input-value check, and a pick-only list.
-EditorRow TextField(std::string control, std::string caption, int demands);
-EditorRow PickList(std::string control, std::vector<std::string> entries,
-                   std::string unselectedMessage);
+// A text field with its caption; a pick-only list, with a prompt entry and its
+// message when the editor demands a pick. The layouts of component_editors give
+// them their table's description.
+EditorRow TextField(std::string control, std::string caption);
+EditorRow PickList(std::string control, std::string prompt = "",
+                   std::string unselectedMessage = "");
 
 // What the fields hold: a text per row, and per list row the picked entry.
 struct ColumnFields {
@@ -88,6 +83,10 @@ std::string RowCaption(const ColumnEditorLayout& layout, const ColumnFields& fie
 
 // The release mode's note: "(Constant)", "(Initial)", or empty.
 std::string ModeNote(const ColumnEditorLayout& layout, const ColumnFields& fields);
+
+// The below-one rule of a diffusion coefficient, as the column editors word
+// its fault; the text has passed the input-value check.
+Status CheckBelowOne(const std::string& text);
 
 // The checks of OK, in order; the first fault with the control to focus.
 CheckOutcome CheckColumnFields(const ColumnEditorLayout& layout, const ColumnFields& fields);

@@ -6,20 +6,19 @@
 namespace corvane {
 namespace {
 
-const std::vector<std::string> kModels{"-- Select model --", "Langmuir", "Freundlich"};
-const std::vector<std::string> kReleaseModes{"-- Select mode --", "Constant", "Pulse"};
+constexpr const char* kModelPrompt = "-- Select model --";
+constexpr const char* kModePrompt = "-- Select mode --";
 
-// A text field whose check comes from its table's description.
-EditorRow Field(const char* control, const char* caption) {
-  return TextField(control, caption, 0);
-}
-
-// The layout of an editor of rows 1 .. n of a table, each text field checked
-// as the table's description asks.
+// The layout of an editor of rows 1 .. n of a table, each row given its
+// table's description: its check, when it applies, below one, a list's entries.
 ColumnEditorLayout ForTable(ColumnEditorLayout layout, TableId id) {
   const std::vector<RowDescription>& rows = RowsOf(id);
-  for (std::size_t row = 0; row < layout.rows.size(); ++row)
-    if (!layout.rows[row].isList()) layout.rows[row].demands = rows.at(kNameRow + row).demands;
+  for (std::size_t row = 0; row < layout.rows.size(); ++row) {
+    EditorRow& editorRow = layout.rows[row];
+    editorRow.described = rows.at(kNameRow + row);
+    const std::vector<std::string>& entries = editorRow.described.list.entries;
+    editorRow.entries.insert(editorRow.entries.end(), entries.begin(), entries.end());
+  }
   return layout;
 }
 
@@ -28,42 +27,31 @@ EditorRow FollowsModel(EditorRow row, std::string freundlichCaption) {
   return row;
 }
 
-EditorRow Shown(EditorRow row, ShownWhen when, bool filledWhenHidden = true) {
-  row.shown = when;
-  row.filledWhenHidden = filledWhenHidden;
+// A field that view/edit leaves empty while it is hidden.
+EditorRow EmptyWhileHidden(EditorRow row) {
+  row.filledWhenHidden = false;
   return row;
 }
 
-EditorRow BelowOne(EditorRow row) {
-  row.belowOne = true;
-  return row;
-}
-
-EditorRow Matched(EditorRow row, ListMatch match) {
-  row.match = match;
-  return row;
-}
-
-EditorRow PulseTime(const char* control, bool filledWhenHidden = true) {
-  return Shown(Field(control, "PM pulse-release time (h)"), ShownWhen::Pulse, filledWhenHidden);
+EditorRow PulseTime(const char* control) {
+  return TextField(control, "PM pulse-release time (h)");
 }
 
 ColumnEditorLayout MakeKaKd() {
   ColumnEditorLayout layout{"TKaKdForm", "Models for Surface Sorption", {}};
   layout.helpPage = SorptionHelpPage;
   layout.okButton = "BT_OK";
-  EditorRow model =
-      Matched(PickList("ComboBox1", {"Langmuir", "Freundlich"}, ""), ListMatch::FirstCharacter);
+  EditorRow model = PickList("ComboBox1");
   model.caption = "Select Surface Sorption Model";
   layout.rows = {
-      Field("Edit1", "Name of sink material"),
+      TextField("Edit1", "Name of sink material"),
       model,
-      Field("Edit2", "Surface area (m²)"),
-      FollowsModel(Field("Edit3", "ka (m/h)"), "fa"),
-      FollowsModel(Field("Edit4", "kd (1/h)"), "fd"),
-      Field("Edit5", "Initial concentration on surface (ug/m²)"),
-      Shown(Field("Edit6", "alpha"), ShownWhen::Freundlich, false),
-      Shown(Field("Edit7", "beta"), ShownWhen::Freundlich, false),
+      TextField("Edit2", "Surface area (m²)"),
+      FollowsModel(TextField("Edit3", "ka (m/h)"), "fa"),
+      FollowsModel(TextField("Edit4", "kd (1/h)"), "fd"),
+      TextField("Edit5", "Initial concentration on surface (ug/m²)"),
+      EmptyWhileHidden(TextField("Edit6", "alpha")),
+      EmptyWhileHidden(TextField("Edit7", "beta")),
   };
   return layout;
 }
@@ -71,14 +59,14 @@ ColumnEditorLayout MakeKaKd() {
 ColumnEditorLayout MakeDust() {
   ColumnEditorLayout layout{"TDustForm", "Parameters for settled dust", {}, "BT_OK", "BT_cancel"};
   layout.rows = {
-      Field("Edit1", "Name of dust"),
-      Field("Edit2", "Diameter (um)"),
-      Field("Edit3", "Particle/air partition coef (-)"),
-      BelowOne(Field("Edit4", "Particle-phase diffusion coef (m²/h)")),
-      Field("Edit5", "Gas-phase mass transfer coef (m/h)"),
-      Field("Edit6", "Initial concentration in dust (ug/g)"),
-      Field("Edit7", "Particle density (g/cm³)"),
-      Field("Edit8", "Number of particles"),
+      TextField("Edit1", "Name of dust"),
+      TextField("Edit2", "Diameter (um)"),
+      TextField("Edit3", "Particle/air partition coef (-)"),
+      TextField("Edit4", "Particle-phase diffusion coef (m²/h)"),
+      TextField("Edit5", "Gas-phase mass transfer coef (m/h)"),
+      TextField("Edit6", "Initial concentration in dust (ug/g)"),
+      TextField("Edit7", "Particle density (g/cm³)"),
+      TextField("Edit8", "Number of particles"),
   };
   return layout;
 }
@@ -86,29 +74,28 @@ ColumnEditorLayout MakeDust() {
 ColumnEditorLayout MakeDust2() {
   ColumnEditorLayout layout{
       "TDust2Form", "Settled Dust (Type II: Surface Sorption)", {}, "BT_OK", "BT_cancel"};
-  EditorRow model = Matched(PickList("ComboBox1", kModels, "You did not select model type"),
-                            ListMatch::FirstCharacter);
+  EditorRow model = PickList("ComboBox1", kModelPrompt, "You did not select model type");
   model.caption = "Sorption model";
   model.checkedAfterFields = true;
   layout.rows = {
-      Field("Edit1", "Name of dust"),
+      TextField("Edit1", "Name of dust"),
       model,
-      Field("Edit2", "Diameter (um)"),
-      FollowsModel(Field("Edit3", "Adsorption rate constant (m/h)"),
+      TextField("Edit2", "Diameter (um)"),
+      FollowsModel(TextField("Edit3", "Adsorption rate constant (m/h)"),
                    "Adsorption rate constant, fa"),
-      FollowsModel(Field("Edit4", "Desorption rate constant (1/h)"),
+      FollowsModel(TextField("Edit4", "Desorption rate constant (1/h)"),
                    "Desorption rate constant, fd"),
-      Field("Edit5", "Initial concentration on dust (ug/g)"),
-      Field("Edit6", "Dust density (g/cm³)"),
-      Field("Edit7", "Number of particles"),
-      Shown(Field("Edit8", "Alpha"), ShownWhen::Freundlich),
-      Shown(Field("Edit9", "Beta"), ShownWhen::Freundlich, false),
+      TextField("Edit5", "Initial concentration on dust (ug/g)"),
+      TextField("Edit6", "Dust density (g/cm³)"),
+      TextField("Edit7", "Number of particles"),
+      TextField("Edit8", "Alpha"),
+      EmptyWhileHidden(TextField("Edit9", "Beta")),
   };
   return layout;
 }
 
-EditorRow ReleaseMode(const char* control, const char* message, ListMatch match) {
-  EditorRow mode = Matched(PickList(control, kReleaseModes, message), match);
+EditorRow ReleaseMode(const char* control, const char* message) {
+  EditorRow mode = PickList(control, kModePrompt, message);
   mode.caption = "Particle release mode";
   return mode;
 }
@@ -118,16 +105,16 @@ ColumnEditorLayout MakeAPM1() {
   layout.unselectedModeKeepsPulseField = true;
   layout.modeNoteRow = 3;
   layout.rows = {
-      Field("Edit1", "Particle name"),
-      ReleaseMode("ComboBox1", "Missing particle release mode", ListMatch::WholeText),
-      Field("Edit2", "Particle diameter (um)"),
-      Field("Edit3", "Number concentration (#/m³)"),
-      Field("Edit4", "Initial SVOC content (ug/g)"),
-      Field("Edit5", "Particle/air partition coef (--)"),
-      BelowOne(Field("Edit6", "Particle-phase diffusion coef (m²/h)")),
-      Field("Edit7", "Particle density (g/cm³)"),
-      Field("Edit8", "Gas-phase mass transfer coef (m/h)"),
-      Field("Edit9", "Deposition rate constant (1/h)"),
+      TextField("Edit1", "Particle name"),
+      ReleaseMode("ComboBox1", "Missing particle release mode"),
+      TextField("Edit2", "Particle diameter (um)"),
+      TextField("Edit3", "Number concentration (#/m³)"),
+      TextField("Edit4", "Initial SVOC content (ug/g)"),
+      TextField("Edit5", "Particle/air partition coef (--)"),
+      TextField("Edit6", "Particle-phase diffusion coef (m²/h)"),
+      TextField("Edit7", "Particle density (g/cm³)"),
+      TextField("Edit8", "Gas-phase mass transfer coef (m/h)"),
+      TextField("Edit9", "Deposition rate constant (1/h)"),
       PulseTime("Edit10"),
   };
   return layout;
@@ -138,27 +125,26 @@ ColumnEditorLayout MakeAPM2() {
       "TAPM2Form", "Airborne Particulate Matter (Type II: Langmuir SorptionI)", {}};
   layout.unselectedModelKeepsCaptions = true;
   layout.modeNoteRow = 4;
-  EditorRow model = Matched(PickList("CB_model", kModels, "You did not select the sorption model"),
-                            ListMatch::FirstCharacter);
+  EditorRow model = PickList("CB_model", kModelPrompt, "You did not select the sorption model");
   model.caption = "Select adsorption model";
-  EditorRow adsorption = FollowsModel(Field("Edit5", "Adsorption rate constant (m/h)"),
+  EditorRow adsorption = FollowsModel(TextField("Edit5", "Adsorption rate constant (m/h)"),
                                       "Adsorption rate constant, fa");
   adsorption.initialCaption = "Adsorption rate constant  (m/h)";
   layout.rows = {
-      Field("Edit1", "Particle name"),
+      TextField("Edit1", "Particle name"),
       model,
-      ReleaseMode("CB_release", "Missing particle release mode", ListMatch::WholeText),
-      Field("Edit2", "Particle diameter (um)"),
-      Field("Edit3", "Number concentration (#/m³)"),
-      Field("Edit4", "Initial SVOC content (ug/g)"),
+      ReleaseMode("CB_release", "Missing particle release mode"),
+      TextField("Edit2", "Particle diameter (um)"),
+      TextField("Edit3", "Number concentration (#/m³)"),
+      TextField("Edit4", "Initial SVOC content (ug/g)"),
       adsorption,
-      FollowsModel(Field("Edit6", "Desorption rate constant (1/h)"),
+      FollowsModel(TextField("Edit6", "Desorption rate constant (1/h)"),
                    "Desorption rate constant, fd"),
-      Field("Edit7", "Particle density (g/cm³)"),
-      Field("Edit8", "Deposition rate constant (1/h)"),
-      PulseTime("Edit9", false),
-      Shown(Field("Edit10", "alpha"), ShownWhen::Freundlich, false),
-      Shown(Field("Edit11", "beta"), ShownWhen::Freundlich, false),
+      TextField("Edit7", "Particle density (g/cm³)"),
+      TextField("Edit8", "Deposition rate constant (1/h)"),
+      EmptyWhileHidden(PulseTime("Edit9")),
+      EmptyWhileHidden(TextField("Edit10", "alpha")),
+      EmptyWhileHidden(TextField("Edit11", "beta")),
   };
   return layout;
 }
@@ -167,18 +153,18 @@ ColumnEditorLayout MakeAPM3() {
   ColumnEditorLayout layout{"TAPM3Form", "Airborne Particulate Matter (Type III)", {}};
   layout.modeNoteRow = 4;
   layout.rows = {
-      Field("Edit1", "Particle name"),
-      ReleaseMode("ComboBox1", "Missing release mode", ListMatch::FirstCharacter),
-      Field("Edit2", "Diameter of particle (um)"),
-      Field("Edit3", "Diameter of solid core (um)"),
-      Field("Edit4", "Number concentration (#/m³)"),
-      Field("Edit5", "Initial SVOC content (ug/g)"),
-      Field("Edit6", "Liquid/air partition coef (--)"),
-      BelowOne(Field("Edit7", "Liquid-phase diffusion coef (m²/h)")),
-      Field("Edit8", "Density of liquid film  (g/cm³)"),
-      Field("Edit9", "Density of solid core (g/cm³)"),
-      Field("Edit10", "Gas-phase mass transfer coef (m/h)"),
-      Field("Edit11", "Deposition rate constant (1/h)"),
+      TextField("Edit1", "Particle name"),
+      ReleaseMode("ComboBox1", "Missing release mode"),
+      TextField("Edit2", "Diameter of particle (um)"),
+      TextField("Edit3", "Diameter of solid core (um)"),
+      TextField("Edit4", "Number concentration (#/m³)"),
+      TextField("Edit5", "Initial SVOC content (ug/g)"),
+      TextField("Edit6", "Liquid/air partition coef (--)"),
+      TextField("Edit7", "Liquid-phase diffusion coef (m²/h)"),
+      TextField("Edit8", "Density of liquid film  (g/cm³)"),
+      TextField("Edit9", "Density of solid core (g/cm³)"),
+      TextField("Edit10", "Gas-phase mass transfer coef (m/h)"),
+      TextField("Edit11", "Deposition rate constant (1/h)"),
       PulseTime("Edit12"),
   };
   return layout;

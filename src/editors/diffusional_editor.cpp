@@ -9,10 +9,18 @@
 namespace corvane {
 namespace {
 
-constexpr int kDiffusionField = 4;  // Edit5
-
 std::string EditName(int index) {
   return "Edit" + std::to_string(index + 1);
+}
+
+// A row of the diffusional tables (the sources' and the sinks' are the same).
+const RowDescription& LayerRow(int row) {
+  return RowsOf(TableId::KD).at(row);
+}
+
+// The row that field Edit1 .. Edit6 edits: rows 1 .. 6.
+const RowDescription& FieldRow(std::size_t field) {
+  return LayerRow(kNameRow + static_cast<int>(field));
 }
 
 }  // namespace
@@ -54,18 +62,23 @@ CheckOutcome CheckDiffusionalFields(const DiffusionalFields& fields, char S_or_N
   if (Trim(fields.Edit[0]).empty())
     return FieldFault(S_or_N == 'N' ? "Missing sink name." : "Missing source name.", "Edit1");
   for (std::size_t field = 1; field < fields.Edit.size(); ++field)
-    if (Status status = InputCheck(fields.Edit[field], kRequiredPositive); !status.ok())
+    if (Status status = InputCheck(fields.Edit[field], FieldRow(field).demands); !status.ok())
       return FieldFault(status.text(), EditName(field));
-  double diffusion = ParseNumber(Trim(fields.Edit[kDiffusionField])).value_or(0);
-  if (diffusion >= 1)
-    return FieldFault("The diffusion coefficient is unrealistically large (" +
-                          FormatExponent(diffusion, 4, 2) + ")",
-                      EditName(kDiffusionField));
-  for (int row = 1; row <= kSliceCount; ++row)
-    if (Status status = InputCheck(fields.Grid_C0.cell(1, row), kRequiredNotNegative); !status.ok())
+  for (std::size_t field = 1; field < fields.Edit.size(); ++field) {
+    double value = ParseNumber(Trim(fields.Edit[field])).value_or(0);
+    if (FieldRow(field).belowOne && value >= 1)
+      return FieldFault("The diffusion coefficient is unrealistically large (" +
+                            FormatExponent(value, 4, 2) + ")",
+                        EditName(field));
+  }
+  for (int row = 1; row <= kSliceCount; ++row) {
+    const int demands = LayerRow(LayerRows::FirstSlice + row - 1).demands;
+    if (Status status = InputCheck(fields.Grid_C0.cell(1, row), demands); !status.ok())
       return FieldFault("Initial concentrations: " + status.text(), "Grid_C0", row);
+  }
   if (fields.CheckBox1)
-    if (Status status = InputCheck(fields.Edit_tt, kRequiredNotNegative); !status.ok())
+    if (Status status = InputCheck(fields.Edit_tt, LayerRow(LayerRows::Removal).demands);
+        !status.ok())
       return FieldFault(status.text(), "Edit_tt");
   return {};
 }

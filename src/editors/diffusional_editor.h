@@ -13,7 +13,7 @@ namespace corvane {
 
 inline constexpr std::array<const char*, 4> kExposedSides{"Top", "Bottom", "Both sides",
                                                           "Neither side"};
-inline constexpr int kSliceCount = 10;
+inline constexpr int kSliceCount = kLayerSlices;
 
 // The fields of the diffusional source and sink editor (TAddSrcForm), as texts.
 struct DiffusionalFields {

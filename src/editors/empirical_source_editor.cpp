@@ -21,27 +21,13 @@ std::optional<int> WholeNumberIn(const std::string& text, int low, int high) {
 }
 
 constexpr int kAmbientAir = 1;
-constexpr int kConstantRate = 2;
-constexpr int kConstantConcentration = 3;
 
-// Every empirical model with its three parameters, as the table holds them;
-// the editor offers types 1 to 5, the sixth only comes from model files.
-struct SourceType {
-  const char* name;
-  const char* parameters[3];
-};
-constexpr SourceType kSourceTypes[] = {
-    {"Ambient air", {"ambient concentration (ug/m³)", "penetration factor (-), at most 1", "n.a."}},
-    {"Constant source (rate)", {"emission rate (ug/h)", "shut-off time (h) or n.a.", "n.a."}},
-    {"Constant source (concentration)",
-     {"concentration (ug/m³)", "shut-off time (h) or n.a.", "n.a."}},
-    {"First-order decay",
-     {"initial emission rate (ug/h)", "first-order rate constant (1/h)", "n.a."}},
-    {"Power law", {"constant a", "constant b", "n.a."}},
-    {"Evaporation from liquid pool",
-     {"pool area (m²)", "gas-phase mass-transfer coefficient (m/h)",
-      "saturation concentration (ug/m³)"}},
-};
+// Whether the source type of a model of the list has `rule` for its second
+// parameter; model 0 (none picked) has no rule.
+bool SecondIs(int model, SecondParameter rule) {
+  const std::vector<SourceType>& types = SourceTypes();
+  return model >= 1 && model <= static_cast<int>(types.size()) && types[model - 1].second == rule;
+}
 
 // A visible parameter: not empty, a number, greater than zero.
 CheckOutcome CheckParameter(const std::string& text, const char* control) {
@@ -55,16 +41,15 @@ CheckOutcome CheckParameter(const std::string& text, const char* control) {
 }  // namespace
 
 const std::array<EmpiricalModel, kEmpiricalModelCount>& EmpiricalModels() {
+  const std::vector<SourceType>& types = SourceTypes();
   static const std::array<EmpiricalModel, kEmpiricalModelCount> models{{
       {"-- Select --", "", "", "srcNotes-none.rtf"},
-      {"Ambient air", "Ambient conc. (C0) (ug/m³)", "Penetration factor (p)", "srcNotes-ambi.rtf"},
-      {"Constant source (rate)", "Emission rate (ug/h)", "Shut-off time (h)",
-       "srcNotes-const_R.rtf"},
-      {"Constant source (concentration)", "Concentration (ug/m³)", "Shut-off time (h)",
-       "srcNotes-const_C.rtf"},
-      {"First-order decay", "Initial emission rate (ug/h)", "1st-order rate const.(1/h)",
+      {types[0].name, "Ambient conc. (C0) (ug/m³)", "Penetration factor (p)", "srcNotes-ambi.rtf"},
+      {types[1].name, "Emission rate (ug/h)", "Shut-off time (h)", "srcNotes-const_R.rtf"},
+      {types[2].name, "Concentration (ug/m³)", "Shut-off time (h)", "srcNotes-const_C.rtf"},
+      {types[3].name, "Initial emission rate (ug/h)", "1st-order rate const.(1/h)",
        "srcNotes-R0k.rtf"},
-      {"Power law", "Constant a", "Constant b", "srcNotes-powerLaw.rtf"},
+      {types[4].name, "Constant a", "Constant b", "srcNotes-powerLaw.rtf"},
   }};
   return models;
 }
@@ -74,14 +59,14 @@ int VisibleFieldCount(int model) {
 }
 
 bool ShutOffHintShown(int model) {
-  return model == kConstantRate || model == kConstantConcentration;
+  return SecondIs(model, SecondParameter::ShutOff);
 }
 
 EmpiricalFields ApplyEmpiricalModel(int model) {
   EmpiricalFields fields;
   fields.model = model;
   if (model == kAmbientAir) {
-    fields.name = "Ambient air";
+    fields.name = EmpiricalModels()[kAmbientAir].entry;
     fields.nameLocked = true;
   }
   if (ShutOffHintShown(model)) fields.p2 = kNotApplicableText;
@@ -105,7 +90,8 @@ CheckOutcome CheckEmpiricalFields(const EmpiricalFields& fields) {
   bool continuous = ShutOffHintShown(fields.model) && fields.p2 == kNotApplicableText;
   if (!continuous)
     if (CheckOutcome outcome = CheckParameter(fields.p2, "Edit_p2"); !outcome.ok()) return outcome;
-  if (fields.model == kAmbientAir && ParseNumber(Trim(fields.p2)).value_or(0) > 1)
+  if (SecondIs(fields.model, SecondParameter::AtMostOne) &&
+      ParseNumber(Trim(fields.p2)).value_or(0) > 1)
     return FieldFault("infiltration coefficient cannot be greater than one", "Edit_p2");
   return {};
 }
@@ -121,9 +107,10 @@ std::string ParameterCaption(const char* caption, int displayMode) {
 }
 
 std::string SourceTypeSummary(const std::string& sourceType) {
-  std::optional<int> type = WholeNumberIn(sourceType, 1, static_cast<int>(std::size(kSourceTypes)));
+  const std::vector<SourceType>& types = SourceTypes();
+  std::optional<int> type = WholeNumberIn(sourceType, 1, static_cast<int>(types.size()));
   if (!type) return "";
-  const SourceType& source = kSourceTypes[*type - 1];
+  const SourceType& source = types[*type - 1];
   return std::string(source.name) + ": parameter 1 = " + source.parameters[0] +
          "; parameter 2 = " + source.parameters[1] + "; parameter 3 = " + source.parameters[2];
 }

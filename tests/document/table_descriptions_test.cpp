@@ -15,5 +15,14 @@ TEST(TableDescriptions, EveryRowOfEveryTableIsDescribedInOrder) {
   }
 }
 
+// A row that applies only with an entry picked needs a list of its table that
+// offers that entry; without one it would never be checked.
+TEST(TableDescriptions, EveryConditionalRowHasItsList) {
+  for (const TableKind& kind : TableKinds())
+    for (const RowDescription& row : RowsOf(kind.id))
+      if (const char* entry = EntryNeeded(row))
+        EXPECT_GE(ListRowHolding(kind.id, entry), 0) << kind.gridName << " row " << row.row;
+}
+
 }  // namespace
 }  // namespace corvane
