@@ -20,8 +20,9 @@ TEST(TableDescriptions, EveryRowOfEveryTableIsDescribedInOrder) {
 TEST(TableDescriptions, EveryConditionalRowHasItsList) {
   for (const TableKind& kind : TableKinds())
     for (const RowDescription& row : RowsOf(kind.id))
-      if (const char* entry = EntryNeeded(row))
+      if (const char* entry = EntryNeeded(row)) {
         EXPECT_GE(ListRowHolding(kind.id, entry), 0) << kind.gridName << " row " << row.row;
+      }
 }
 
 }  // namespace
