@@ -15,10 +15,12 @@
 #include "batch/batch_report.h"
 #include "common/text_file.h"
 #include "document/model_file.h"
+#include "gui/batch_form.h"
 #include "gui/offscreen_test_main.h"
 #include "gui/qt_text.h"
 #include "gui/window_fixture.h"
 #include "shell/batch_choice.h"
+#include "support/failing_receiver.h"
 #include "support/model_builder.h"
 
 namespace corvane {
@@ -146,6 +148,33 @@ class BatchWindowTest : public QObject {
       if (jobs) jobs->setValue(2);
     });
     QCOMPARE(Undated(twoAtOnce), Undated(report));
+  }
+
+  // The second model's run runs out of memory at its row 3: it fails with the
+  // reason, the batch goes on, and the window's batch runs again.
+  void aModelWhoseRunThrowsFailsAndTheBatchGoesOn() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    const fs::path folder = window.folder / "batch";
+    fs::create_directories(folder);
+    std::vector<fs::path> files;
+    for (const char* name : {"a.svoc", "b.svoc", "c.svoc"})
+      files.push_back(Model(folder, name, AmbientRoom("0.01")));
+    FailingReceiver failing(1001 + 3);  // each model writes 1001 rows
+    BatchSettings settings;
+    settings.labelSet = window.form->session().labelSet();
+    settings.receivers = {&failing};
+    TBatchForm status(files, settings, window.prompts);
+    status.runModal();
+    const std::vector<std::string> expected = {
+        PadFileName("a.svoc") + kSuccess, PadFileName("b.svoc") + " = Fail (not enough memory)",
+        PadFileName("c.svoc") + kSuccess};
+    QCOMPARE(status.summary().entries, expected);
+    QCOMPARE(status.findChild<QListWidget*>("StatusList")->item(1)->text(), Q(expected[1]));
+    QVERIFY(!fs::exists(folder / "b.csv"));
+
+    const QStringList report = windowBatch(window, files);
+    QVERIFY(report.contains("     " + Q(PadFileName("b.svoc") + kSuccess)));
   }
 
   void theWindowHoldsTheLastModelAndItsTables() {

@@ -26,6 +26,7 @@
 #include "gui/window_fixture.h"
 #include "output/write_back.h"
 #include "run/run_commands.h"
+#include "support/failing_receiver.h"
 #include "support/model_builder.h"
 
 namespace corvane {
@@ -237,6 +238,35 @@ class RunWindowTest : public QObject {
     window.find<QAction>("SB_Simu")->trigger();
     QCOMPARE(window.prompts.errors, std::vector<std::string>{kNumericDifficulties});
     QCOMPARE(FilledRows(window.find<QTableWidget>("Grid_O")), 3);  // headers and time 0
+  }
+
+  // A run that runs out of memory at its row 3: the status window says why,
+  // the rows so far stay, and the window runs again.
+  void aRunThatThrowsShowsWhyKeepsItsRowsAndRunsAgain() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    window.form->openModelFile(WriteModelFile(window.folder, "room.svoc", SinkModel()));
+    FailingReceiver failing(3);
+    RunRequest request;
+    request.source = window.form->document();
+    request.receivers = {&failing};
+    TSimuForm status(request, 10, window.prompts);
+    int rows = 0;
+    connect(&status, &TSimuForm::rowWritten, [&rows] { ++rows; });
+    const QString message = "The run ended by an error: not enough memory.";
+    CloseWhenDone([&message](QWidget* dialog) {
+      auto* panel = dialog->findChild<QLabel*>("Panel6");
+      QTRY_COMPARE_WITH_TIMEOUT(panel->text(), message, 60000);
+    });
+    status.runModal();
+    QCOMPARE(rows, 3);
+    QCOMPARE(status.failure(), QString("not enough memory"));
+    QCOMPARE(window.prompts.errors, std::vector<std::string>{S(message)});
+
+    CloseWhenDone();
+    window.find<QAction>("SB_Simu")->trigger();
+    QCOMPARE(window.prompts.errors.size(), std::size_t{1});
+    QCOMPARE(FilledRows(window.find<QTableWidget>("Grid_O")), 13);  // headers and 11 rows
   }
 
   void aNewModelMadeInTheWindowRuns() {

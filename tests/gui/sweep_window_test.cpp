@@ -159,6 +159,7 @@ class SweepWindowTest : public QObject {
   void runsFromTheToolsMenuAndPlotsMedianAndBand();
   void stopEndsAfterTheRunningVariantsAndRunResumes();
   void faultySweepNamesItsLineAndWritesNothing();
+  void aSweepThatThrowsShowsWhyAndResumes();
 };
 
 void SweepWindowTest::runsFromTheToolsMenuAndPlotsMedianAndBand() {
@@ -298,6 +299,43 @@ max = 1e-8
       error.c_str());
   QVERIFY(!fs::exists(TSweepForm::DefaultFolder(sweep)));
   QVERIFY(form.findChild<QPushButton*>("RunButton")->isEnabled());
+}
+
+// The first run of the sweep runs out of memory after its third variant: the
+// window says why, the variants run so far keep their results, and Run again
+// resumes with the others.
+void SweepWindowTest::aSweepThatThrowsShowsWhyAndResumes() {
+  WindowFixture fixture;
+  const fs::path sweep = WriteSweep(fixture.folder / "sweeps", kThirtyVariants);
+  QVERIFY(!sweep.empty());
+  auto attempts = std::make_shared<int>(0);
+  SweepWindowSettings settings{fixture.folders.labelSet(0), CORVANE_CLI};
+  settings.runner = [attempts](const LocalSweepSettings& sweepSettings,
+                               const ModelDocument& labelled, const std::atomic<bool>& stop,
+                               const LocalSweepProgress& progress) {
+    LocalSweepProgress failing = progress;
+    if ((*attempts)++ == 0)
+      failing.ran = [progress](int done, int toRun) {
+        if (done == 3) throw std::bad_alloc();
+        progress.ran(done, toRun);
+      };
+    return RunLocalSweep(sweepSettings, labelled, stop, failing);
+  };
+  TSweepForm form(sweep, settings, fixture.prompts);
+  form.findChild<QSpinBox*>("JobsSpin")->setValue(1);
+  form.show();
+  auto* status = form.findChild<QLabel*>("StatusLabel");
+  QTest::mouseClick(form.findChild<QPushButton*>("RunButton"), Qt::LeftButton);
+  WaitUntilDone(&form);
+  const std::string message = "The sweep ended by an error: not enough memory.";
+  QCOMPARE(fixture.prompts.errors, std::vector<std::string>{message});
+  QVERIFY2(status->text().startsWith(Q(message)), qPrintable(status->text()));
+  QVERIFY(form.findChild<QPushButton*>("RunButton")->isEnabled());
+
+  QTest::mouseClick(form.findChild<QPushButton*>("RunButton"), Qt::LeftButton);
+  WaitUntilDone(&form);
+  QCOMPARE(form.outcome().toRun, 27);
+  QVERIFY2(status->text().startsWith("Gathered 30 of 30"), qPrintable(status->text()));
 }
 
 }  // namespace corvane
