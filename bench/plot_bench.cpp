@@ -12,6 +12,7 @@
 
 #include "gui/plot_view.h"
 #include "shell/scripted_prompts.h"
+#include "window_benchmark_main.h"
 
 namespace corvane {
 namespace {
@@ -101,12 +102,4 @@ BENCHMARK(BM_LiveRow)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace corvane
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+CORVANE_WINDOW_BENCHMARK_MAIN()

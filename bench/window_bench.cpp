@@ -15,6 +15,7 @@
 #include "document/model_file.h"
 #include "gui/window_fixture.h"
 #include "support/model_builder.h"
+#include "window_benchmark_main.h"
 
 namespace corvane {
 namespace {
@@ -72,12 +73,4 @@ BENCHMARK(BM_WindowRunVerySlow)->Iterations(3)->Unit(benchmark::kSecond);
 }  // namespace
 }  // namespace corvane
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+CORVANE_WINDOW_BENCHMARK_MAIN()
