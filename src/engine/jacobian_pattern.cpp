@@ -35,6 +35,19 @@ std::vector<double> ProbeState(const std::vector<double>& magnitudes, int n) {
   return y;
 }
 
+// Adds to column j the rows whose rate a probe changed and that it does not
+// hold yet (member[i] == j: row i is in column j). It compares all n rates
+// for each of the n probes per probe time; kept out of line, its loop holds
+// its pointers in registers.
+[[gnu::noinline]] void AddChangedRows(const double* base, const double* changed, int n, int j,
+                                      int* member, std::vector<int>& column) {
+  for (int i = 0; i < n; ++i)
+    if (changed[i] != base[i] && member[i] != j) {
+      member[i] = j;
+      column.push_back(i);
+    }
+}
+
 // The rows of each column (unordered, each once): the diagonal, and every row
 // that a probe of the column changes at one of the times.
 std::vector<std::vector<int>> ProbeColumns(const DerivativeSystem& f, std::vector<double> y,
@@ -43,8 +56,7 @@ std::vector<std::vector<int>> ProbeColumns(const DerivativeSystem& f, std::vecto
   std::vector<std::vector<int>> columns(n);
   for (int j = 0; j < n; ++j)
     columns[j].push_back(j);
-  // member[i] == j: row i is already in column j. Only the column at hand is
-  // marked, so the marks take n entries, not n * n.
+  // Only the column at hand is marked, so the marks take n entries, not n * n.
   std::vector<int> member(n, -1);
   std::vector<double> base(n), changed(n);
   for (double t : times) {
@@ -56,11 +68,7 @@ std::vector<std::vector<int>> ProbeColumns(const DerivativeSystem& f, std::vecto
       y[j] = kept * 1.001;
       f.EvalDerivatives(t, y.data(), changed.data());
       y[j] = kept;
-      for (int i = 0; i < n; ++i)
-        if (changed[i] != base[i] && member[i] != j) {
-          member[i] = j;
-          columns[j].push_back(i);
-        }
+      AddChangedRows(base.data(), changed.data(), n, j, member.data(), columns[j]);
     }
   }
   return columns;
