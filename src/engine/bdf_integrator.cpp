@@ -138,6 +138,10 @@ std::string BdfIntegrator::SetUp() {
   return ready ? std::string() : failure;
 }
 
+std::string BdfIntegrator::LibraryReason(int flag) const {
+  return error_.empty() ? FlagName(flag) : error_;
+}
+
 bool BdfIntegrator::Fail(std::string reason) {
   failure_ = std::move(reason);
   return false;
@@ -195,8 +199,7 @@ bool BdfIntegrator::Restart(double t, const double* y) {
   std::copy(y, y + f_.size(), N_VGetArrayPointer(solver_->y));
   error_.clear();
   if (const int flag = CVodeReInit(solver_->memory, t, solver_->y); flag != CV_SUCCESS)
-    return Fail("restarting the stiff solver failed: " +
-                (error_.empty() ? FlagName(flag) : error_));
+    return Fail("restarting the stiff solver failed: " + LibraryReason(flag));
   t_ = t;
   EnterStretch(t);
   return true;
@@ -218,8 +221,7 @@ bool BdfIntegrator::IntegrateTo(double tout, double tstop, double* y) {
   if (const int flag =
           CVodeSetStopTime(s.memory, std::min(tstop, std::numeric_limits<double>::max()));
       flag != CV_SUCCESS)
-    return Fail("setting the stiff solver's stop time failed: " +
-                (error_.empty() ? FlagName(flag) : error_));
+    return Fail("setting the stiff solver's stop time failed: " + LibraryReason(flag));
   Real reached = t_;
   thrown_ = nullptr;
   const int flag = CVode(s.memory, tout, s.y, &reached, CV_NORMAL);
@@ -227,7 +229,7 @@ bool BdfIntegrator::IntegrateTo(double tout, double tstop, double* y) {
   const double* values = N_VGetArrayPointer(s.y);
   std::copy(values, values + f_.size(), y);
   if (thrown_) return Fail(ExceptionFailure(kDerivativeFailed, thrown_));
-  if (flag < 0) return Fail(error_.empty() ? FlagName(flag) : error_);
+  if (flag < 0) return Fail(LibraryReason(flag));
   for (int i = 0, n = f_.size(); i < n; ++i)
     if (!std::isfinite(y[i])) return Fail("the solution is not finite");
   return true;

@@ -67,6 +67,8 @@ class BdfIntegrator final : public Integrator {
 
   std::string SetUp();
   std::string SetupFailure(const char* call, const std::string& detail) const;
+  // The library's message about the last call, or else its name for `flag`.
+  std::string LibraryReason(int flag) const;
   bool Fail(std::string reason);
   bool IntegrateTo(double tout, double tstop, double* y);
   bool Restart(double t, const double* y);
