@@ -1,6 +1,7 @@
 #include "engine/jacobian_pattern.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "engine/switch_times.h"
 
@@ -35,57 +36,91 @@ std::vector<double> ProbeState(const std::vector<double>& magnitudes, int n) {
   return y;
 }
 
-// Adds to column j the rows whose rate a probe changed and that it does not
-// hold yet (member[i] == j: row i is in column j). It compares all n rates
-// for each of the n probes per probe time; kept out of line, its loop holds
-// its pointers in registers.
+// Compressed columns: the rows of column j are rows[starts[j] .. starts[j + 1] - 1].
+struct Columns {
+  std::vector<int> starts;
+  std::vector<int> rows;
+};
+
+// Appends the rows, ascending, whose rate a probe of column j changed and
+// that the column does not hold yet (member[i] == j: row i is in column j).
+// It compares all n rates for each of the n probes per probe time; kept out
+// of line, its loop holds its pointers in registers.
 [[gnu::noinline]] void AddChangedRows(const double* base, const double* changed, int n, int j,
-                                      int* member, std::vector<int>& column) {
+                                      int* member, std::vector<int>& rows) {
   for (int i = 0; i < n; ++i)
     if (changed[i] != base[i] && member[i] != j) {
       member[i] = j;
-      column.push_back(i);
+      rows.push_back(i);
     }
 }
 
-// The rows of each column (unordered, each once): the diagonal, and every row
-// that a probe of the column changes at one of the times.
-std::vector<std::vector<int>> ProbeColumns(const DerivativeSystem& f, std::vector<double> y,
-                                           const std::vector<double>& times) {
+// The columns with the rows of `found` merged in, each column's rows ascending.
+Columns Merged(const Columns& pattern, const Columns& found) {
+  const std::size_t n = pattern.starts.size() - 1;
+  Columns merged{std::vector<int>(n + 1, 0),
+                 std::vector<int>(pattern.rows.size() + found.rows.size())};
+  auto out = merged.rows.begin();
+  for (std::size_t j = 0; j < n; ++j) {
+    out = std::merge(
+        pattern.rows.begin() + pattern.starts[j], pattern.rows.begin() + pattern.starts[j + 1],
+        found.rows.begin() + found.starts[j], found.rows.begin() + found.starts[j + 1], out);
+    merged.starts[j + 1] = static_cast<int>(out - merged.rows.begin());
+  }
+  return merged;
+}
+
+// The diagonal, and every row that a probe of a column changes at one of the
+// times. Each probe time's new rows are merged in after it, so that the
+// columns and the rows found take memory in proportion to the entries.
+Columns ProbeColumns(const DerivativeSystem& f, std::vector<double> y,
+                     const std::vector<double>& times) {
   const int n = f.size();
-  std::vector<std::vector<int>> columns(n);
-  for (int j = 0; j < n; ++j)
-    columns[j].push_back(j);
+  Columns pattern{std::vector<int>(n + 1), std::vector<int>(n)};
+  std::iota(pattern.starts.begin(), pattern.starts.end(), 0);
+  std::iota(pattern.rows.begin(), pattern.rows.end(), 0);
   // Only the column at hand is marked, so the marks take n entries, not n * n.
   std::vector<int> member(n, -1);
   std::vector<double> base(n), changed(n);
+  Columns found{std::vector<int>(n + 1), {}};
   for (double t : times) {
     f.EvalDerivatives(t, y.data(), base.data());
+    found.rows.clear();
     for (int j = 0; j < n; ++j) {
-      for (int i : columns[j])
-        member[i] = j;
+      for (int k = pattern.starts[j]; k < pattern.starts[j + 1]; ++k)
+        member[pattern.rows[k]] = j;
+      found.starts[j] = static_cast<int>(found.rows.size());
       const double kept = y[j];
       y[j] = kept * 1.001;
       f.EvalDerivatives(t, y.data(), changed.data());
       y[j] = kept;
-      AddChangedRows(base.data(), changed.data(), n, j, member.data(), columns[j]);
+      AddChangedRows(base.data(), changed.data(), n, j, member.data(), found.rows);
     }
+    found.starts[n] = static_cast<int>(found.rows.size());
+    if (!found.rows.empty()) pattern = Merged(pattern, found);
   }
-  return columns;
+  return pattern;
 }
 
 // Greedy grouping: a column joins the first group none of whose rows it has.
-// The groups that use each row are listed per row (as many entries as the
-// pattern has), so finding a column's first free group touches only the
-// groups that share one of its rows.
+// The groups that use each row are listed per row, in one array with room for
+// every column that holds the row (as many entries as the pattern has), so
+// finding a column's first free group touches only the groups that share
+// one of its rows.
 std::vector<std::vector<int>> GroupColumns(const JacobianPattern& p, int n) {
+  std::vector<int> listStart(n + 1, 0);
+  for (int i : p.rows)
+    ++listStart[i + 1];
+  std::partial_sum(listStart.begin(), listStart.end(), listStart.begin());
+  std::vector<int> listEnd(listStart.begin(), listStart.end() - 1);
+  std::vector<int> groupsOfRows(p.rows.size());
+
   std::vector<std::vector<int>> groups;
-  std::vector<std::vector<int>> groupsOfRow(n);
   std::vector<int> takenFor;  // takenFor[g] == j: group g has a row of column j
   for (int j = 0; j < n; ++j) {
     for (int k = p.columnStarts[j]; k < p.columnStarts[j + 1]; ++k)
-      for (int g : groupsOfRow[p.rows[k]])
-        takenFor[g] = j;
+      for (int x = listStart[p.rows[k]]; x < listEnd[p.rows[k]]; ++x)
+        takenFor[groupsOfRows[x]] = j;
     std::size_t g = 0;
     while (g < groups.size() && takenFor[g] == j)
       ++g;
@@ -95,7 +130,7 @@ std::vector<std::vector<int>> GroupColumns(const JacobianPattern& p, int n) {
     }
     groups[g].push_back(j);
     for (int k = p.columnStarts[j]; k < p.columnStarts[j + 1]; ++k)
-      groupsOfRow[p.rows[k]].push_back(static_cast<int>(g));
+      groupsOfRows[listEnd[p.rows[k]]++] = static_cast<int>(g);
   }
   return groups;
 }
@@ -105,18 +140,10 @@ std::vector<std::vector<int>> GroupColumns(const JacobianPattern& p, int n) {
 JacobianPattern ProbeJacobianPattern(const DerivativeSystem& f,
                                      const std::vector<double>& magnitudes, double duration) {
   const int n = f.size();
-  std::vector<std::vector<int>> columns =
-      ProbeColumns(f, ProbeState(magnitudes, n), ProbeTimes(f, duration));
-
+  Columns columns = ProbeColumns(f, ProbeState(magnitudes, n), ProbeTimes(f, duration));
   JacobianPattern p;
-  p.columnStarts.reserve(n + 1);
-  p.columnStarts.push_back(0);
-  for (std::vector<int>& column : columns) {
-    std::sort(column.begin(), column.end());
-    p.rows.insert(p.rows.end(), column.begin(), column.end());
-    p.columnStarts.push_back(static_cast<int>(p.rows.size()));
-    std::vector<int>().swap(column);  // the compressed copy replaces it
-  }
+  p.columnStarts = std::move(columns.starts);
+  p.rows = std::move(columns.rows);
   p.groups = GroupColumns(p, n);
   return p;
 }
