@@ -55,19 +55,25 @@ struct Columns {
     }
 }
 
-// The columns with the rows of `found` merged in, each column's rows ascending.
-Columns Merged(const Columns& pattern, const Columns& found) {
-  const std::size_t n = pattern.starts.size() - 1;
-  Columns merged{std::vector<int>(n + 1, 0),
-                 std::vector<int>(pattern.rows.size() + found.rows.size())};
-  auto out = merged.rows.begin();
-  for (std::size_t j = 0; j < n; ++j) {
-    out = std::merge(
-        pattern.rows.begin() + pattern.starts[j], pattern.rows.begin() + pattern.starts[j + 1],
-        found.rows.begin() + found.starts[j], found.rows.begin() + found.starts[j + 1], out);
-    merged.starts[j + 1] = static_cast<int>(out - merged.rows.begin());
+// Merges the rows found at one probe time into the columns, in place and
+// without a second copy: from the last column to the first, each column's
+// rows move up by the rows found before it, merged from the top down with the
+// column's own found rows (both ascending).
+void MergeFound(Columns& pattern, const Columns& found) {
+  std::vector<int>& rows = pattern.rows;
+  int oldEnd = static_cast<int>(rows.size());
+  rows.resize(rows.size() + found.rows.size());
+  int out = static_cast<int>(rows.size());
+  for (int j = static_cast<int>(pattern.starts.size()) - 2; j >= 0; --j) {
+    pattern.starts[j + 1] = out;
+    const int oldBegin = pattern.starts[j];
+    int a = oldEnd;
+    for (int b = found.starts[j + 1]; b > found.starts[j];)
+      rows[--out] = a > oldBegin && rows[a - 1] > found.rows[b - 1] ? rows[--a] : found.rows[--b];
+    while (a > oldBegin)
+      rows[--out] = rows[--a];
+    oldEnd = oldBegin;
   }
-  return merged;
 }
 
 // The diagonal, and every row that a probe of a column changes at one of the
@@ -97,7 +103,7 @@ Columns ProbeColumns(const DerivativeSystem& f, std::vector<double> y,
       AddChangedRows(base.data(), changed.data(), n, j, member.data(), found.rows);
     }
     found.starts[n] = static_cast<int>(found.rows.size());
-    if (!found.rows.empty()) pattern = Merged(pattern, found);
+    if (!found.rows.empty()) MergeFound(pattern, found);
   }
   return pattern;
 }
