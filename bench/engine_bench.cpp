@@ -10,6 +10,7 @@
 #include "output/output_row_builder.h"
 #include "output/output_tables.h"
 #include "support/allocation_counter.h"
+#include "support/rkf45_runs.h"
 
 namespace corvane {
 namespace {

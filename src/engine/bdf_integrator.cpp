@@ -2,18 +2,22 @@
 
 #include <cvode/cvode.h>
 #include <nvector/nvector_serial.h>
-#include <sundials/sundials_context.h>
 #include <sunlinsol/sunlinsol_klu.h>
 #include <sunmatrix/sunmatrix_sparse.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
+#include "engine/exception_failure.h"
+#include "engine/sundials_compat.h"
 #include "engine/switch_times.h"
 
 namespace corvane {
 namespace {
+
+using sundials::Real;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
@@ -21,21 +25,28 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // century of simulated time needs.
 constexpr long kMaxSteps = 200000;
 
-int RightHandSide(double t, N_Vector y, N_Vector yp, void* data) {
+// What a callback tells CVODE: go on, try a smaller step, or give up.
+constexpr int kGoOn = 0;
+constexpr int kRecoverable = 1;
+constexpr int kFatal = -1;
+
+int RightHandSide(Real t, N_Vector y, N_Vector yp, void* data) noexcept {
   return static_cast<BdfIntegrator*>(data)->Evaluate(t, N_VGetArrayPointer(y),
                                                      N_VGetArrayPointer(yp));
 }
 
-int Jacobian(double t, N_Vector y, N_Vector fy, SUNMatrix J, void* data, N_Vector tmp1,
-             N_Vector tmp2, N_Vector) {
+int Jacobian(Real t, N_Vector y, N_Vector fy, SUNMatrix J, void* data, N_Vector tmp1, N_Vector tmp2,
+             N_Vector) noexcept {
   return static_cast<BdfIntegrator*>(data)->Jacobian(
       t, N_VGetArrayPointer(y), N_VGetArrayPointer(fy), SUNSparseMatrix_IndexPointers(J),
       SUNSparseMatrix_IndexValues(J), SUNSparseMatrix_Data(J), N_VGetArrayPointer(tmp1),
       N_VGetArrayPointer(tmp2));
 }
 
-void KeepErrorMessage(int, const char*, const char*, char* message, void* data) {
-  static_cast<BdfIntegrator*>(data)->RecordError(message);
+// CVODE's name of a return code (a string it allocates).
+std::string FlagName(int flag) {
+  const std::unique_ptr<char, decltype(&std::free)> name(CVodeGetReturnFlagName(flag), &std::free);
+  return name ? name.get() : "code " + std::to_string(flag);
 }
 
 // A stretch shorter than this (relative to the time) is a rounding error
@@ -46,11 +57,12 @@ bool Negligible(double from, double to) {
 
 }  // namespace
 
-// The CVODE objects of one integrator, released together.
+// The CVODE objects of one integrator, released together (each release
+// accepts an object that was never made).
 struct BdfIntegrator::Solver {
   SUNContext context = nullptr;
   N_Vector y = nullptr;
-  N_Vector absoluteTolerances = nullptr;
+  N_Vector absoluteTolerances = nullptr;  // a view of the settings' tolerances
   SUNMatrix jacobian = nullptr;
   SUNLinearSolver linearSolver = nullptr;
   void* memory = nullptr;
@@ -67,45 +79,90 @@ struct BdfIntegrator::Solver {
 
 BdfIntegrator::BdfIntegrator(const DerivativeSystem& f, BdfSettings settings)
     : f_(f), settings_(std::move(settings)), solver_(std::make_unique<Solver>()) {
-  // Ascending, each once; a run starts at 0, so nothing at or before it.
-  switches_ = SwitchesAfterStart(f_);
   const int n = f_.size();
   settings_.absoluteTolerances.resize(n, settings_.relativeTolerance);
   std::vector<double> magnitudes(n);
   for (int i = 0; i < n; ++i)
     magnitudes[i] = settings_.absoluteTolerances[i] / settings_.relativeTolerance;
-  pattern_ = ProbeJacobianPattern(f_, magnitudes, settings_.duration);
-
-  Solver& s = *solver_;
-  SUNContext_Create(nullptr, &s.context);
-  s.y = N_VNew_Serial(n, s.context);
-  s.absoluteTolerances = N_VNew_Serial(n, s.context);
-  std::copy(settings_.absoluteTolerances.begin(), settings_.absoluteTolerances.end(),
-            N_VGetArrayPointer(s.absoluteTolerances));
-  s.jacobian = SUNSparseMatrix(n, n, pattern_.nonzeros(), CSC_MAT, s.context);
-  s.linearSolver = SUNLinSol_KLU(s.y, s.jacobian, s.context);
-  s.memory = CVodeCreate(CV_BDF, s.context);
-  CVodeSetErrHandlerFn(s.memory, KeepErrorMessage, this);
-  CVodeInit(s.memory, RightHandSide, 0, s.y);
-  CVodeSetUserData(s.memory, this);
-  CVodeSVtolerances(s.memory, settings_.relativeTolerance, s.absoluteTolerances);
-  CVodeSetLinearSolver(s.memory, s.linearSolver, s.jacobian);
-  CVodeSetJacFn(s.memory, corvane::Jacobian);
-  CVodeSetMaxNumSteps(s.memory, kMaxSteps);
+  try {
+    // Ascending, each once; a run starts at 0, so nothing at or before it.
+    switches_ = SwitchesAfterStart(f_);
+    pattern_ = ProbeJacobianPattern(f_, magnitudes, settings_.duration);
+  } catch (...) {
+    setupFailure_ = ExceptionFailure(
+        "the stiff solver could not be set up: probing the Jacobian's pattern failed",
+        std::current_exception());
+    return;
+  }
+  setupFailure_ = SetUp();
 }
 
 BdfIntegrator::~BdfIntegrator() = default;
 
-int BdfIntegrator::Evaluate(double t, const double* y, double* yp) {
-  f_.EvalDerivatives(std::clamp(t, low_, high_), y, yp);
+std::string BdfIntegrator::SetupFailure(const char* call, const std::string& detail) const {
+  return "the stiff solver could not be set up: " + std::string(call) + " failed (" +
+         (error_.empty() ? detail : error_) + ")";
+}
+
+std::string BdfIntegrator::SetUp() {
+  Solver& s = *solver_;
+  const int n = f_.size();
+  std::string failure;
+  // Each call in order; the first that fails gives the reason.
+  const auto ok = [&](const char* call, int code) {
+    if (code != 0) failure = SetupFailure(call, "code " + std::to_string(code));
+    return code == 0;
+  };
+  const auto made = [&](const char* call, const void* object) {
+    if (!object) failure = SetupFailure(call, "nothing made");
+    return object != nullptr;
+  };
+  const bool ready =
+      ok("SUNContext_Create", sundials::CreateContext(&s.context)) &&
+      made("N_VNew_Serial", s.y = N_VNew_Serial(n, s.context)) &&
+      made("N_VMake_Serial", s.absoluteTolerances = N_VMake_Serial(
+                                 n, settings_.absoluteTolerances.data(), s.context)) &&
+      made("SUNSparseMatrix",
+           s.jacobian = SUNSparseMatrix(n, n, pattern_.nonzeros(), CSC_MAT, s.context)) &&
+      made("SUNLinSol_KLU", s.linearSolver = SUNLinSol_KLU(s.y, s.jacobian, s.context)) &&
+      made("CVodeCreate", s.memory = CVodeCreate(CV_BDF, s.context)) &&
+      ok("taking over the error messages",
+         sundials::KeepErrorMessages(s.context, s.memory, &error_)) &&
+      ok("CVodeInit", CVodeInit(s.memory, RightHandSide, 0, s.y)) &&
+      ok("CVodeSetUserData", CVodeSetUserData(s.memory, this)) &&
+      ok("CVodeSVtolerances",
+         CVodeSVtolerances(s.memory, settings_.relativeTolerance, s.absoluteTolerances)) &&
+      ok("CVodeSetLinearSolver", CVodeSetLinearSolver(s.memory, s.linearSolver, s.jacobian)) &&
+      ok("CVodeSetJacFn", CVodeSetJacFn(s.memory, corvane::Jacobian)) &&
+      ok("CVodeSetMaxNumSteps", CVodeSetMaxNumSteps(s.memory, kMaxSteps));
+  return ready ? std::string() : failure;
+}
+
+std::string BdfIntegrator::LibraryReason(int flag) const {
+  return error_.empty() ? FlagName(flag) : error_;
+}
+
+bool BdfIntegrator::Fail(std::string reason) {
+  failure_ = std::move(reason);
+  return false;
+}
+
+int BdfIntegrator::Evaluate(double t, const double* y, double* yp) noexcept {
+  try {
+    f_.EvalDerivatives(std::clamp(t, low_, high_), y, yp);
+  } catch (...) {
+    // No exception may cross the C library; the call that started it reports it.
+    thrown_ = std::current_exception();
+    return kFatal;
+  }
   for (int i = 0, n = f_.size(); i < n; ++i)
-    if (!std::isfinite(yp[i])) return 1;  // recoverable: the solver tries a smaller step
-  return 0;
+    if (!std::isfinite(yp[i])) return kRecoverable;
+  return kGoOn;
 }
 
 int BdfIntegrator::Jacobian(double t, const double* y, const double* fy, sunindextype* starts,
                             sunindextype* rows, double* values, double* shifted,
-                            double* shiftedRates) {
+                            double* shiftedRates) noexcept {
   // Differences of one evaluation per group of columns, with steps of about
   // the square root of the unit roundoff relative to each variable's scale.
   const double root = std::sqrt(std::numeric_limits<double>::epsilon());
@@ -118,7 +175,7 @@ int BdfIntegrator::Jacobian(double t, const double* y, const double* fy, suninde
       const double scale = settings_.absoluteTolerances[j] / settings_.relativeTolerance;
       shifted[j] = y[j] + root * std::max(std::fabs(y[j]), scale);
     }
-    if (Evaluate(t, shifted, shiftedRates) != 0) return 1;
+    if (const int code = Evaluate(t, shifted, shiftedRates); code != kGoOn) return code;
     for (int j : group) {
       const double step = shifted[j] - y[j];
       for (int k = pattern_.columnStarts[j]; k < pattern_.columnStarts[j + 1]; ++k)
@@ -126,7 +183,7 @@ int BdfIntegrator::Jacobian(double t, const double* y, const double* fy, suninde
       shifted[j] = y[j];
     }
   }
-  return 0;
+  return kGoOn;
 }
 
 void BdfIntegrator::EnterStretch(double t) {
@@ -137,45 +194,49 @@ void BdfIntegrator::EnterStretch(double t) {
                                          : kInfinity;
 }
 
-void BdfIntegrator::Restart(double t, const double* y) {
+bool BdfIntegrator::Restart(double t, const double* y) {
   done_ = counters();
   std::copy(y, y + f_.size(), N_VGetArrayPointer(solver_->y));
-  CVodeReInit(solver_->memory, t, solver_->y);
+  error_.clear();
+  if (const int flag = CVodeReInit(solver_->memory, t, solver_->y); flag != CV_SUCCESS)
+    return Fail("restarting the stiff solver failed: " + LibraryReason(flag));
   t_ = t;
   EnterStretch(t);
+  return true;
 }
 
 void BdfIntegrator::Start(double t0, const double* y0) {
   nextSwitch_ = 0;
   done_ = {};
-  failure_.clear();
-  Restart(t0, y0);
+  t_ = t0;
+  failure_ = setupFailure_;
+  if (failure_.empty()) Restart(t0, y0);
   done_ = {};
 }
 
 bool BdfIntegrator::IntegrateTo(double tout, double tstop, double* y) {
   Solver& s = *solver_;
-  // Set on every call: a stop time once reached is not cleared by a restart.
-  CVodeSetStopTime(s.memory, std::min(tstop, std::numeric_limits<double>::max()));
-  double reached = t_;
   error_.clear();
+  // Set on every call: a stop time once reached is not cleared by a restart.
+  if (const int flag =
+          CVodeSetStopTime(s.memory, std::min(tstop, std::numeric_limits<double>::max()));
+      flag != CV_SUCCESS)
+    return Fail("setting the stiff solver's stop time failed: " + LibraryReason(flag));
+  Real reached = t_;
+  thrown_ = nullptr;
   const int flag = CVode(s.memory, tout, s.y, &reached, CV_NORMAL);
   ++done_.integratorCalls;
   const double* values = N_VGetArrayPointer(s.y);
   std::copy(values, values + f_.size(), y);
-  if (flag < 0) {
-    failure_ = error_.empty() ? CVodeGetReturnFlagName(flag) : error_;
-    return false;
-  }
+  if (thrown_) return Fail(ExceptionFailure(kDerivativeFailed, thrown_));
+  if (flag < 0) return Fail(LibraryReason(flag));
   for (int i = 0, n = f_.size(); i < n; ++i)
-    if (!std::isfinite(y[i])) {
-      failure_ = "the solution is not finite";
-      return false;
-    }
+    if (!std::isfinite(y[i])) return Fail("the solution is not finite");
   return true;
 }
 
 bool BdfIntegrator::Advance(double dt, double* y) {
+  if (!failure_.empty()) return false;
   const double target = t_ + dt;
   for (;;) {
     const double next = nextSwitch_ < switches_.size() ? switches_[nextSwitch_] : kInfinity;
@@ -190,7 +251,7 @@ bool BdfIntegrator::Advance(double dt, double* y) {
     // within a rounding error of the output time counts as falling on it.
     const double stop = next;
     if (!Negligible(t_, stop) && !IntegrateTo(stop, stop, y)) return false;
-    Restart(stop, y);
+    if (!Restart(stop, y)) return false;
     if (stop >= target || Negligible(stop, target)) {
       t_ = target;
       return true;
@@ -199,11 +260,11 @@ bool BdfIntegrator::Advance(double dt, double* y) {
 }
 
 void BdfIntegrator::Adjusted(const double* y) {
-  const double* atol = N_VGetArrayPointer(solver_->absoluteTolerances);
+  if (!failure_.empty()) return;
   const double* values = N_VGetArrayPointer(solver_->y);
   for (int i = 0, n = f_.size(); i < n; ++i)
-    if (values[i] < -atol[i]) {
-      Restart(t_, y);
+    if (values[i] < -settings_.absoluteTolerances[i]) {
+      Restart(t_, y);  // a failure shows in the next Advance
       return;
     }
 }
@@ -214,13 +275,14 @@ double BdfIntegrator::ShareDone() const {
 
 IntegratorCounters BdfIntegrator::counters() const {
   IntegratorCounters c = done_;
-  long steps = 0, evaluations = 0, jacobians = 0, jacobianEvaluations = 0;
+  if (!setupFailure_.empty()) return c;
+  long steps = 0, evaluations = 0, jacobians = 0;
+  // Queries of a solver that was set up; each leaves its count at 0 if it fails.
   CVodeGetNumSteps(solver_->memory, &steps);
   CVodeGetNumRhsEvals(solver_->memory, &evaluations);
   CVodeGetNumJacEvals(solver_->memory, &jacobians);
-  jacobianEvaluations = jacobians * static_cast<long>(pattern_.groups.size());
   c.steps += steps;
-  c.evaluations += evaluations + jacobianEvaluations;
+  c.evaluations += evaluations + jacobians * static_cast<long>(pattern_.groups.size());
   c.jacobianEvaluations += jacobians;
   return c;
 }

@@ -5,9 +5,14 @@
 // found by grouped difference quotients on its probed pattern. It stops exactly
 // at every time where the model's right-hand side jumps and restarts there,
 // and reads the output times off its interpolant in between.
+//
+// Nothing here crashes a run: a setup call of the library that fails, a
+// derivative that throws (caught before it reaches the library) and a solver
+// that gives up all end the run as a failure with its reason.
 
 #include <sundials/sundials_types.h>
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,11 +34,13 @@ struct BdfSettings {
 
 class BdfIntegrator final : public Integrator {
  public:
-  // `f` must outlive the integrator.
+  // `f` must outlive the integrator. A setup that fails is reported by the
+  // first Advance, with failure() saying which call failed and why.
   BdfIntegrator(const DerivativeSystem& f, BdfSettings settings);
   ~BdfIntegrator() override;
 
   void Start(double t0, const double* y0) override;
+  // False from the first failure on, until the next Start.
   bool Advance(double dt, double* y) override;
   // Negative values within their absolute tolerance are noise of the solver
   // and are left to it; a larger change restarts it from y.
@@ -45,19 +52,26 @@ class BdfIntegrator final : public Integrator {
   const std::string& failure() const override { return failure_; }
 
   // The CVODE right-hand side: the model's derivative with the time held on
-  // the side of the current stretch between switch times.
-  int Evaluate(double t, const double* y, double* yp);
+  // the side of the current stretch between switch times. 0, or CVODE's
+  // recoverable 1 for values that are not finite (a smaller step may help),
+  // or its fatal -1 when the derivative throws.
+  int Evaluate(double t, const double* y, double* yp) noexcept;
   // The CVODE Jacobian at (t, y), where the derivative is fy, written as
-  // compressed columns; `shifted` and `shiftedRates` are work vectors.
+  // compressed columns; `shifted` and `shiftedRates` are work vectors. The
+  // codes are those of Evaluate.
   int Jacobian(double t, const double* y, const double* fy, sunindextype* starts,
-               sunindextype* rows, double* values, double* shifted, double* shiftedRates);
-  void RecordError(const char* message) { error_ = message; }
+               sunindextype* rows, double* values, double* shifted, double* shiftedRates) noexcept;
 
  private:
   struct Solver;
 
+  std::string SetUp();
+  std::string SetupFailure(const char* call, const std::string& detail) const;
+  // The library's message about the last call, or else its name for `flag`.
+  std::string LibraryReason(int flag) const;
+  bool Fail(std::string reason);
   bool IntegrateTo(double tout, double tstop, double* y);
-  void Restart(double t, const double* y);
+  bool Restart(double t, const double* y);
   void EnterStretch(double t);
 
   const DerivativeSystem& f_;
@@ -69,8 +83,10 @@ class BdfIntegrator final : public Integrator {
   double high_ = 0;
   double t_ = 0;
   std::unique_ptr<Solver> solver_;
-  IntegratorCounters done_;  // counters of the solver runs before the last restart
-  std::string error_;
+  IntegratorCounters done_;    // counters of the solver runs before the last restart
+  std::string error_;          // the library's last error message
+  std::exception_ptr thrown_;  // what the derivative threw inside the library
+  std::string setupFailure_;   // empty when the solver is ready
   std::string failure_;
 };
 

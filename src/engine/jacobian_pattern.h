@@ -27,7 +27,9 @@ struct JacobianPattern {
 // Probes f at positive states of the given magnitudes (one per variable), at
 // a time within each stretch between its switch times and at times spread
 // over a run of `duration` hours, perturbing one variable at a time; an entry
-// belongs to the pattern when some probe changes it.
+// belongs to the pattern when some probe changes it. Finding and holding the
+// pattern takes memory in proportion to its entries and to n, never n * n; the
+// probes cost n evaluations of f per probe time.
 JacobianPattern ProbeJacobianPattern(const DerivativeSystem& f,
                                      const std::vector<double>& magnitudes, double duration);
 

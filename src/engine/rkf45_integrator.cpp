@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfenv>
 
+#include "engine/exception_failure.h"
+
 namespace corvane {
 namespace {
 
@@ -35,10 +37,15 @@ bool Rkf45Integrator::Advance(double dt, double* y) {
   const SubIntervalPlan plan = SubIntervals(MaxSubStep(mode_, state_.T), dt, state_.T);
   // Faults raised outside the integrator (by the row writers) are not the run's.
   std::feclearexcept(FE_ALL_EXCEPT);
-  for (std::int64_t i = 0; i < plan.count; ++i) {
-    state_.Tout = state_.T + plan.length;
-    if (!AdvanceToTarget(y)) return false;
-    state_.T = state_.Tout;
+  try {
+    for (std::int64_t i = 0; i < plan.count; ++i) {
+      state_.Tout = state_.T + plan.length;
+      if (!AdvanceToTarget(y)) return false;
+      state_.T = state_.Tout;
+    }
+  } catch (...) {
+    failure_ = ExceptionFailure(kDerivativeFailed, std::current_exception());
+    return false;
   }
   done_ += plan.count;
   return true;

@@ -24,8 +24,8 @@ class Rkf45Integrator final : public Integrator {
   Rkf45Integrator(const DerivativeSystem& f, SpeedMode mode, int points, double dt);
 
   void Start(double t0, const double* y0) override;
-  // Works on y in place. A floating-point fault or a step size that no longer
-  // meets the accuracy is a failure.
+  // Works on y in place. A floating-point fault, a step size that no longer
+  // meets the accuracy and a derivative that throws are failures.
   bool Advance(double dt, double* y) override;
   // Nothing to do: the integrator already works on the caller's state, and the
   // derivative it carries stays as it was.

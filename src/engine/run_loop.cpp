@@ -6,7 +6,6 @@
 
 #include "engine/make_integrator.h"
 #include "engine/model_derivatives.h"
-#include "engine/rkf45_integrator.h"
 
 namespace corvane {
 namespace {
@@ -27,19 +26,6 @@ RunResult RunSimulation(const model_t& model, y_type& y, const SolverChoice& sol
   const ModelDerivatives derivatives(model);
   const std::unique_ptr<Integrator> integrator = MakeIntegrator(solver, derivatives, model, y);
   return RunOutputIntervals(*integrator, model.Np, model.dt, y, callbacks, stop);
-}
-
-RunResult RunSimulation(const model_t& model, y_type& y, SpeedMode mode,
-                        const RunCallbacks& callbacks, const std::atomic<bool>& stop) {
-  return RunSimulation(model, y, SolverChoice{Solver::kRkf45, mode}, callbacks, stop);
-}
-
-RunResult RunOutputIntervals(const DerivativeSystem& f, int Np, double dt, y_type& y,
-                             SpeedMode mode, const RunCallbacks& callbacks,
-                             const std::atomic<bool>& stop) {
-  if (static_cast<int>(y.size()) < f.size()) y.resize(f.size(), 0.0);
-  Rkf45Integrator integrator(f, mode, Np, dt);
-  return RunOutputIntervals(integrator, Np, dt, y, callbacks, stop);
 }
 
 RunResult RunOutputIntervals(Integrator& integrator, int Np, double dt, y_type& y,

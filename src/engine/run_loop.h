@@ -12,7 +12,6 @@
 
 #include "common/status.h"
 #include "compiler/model_records.h"
-#include "engine/derivative_system.h"
 #include "engine/integrator.h"
 #include "engine/run_control.h"
 
@@ -68,16 +67,6 @@ struct RunResult {
 // numeric failure; the rows written so far stand.
 RunResult RunSimulation(const model_t& model, y_type& y, const SolverChoice& solver,
                         const RunCallbacks& callbacks, const std::atomic<bool>& stop);
-
-// RKF45 at the given speed.
-RunResult RunSimulation(const model_t& model, y_type& y, SpeedMode mode,
-                        const RunCallbacks& callbacks, const std::atomic<bool>& stop);
-
-// The same loop over any system of equations with RKF45: Np output intervals
-// of dt hours.
-RunResult RunOutputIntervals(const DerivativeSystem& f, int Np, double dt, y_type& y,
-                             SpeedMode mode, const RunCallbacks& callbacks,
-                             const std::atomic<bool>& stop);
 
 // The loop itself, with any integrator over a system of y.size() equations.
 RunResult RunOutputIntervals(Integrator& integrator, int Np, double dt, y_type& y,

@@ -15,6 +15,7 @@
 #include "engine/run_loop.h"
 #include "output/output_values.h"
 #include "support/model_builder.h"
+#include "support/rkf45_runs.h"
 
 namespace corvane {
 namespace {

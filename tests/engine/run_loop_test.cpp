@@ -10,6 +10,7 @@
 
 #include "engine/test_models.h"
 #include "engine/test_systems.h"
+#include "support/rkf45_runs.h"
 
 namespace corvane {
 namespace {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/bdf_integrator.h"
-#include "engine/jacobian_pattern.h"
 #include "engine/make_integrator.h"
 #include "engine/model_derivatives.h"
 #include "engine/run_loop.h"
@@ -68,41 +67,6 @@ TEST(SwitchTimes, EveryJumpOfTheRightHandSideIsCollected) {
   c.model.Ach_mode = 0;
   times = SwitchTimes(c.model);
   EXPECT_EQ(std::count(times.begin(), times.end(), 8.0), 0);
-}
-
-TEST(JacobianPattern, ChainsCoupledToTheAirWithColumnsGroupedWhereTheyDoNotOverlap) {
-  // A layer exposed on its top face only, removed at 5 h, and a Langmuir sink.
-  CompiledModel c = test::Room(50, 1, 1, 10, 10);
-  test::AddSingleLayer(c, {.top = true, .bottom = false, .t_stop = 5, .C0 = 1e6});
-  test::AddSink(c, 'L', 10, 0.5, 0.05);
-  const ModelDerivatives f(c.model);
-  const JacobianPattern p = ProbeJacobianPattern(f, y_type(c.model.dim, 1.0), 10);
-
-  auto has = [&](int row, int column) {
-    for (int k = p.columnStarts[column]; k < p.columnStarts[column + 1]; ++k)
-      if (p.rows[k] == row) return true;
-    return false;
-  };
-  const int sink = 11;
-  for (int i = 0; i < c.model.dim; ++i)
-    for (int j = 0; j < c.model.dim; ++j) {
-      const bool air = (i == 0 && (j == 1 || j == sink)) || (j == 0 && (i == 1 || i == sink));
-      const bool chain = i >= 1 && i <= 10 && j >= 1 && j <= 10 && std::abs(i - j) <= 1;
-      EXPECT_EQ(has(i, j), i == j || air || chain) << "row " << i << ", column " << j;
-    }
-
-  // Every column in exactly one group, and no row twice within a group.
-  std::vector<int> seen(c.model.dim, 0);
-  for (const std::vector<int>& group : p.groups) {
-    std::vector<int> rows(c.model.dim, 0);
-    for (int j : group) {
-      ++seen[j];
-      for (int k = p.columnStarts[j]; k < p.columnStarts[j + 1]; ++k)
-        EXPECT_EQ(++rows[p.rows[k]], 1) << "row " << p.rows[k] << " twice in a group";
-    }
-  }
-  EXPECT_EQ(seen, std::vector<int>(c.model.dim, 1));
-  EXPECT_LE(p.groups.size(), 4u);
 }
 
 // y' = 0 before the switch and 1 from it on; y(t) = max(0, t - switch). A

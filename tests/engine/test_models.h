@@ -293,4 +293,25 @@ inline CompiledModel EveryKind(double duration = 100, int Np = 100, bool pulses 
   return c;
 }
 
+// A room with `layers` single layers of 10 slices, each a chain coupled to the
+// air through its top face: three in four are sources, every fourth a sink
+// without load. Far beyond what the compiler admits (ten single-layer sources
+// and ten sinks); built by hand to show how the stiff solver scales. Areas,
+// partition and diffusion coefficients vary, so that no two neighbouring
+// layers are copies.
+inline CompiledModel ManyLayers(int layers, double duration, int Np) {
+  CompiledModel c = Room(30, 0.5, 0, duration, Np);
+  for (int k = 0; k < layers; ++k) {
+    const bool sink = k % 4 == 3;
+    AddSingleLayer(c,
+                   {.name = "Layer " + std::to_string(k + 1),
+                    .A0 = 0.05 + 0.001 * (k % 50),
+                    .KK = 1e6 * (1 + k % 5),
+                    .DD = 1e-9 * (1 + k % 7),
+                    .C0 = sink ? 0 : 1e7},
+                   sink);
+  }
+  return c;
+}
+
 }  // namespace corvane::test

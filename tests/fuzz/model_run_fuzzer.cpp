@@ -23,6 +23,7 @@
 #include "output/output_tables.h"
 #include "output/write_back.h"
 #include "run/run_request.h"
+#include "support/rkf45_runs.h"
 
 using namespace corvane;
 
