@@ -20,9 +20,8 @@ RowDescription BelowOne(RowDescription row) {
   return row;
 }
 
-RowDescription List(RowDescription row, std::vector<std::string> entries,
-                    ListMatch match = ListMatch::FirstCharacter) {
-  row.list = {std::move(entries), match};
+RowDescription List(RowDescription row, std::vector<std::string> entries) {
+  row.list = {std::move(entries)};
   return row;
 }
 
@@ -106,8 +105,7 @@ std::vector<RowDescription> APM1() {
   return {
       {kHeaderRow, "column number", "", 0},
       {APM1Rows::Name, "name", "", kName},
-      List({APM1Rows::Release, "release mode (Constant or Pulse)", "", 0}, ReleaseModes(),
-           ListMatch::WholeText),
+      List({APM1Rows::Release, "release mode (Constant or Pulse)", "", 0}, ReleaseModes()),
       {APM1Rows::Diameter, "particle diameter", "um", kRequiredPositive},
       {APM1Rows::NumberConcentration, "number concentration", "#/m³", kRequiredPositive},
       {APM1Rows::Initial, "initial SVOC content", "ug/g", kRequiredNotNegative},
@@ -126,8 +124,7 @@ std::vector<RowDescription> APM2() {
       {kHeaderRow, "column number", "", 0},
       {APM2Rows::Name, "name", "", kName},
       List({APM2Rows::Model, "sorption model (Langmuir or Freundlich)", "", 0}, SorptionModels()),
-      List({APM2Rows::Release, "release mode (Constant or Pulse)", "", 0}, ReleaseModes(),
-           ListMatch::WholeText),
+      List({APM2Rows::Release, "release mode (Constant or Pulse)", "", 0}, ReleaseModes()),
       {APM2Rows::Diameter, "particle diameter", "um", kRequiredPositive},
       {APM2Rows::NumberConcentration, "number concentration", "#/m³", kRequiredPositive},
       {APM2Rows::Initial, "initial SVOC content", "ug/g", kRequiredNotNegative},
@@ -191,8 +188,7 @@ constexpr SmallerThan kCoreInsideParticle{
 
 }  // namespace
 
-bool Picks(const std::string& stored, const std::string& entry, ListMatch match) {
-  if (match == ListMatch::WholeText) return stored == entry;
+bool Picks(const std::string& stored, const std::string& entry) {
   return !stored.empty() && !entry.empty() && stored[0] == entry[0];
 }
 

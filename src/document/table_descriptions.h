@@ -161,19 +161,15 @@ inline constexpr const char* kFreundlichModel = "Freundlich";
 inline constexpr const char* kConstantRelease = "Constant";
 inline constexpr const char* kPulseRelease = "Pulse";
 
-// How a stored text picks an entry of a list: as the whole text, or by its
-// first character ("C" for "Constant").
-enum class ListMatch { WholeText, FirstCharacter };
-
-// Whether `stored` picks `entry` the way `match` says.
-bool Picks(const std::string& stored, const std::string& entry, ListMatch match);
+// Whether a stored text picks an entry of a list: by its first character
+// ("C" for "Constant"), as the compiler and the editors read list cells, so
+// that a file that holds "C", "P", "L" or "F" means what its letter says.
+bool Picks(const std::string& stored, const std::string& entry);
 
 // A row that holds an entry of a list: the entries in the order its editor
-// offers them, and how the editor picks one again from a stored text (the
-// compiler reads every list cell by its first character).
+// offers them.
 struct RowList {
   std::vector<std::string> entries;
-  ListMatch match = ListMatch::FirstCharacter;
 };
 
 // What "n.a." means where it may stand in a row.

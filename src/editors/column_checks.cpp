@@ -53,7 +53,7 @@ bool Applies(const ComponentTable& table, int column, const RowDescription& row)
   const char* needed = EntryNeeded(row);
   if (!needed) return true;
   int listRow = ListRowHolding(table.id, needed);
-  return listRow >= 0 && Picks(table.grid.cell(column, listRow), needed, ListMatch::FirstCharacter);
+  return listRow >= 0 && Picks(table.grid.cell(column, listRow), needed);
 }
 
 // The rules of the table's description in the order its editor checks them:

@@ -35,8 +35,16 @@ int MatchingEntry(const EditorRow& row, const std::string& stored) {
   const RowList& list = row.described.list;
   const int prompts = static_cast<int>(row.entries.size() - list.entries.size());
   for (int entry = 0; entry < static_cast<int>(list.entries.size()); ++entry)
-    if (Picks(stored, list.entries[entry], list.match)) return prompts + entry;
+    if (Picks(stored, list.entries[entry])) return prompts + entry;
   return 0;
+}
+
+// The text a list row gives back: the stored text while it still picks the
+// entry on show, else the entry's own text.
+std::string ListText(const EditorRow& row, int entry, const std::string* stored) {
+  const std::string& picked = row.entries[entry];
+  if (stored && MatchingEntry(row, *stored) == entry && Picks(*stored, picked)) return *stored;
+  return picked;
 }
 
 CheckOutcome CheckList(const EditorRow& row, const ColumnFields& fields, int index) {
@@ -149,14 +157,25 @@ CheckOutcome CheckColumnFields(const ColumnEditorLayout& layout, const ColumnFie
 }
 
 std::vector<std::string> GatherColumnTexts(const ColumnEditorLayout& layout,
-                                           const ColumnFields& fields) {
+                                           const ColumnFields& fields,
+                                           const std::vector<std::string>& stored) {
+  const int rows = static_cast<int>(layout.rows.size());
+  // Whether every list still picks what the stored column picked: then a
+  // hidden field is as the file had it, for the user cannot have changed it.
+  bool listsAsStored = static_cast<int>(stored.size()) >= rows;
+  for (int row = 0; row < rows && listsAsStored; ++row)
+    if (layout.rows[row].isList())
+      listsAsStored = fields.entry[row] == MatchingEntry(layout.rows[row], stored[row]);
   std::vector<std::string> texts;
-  for (int row = 0; row < static_cast<int>(layout.rows.size()); ++row) {
+  for (int row = 0; row < rows; ++row) {
     const EditorRow& editorRow = layout.rows[row];
     if (editorRow.isList())
-      texts.push_back(editorRow.entries[fields.entry[row]]);
+      texts.push_back(
+          ListText(editorRow, fields.entry[row], listsAsStored ? &stored[row] : nullptr));
+    else if (RowShown(layout, fields, row))
+      texts.push_back(fields.text[row]);
     else
-      texts.push_back(RowShown(layout, fields, row) ? fields.text[row] : kNotApplicableText);
+      texts.push_back(listsAsStored ? stored[row] : kNotApplicableText);
   }
   return texts;
 }

@@ -92,8 +92,12 @@ Status CheckBelowOne(const std::string& text);
 CheckOutcome CheckColumnFields(const ColumnEditorLayout& layout, const ColumnFields& fields);
 
 // The texts of an accepted editor, row 1 first: fields as typed, the picked
-// entries' texts, "n.a." for a hidden field.
+// entries' texts, "n.a." for a hidden field. While every list picks what
+// `stored` (the column's texts when it was opened) picked, the lists and the
+// hidden fields keep their stored texts, so that OK without a change leaves a
+// file's "P", "L" or empty Freundlich cells as they were.
 std::vector<std::string> GatherColumnTexts(const ColumnEditorLayout& layout,
-                                           const ColumnFields& fields);
+                                           const ColumnFields& fields,
+                                           const std::vector<std::string>& stored = {});
 
 }  // namespace corvane

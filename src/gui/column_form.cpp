@@ -80,6 +80,7 @@ TColumnForm::TColumnForm(const ColumnEditorLayout& layout, int displayMode,
 }
 
 void TColumnForm::setTransferTexts(const std::vector<std::string>& texts) {
+  stored_ = texts;
   showFields(FieldsFromColumnTexts(layout_, texts));
   // The note shows again once the user picks a mode.
   if (Label11_) Label11_->clear();
@@ -136,7 +137,7 @@ void TColumnForm::okClick() {
     if (auto* field = findChild<QWidget*>(Q(outcome.location.control))) field->setFocus();
     return;
   }
-  texts_ = GatherColumnTexts(layout_, fields);
+  texts_ = GatherColumnTexts(layout_, fields, stored_);
   accepted_ = true;
   accept();
 }

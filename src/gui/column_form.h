@@ -45,6 +45,7 @@ class TColumnForm : public QDialog {
   std::filesystem::path systemFolder_;
   Prompts& prompts_;
   bool accepted_ = false;
+  std::vector<std::string> stored_;  // the column's texts when it was opened
   std::vector<std::string> texts_;
   std::string helpShown_;
 

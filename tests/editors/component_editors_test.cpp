@@ -136,9 +136,20 @@ TEST(ComponentEditors, ViewEditPicksTheListsAndFillsTheFields) {
   EXPECT_EQ(kakd.text[6], "");
   EXPECT_EQ(Fields(KaKdLayout(), {"G", "Freundlich", "", "", "", "", "2", "1"}).text[6], "2");
 
-  // Type I particles: the release mode by its whole text; type III by its first character.
-  EXPECT_EQ(Fields(APM1Layout(), {"S", "P"}).entry[1], 0);
+  // Every list by the first character of its cell, as the compiler reads it: a
+  // file that holds "P", "C" or "L" opens with that entry picked.
+  EXPECT_EQ(Fields(APM1Layout(), {"S", "P"}).entry[1], 2);
+  EXPECT_EQ(Fields(APM1Layout(), {"S", "C"}).entry[1], 1);
   EXPECT_EQ(Fields(APM1Layout(), kAPM1).entry[1], 2);
+  const std::vector<std::string> stored = {"S", "L", "P", "1",    "1",   "0",   "1",
+                                           "0", "1", "1", "7", "n.a.", "n.a."};
+  ColumnFields letters = Fields(APM2Layout(), stored);
+  EXPECT_EQ(letters.entry[1], 1);
+  EXPECT_EQ(letters.entry[2], 2);
+  // OK without a change keeps the letters; a new pick writes its word.
+  EXPECT_EQ(GatherColumnTexts(APM2Layout(), letters, stored), stored);
+  letters.entry[2] = 1;
+  EXPECT_EQ(GatherColumnTexts(APM2Layout(), letters, stored)[2], "Constant");
   ColumnFields apm3 = Fields(
       APM3Layout(), {"O", "Pulse", "1", "0", "1", "0", "1", "1e-9", "1", "1", "1", "1", "12"});
   EXPECT_EQ(apm3.entry[1], 2);

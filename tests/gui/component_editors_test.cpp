@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "document/model_file.h"
 #include "gui/offscreen_test_main.h"
 #include "gui/window_fixture.h"
 
@@ -247,6 +248,37 @@ class ComponentEditorsTest : public QObject {
     });
     QCOMPARE(Column(grid, 1).mid(1),
              (QStringList{"Pulse", "0.1", "1e9", "0", "1e10", "1e-12", "1.2", "3", "0.2", "0"}));
+  }
+
+  // The demonstration stores release modes and sorption models by their
+  // letters ("C", "P", "L"): the editors open with them picked and their
+  // fields shown, and OK without a change leaves the model file as it was.
+  void lettersOfADemonstrationOpenPickedAndStayAsTheyWere() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    window.form->openModelFile(window.folder / "Corvane Work Folder" / "Demos" /
+                               "Settled dust and airborne particles.svoc");
+    const std::string before = ModelFileBytes(window.form->document());
+    struct Table {
+      int subPage;
+      const char* grid;
+    };
+    for (Table table : {Table{0, "Grid_APM1"}, Table{1, "Grid_APM2"}}) {
+      ShowTable(window, 4, "PageControl_A", table.subPage);
+      auto* grid = window.find<QTableWidget>(table.grid);
+      for (int column = 1; grid->item(1, column) && !grid->item(1, column)->text().isEmpty();
+           ++column) {
+        grid->setCurrentCell(1, column);
+        Press(window, "BitBtn5", [](QWidget* dialog) {
+          for (auto* list : dialog->findChildren<QComboBox*>())
+            QVERIFY2(list->currentIndex() > 0 || !list->itemText(0).startsWith("--"),
+                     qPrintable(list->objectName()));
+          Click(dialog, "BitBtn3");
+        });
+      }
+    }
+    QVERIFY(window.prompts.errors.empty());
+    QCOMPARE(ModelFileBytes(window.form->document()), before);
   }
 
   void airborneParticlesTypesIIAndIII() {
