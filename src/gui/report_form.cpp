@@ -1,6 +1,7 @@
 #include "gui/report_form.h"
 
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -36,7 +37,7 @@ TReportForm::TReportForm(const QString& caption, const QString& printName, const
   findField_->setObjectName("findField");
   findField_->setPlaceholderText("Find (Enter finds the next)");
   findField_->setClearButtonEnabled(true);
-  connect(findField_, &QLineEdit::returnPressed, this, &TReportForm::findNext);
+  findField_->installEventFilter(this);
   auto* find = new QShortcut(QKeySequence::Find, this);
   connect(find, &QShortcut::activated, this, &TReportForm::showFindField);
 
@@ -93,6 +94,17 @@ void TReportForm::saveAsClick() {
   dialog.setDefaultSuffix("txt");
   if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
     saveTo(dialog.selectedFiles().first());
+}
+
+bool TReportForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == findField_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      findNext();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TReportForm::showFindField() {

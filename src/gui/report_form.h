@@ -35,6 +35,11 @@ class TReportForm : public QDialog {
   // going round to the top; false when there is none.
   bool findNext();
 
+ protected:
+  // Enter in the find field finds the next occurrence instead of pressing the
+  // default button, Close.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void printClick();
   void saveAsClick();

@@ -177,6 +177,52 @@ class ReportsTest : public QObject {
     QCOMPARE(prompts.errors.size(), std::size_t{1});
   }
 
+  // Enter in the Find field goes to the next match and leaves the window open,
+  // in the Inspect report (from the main window) and in the batch report;
+  // Escape closes it.
+  void enterInFindFindsAndOnlyCloseOrEscapeClose_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("Inspect report") << "inspect";
+    QTest::newRow("batch report") << "batch";
+  }
+  void enterInFindFindsAndOnlyCloseOrEscapeClose() {
+    QFETCH(QString, window);
+    auto enterFinds = [](QWidget* dialog) {
+      auto* find = dialog->findChild<QLineEdit*>("findField");
+      auto* text = dialog->findChild<QPlainTextEdit*>("RichEdit1");
+      find->setFocus();
+      QTest::keyClicks(find, "e");
+      QTest::keyClick(find, Qt::Key_Return);
+      QVERIFY(dialog->isVisible());
+      const int first = text->textCursor().position();
+      QTest::keyClick(find, Qt::Key_Enter);
+      QVERIFY(dialog->isVisible());
+      QVERIFY(text->textCursor().hasSelection());
+      QVERIFY(text->textCursor().position() != first);
+      QTest::keyClick(find, Qt::Key_Escape);
+      QVERIFY(!dialog->isVisible());
+    };
+    if (window == "batch") {
+      ScriptedPrompts prompts;
+      TReportForm form("Run-batch Report", "Run-batch Report",
+                       {"Batch run report", "", "     a.svoc = Success", "     b.svoc = Success"},
+                       "report", prompts);
+      form.show();
+      enterFinds(&form);
+      return;
+    }
+    WindowFixture fixture;
+    QVERIFY(fixture.start());
+    fixture.form->openModelFile(fixture.folder / "Corvane Work Folder" / "Demos" / kDemo);
+    bool shown = false;
+    WhenModal([&](QWidget* dialog) {
+      shown = true;
+      enterFinds(dialog);
+    });
+    fixture.find<QAction>("SB_Inspect")->trigger();
+    QVERIFY(shown);
+  }
+
   void tableColumnsAndRowsAreCutIntoPages() {
     // Widths 10, then 30 each: the time column starts every group.
     const std::vector<TablePage> pages = TablePages({10, 30, 30, 30, 30, 30}, 75, 1, 2, 11, 4);
