@@ -1,7 +1,9 @@
 #include "gui/qt_prompts.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "gui/open_recent_form.h"
 #include "gui/qt_text.h"
@@ -49,9 +51,14 @@ Answer QtPrompts::askYesNoCancel(const std::string& question) {
   }
 }
 
-bool QtPrompts::confirmWarning(const std::string& question) {
-  return QMessageBox::warning(parent_, kTitle, MessageText(question),
-                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+Answer QtPrompts::askWarning(const std::string& question, const std::string& other) {
+  QMessageBox box(QMessageBox::Warning, kTitle, MessageText(question),
+                  QMessageBox::Yes | QMessageBox::No, parent_);
+  QAbstractButton* otherButton = box.addButton(Q(other), QMessageBox::AcceptRole);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.exec();
+  if (box.clickedButton() == otherButton) return Answer::Other;
+  return box.clickedButton() == box.button(QMessageBox::Yes) ? Answer::Yes : Answer::No;
 }
 
 std::optional<std::filesystem::path> QtPrompts::chooseFolder(const std::string& title,

@@ -17,7 +17,7 @@ class QtPrompts : public Prompts {
   void showMessage(const std::string& message) override;
   bool confirm(const std::string& question) override;
   Answer askYesNoCancel(const std::string& question) override;
-  bool confirmWarning(const std::string& question) override;
+  Answer askWarning(const std::string& question, const std::string& other) override;
   std::optional<std::filesystem::path> chooseFolder(const std::string& title,
                                                     const std::filesystem::path& folder) override;
   std::optional<std::filesystem::path> chooseModelToOpen(

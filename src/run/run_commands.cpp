@@ -32,9 +32,11 @@ PreparedRun PrepareRun(const ModelDocument& document, const CompileResult& compi
     prompts.showError(kNothingToWriteBack);
     return prepared;
   }
-  if (command == RunCommand::kRun && NumericalDifficulty(model) &&
-      !prompts.confirmWarning(kNumericalDifficultyWarning))
-    return prepared;
+  if (command == RunCommand::kRun && NumericalDifficulty(model)) {
+    const Answer answer = prompts.askWarning(kNumericalDifficultyWarning, kRunFastChoice);
+    if (answer == Answer::Other) command = RunCommand::kRunFast;
+    if (answer != Answer::Yes && answer != Answer::Other) return prepared;
+  }
   RunRequest request;
   request.source = document;
   request.solver = command == RunCommand::kRunFast ? Solver::kBdf : Solver::kRkf45;

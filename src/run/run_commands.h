@@ -17,6 +17,8 @@ namespace corvane {
 
 // Asked before a run that goes on is stopped.
 inline constexpr const char* kStopQuestion = "Are you sure you want to interrupt the simulation?";
+// The warning's further button: the stiff solver, which such models do not slow down.
+inline constexpr const char* kRunFastChoice = "Run fast (stiff solver)";
 inline constexpr const char* kNumericalDifficultyWarning =
     "This model might cause numerical difficulty. In case simulation fails, try the <Run slow> "
     "option.\rDo you want to continue?";
@@ -36,8 +38,8 @@ struct PreparedRun {
 // Prepares the run of a command on the document, given its compile (a fault
 // is returned): shows the refusal of a run-and-save with nothing to write
 // back, and for Run at normal speed asks the numerical-difficulty question
-// when the model calls for it. Run & save writes the state back into the
-// outcome's document.
+// when the model calls for it, which also offers to run with the stiff solver. Run & save writes
+// the state back into the outcome's document.
 PreparedRun PrepareRun(const ModelDocument& document, const CompileResult& compiled,
                        RunCommand command, Prompts& prompts);
 

@@ -7,8 +7,8 @@
 
 namespace corvane {
 
-// The answers of a confirmation box.
-enum class Answer { Yes, No, Cancel };
+// The answers of a confirmation box; Other is a question's own further button.
+enum class Answer { Yes, No, Cancel, Other };
 
 // What a model file dialog shows when it opens: its title, the folder it starts
 // in and the proposed file name.
@@ -31,8 +31,8 @@ class Prompts {
   virtual bool confirm(const std::string& question) = 0;
   // A confirmation box with Yes, No and Cancel.
   virtual Answer askYesNoCancel(const std::string& question) = 0;
-  // A warning with Yes and No; true only for Yes.
-  virtual bool confirmWarning(const std::string& question) = 0;
+  // A warning with Yes, No and a further button labelled `other` (Answer::Other).
+  virtual Answer askWarning(const std::string& question, const std::string& other) = 0;
 
   // The model open dialog; nothing when it is cancelled.
   virtual std::optional<std::filesystem::path> chooseModelToOpen(

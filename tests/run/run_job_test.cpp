@@ -172,6 +172,13 @@ TEST_F(RunCommands, OnlyRunAtNormalSpeedAsksAboutNumericalDifficulty) {
   ASSERT_TRUE(yes.request);
   EXPECT_EQ(yes.request->speed, SpeedChoice::kNormal);
 
+  // The warning offers the stiff solver, which such a model does not slow down.
+  prompts.answers = {Answer::Other};
+  const PreparedRun fastInstead = Prepare(document, RunCommand::kRun);
+  ASSERT_TRUE(fastInstead.request);
+  EXPECT_EQ(fastInstead.request->solver, Solver::kBdf);
+  EXPECT_EQ(prompts.warningChoices.back(), kRunFastChoice);
+
   const PreparedRun slow = Prepare(document, RunCommand::kRunSlow);
   ASSERT_TRUE(slow.request);
   EXPECT_EQ(slow.request->speed, SpeedChoice::kSlow);
@@ -181,7 +188,7 @@ TEST_F(RunCommands, OnlyRunAtNormalSpeedAsksAboutNumericalDifficulty) {
   const PreparedRun fast = Prepare(document, RunCommand::kRunFast);
   ASSERT_TRUE(fast.request);
   EXPECT_EQ(fast.request->solver, Solver::kBdf);
-  EXPECT_EQ(prompts.warnings.size(), 2u);
+  EXPECT_EQ(prompts.warnings.size(), 3u);
   EXPECT_TRUE(prompts.allUsed());
 }
 

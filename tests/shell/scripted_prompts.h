@@ -19,19 +19,21 @@ class ScriptedPrompts : public Prompts {
   std::deque<Answer> answers;                              // confirm and askYesNoCancel
   std::deque<std::optional<std::filesystem::path>> files;  // every file dialog
   std::deque<std::optional<std::vector<std::filesystem::path>>> fileLists;  // multiple selection
-  std::vector<FileDialogState> saveDialogs;                // what each save dialog showed
-  std::vector<std::filesystem::path> openFolders;          // where each open dialog started
-  std::vector<std::vector<std::string>> recentLists;       // what each recent dialog listed
-  std::vector<std::string> warnings;                       // each confirmWarning question
+  std::vector<FileDialogState> saveDialogs;           // what each save dialog showed
+  std::vector<std::filesystem::path> openFolders;     // where each open dialog started
+  std::vector<std::vector<std::string>> recentLists;  // what each recent dialog listed
+  std::vector<std::string> warnings;                  // each askWarning question
+  std::vector<std::string> warningChoices;            // the further button of each
 
   void showError(const std::string& message) override { errors.push_back(message); }
   void showInformation(const std::string& message) override { informations.push_back(message); }
   void showMessage(const std::string& message) override { messages.push_back(message); }
   bool confirm(const std::string& question) override { return next(question) == Answer::Yes; }
   Answer askYesNoCancel(const std::string& question) override { return next(question); }
-  bool confirmWarning(const std::string& question) override {
+  Answer askWarning(const std::string& question, const std::string& other) override {
     warnings.push_back(question);
-    return next(question) == Answer::Yes;
+    warningChoices.push_back(other);
+    return next(question);
   }
   std::optional<std::filesystem::path> chooseModelToOpen(
       const std::filesystem::path& folder) override {
@@ -72,7 +74,9 @@ class ScriptedPrompts : public Prompts {
   std::vector<std::string> unexpected;
 
   // Every scripted answer was used and nothing unscripted was asked.
-  bool allUsed() const { return answers.empty() && files.empty() && fileLists.empty() && unexpected.empty(); }
+  bool allUsed() const {
+    return answers.empty() && files.empty() && fileLists.empty() && unexpected.empty();
+  }
 
  private:
   Answer next(const std::string& question) {
