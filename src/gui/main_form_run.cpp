@@ -103,7 +103,8 @@ void TMainForm::selectOutputClick() {
     prompts_.showError(status.isIoFailure() ? status.detail() : status.text());
     catalogue.clear();
   }
-  TOutOptForm editor(catalogue, session_.document().outputTypes, prompts_, this);
+  TOutOptForm editor(catalogue, session_.document().outputTypes, session_.folders().system,
+                     prompts_, this);
   editor.exec();
   if (!editor.isAccepted()) return;
   session_.edit().outputTypes = editor.chosen();

@@ -9,7 +9,9 @@
 #include "editors/output_options.h"
 #include "gui/buttons.h"
 #include "gui/centre.h"
+#include "gui/help_form.h"
 #include "gui/qt_text.h"
+#include "shell/help_pages.h"
 #include "shell/prompts.h"
 
 namespace corvane {
@@ -31,7 +33,8 @@ QGroupBox* Group(const char* title, QWidget* content, QWidget* parent) {
 }  // namespace
 
 TOutOptForm::TOutOptForm(const std::vector<std::string>& catalogue, std::vector<std::string> chosen,
-                         Prompts& prompts, QWidget* parent)
+                         const std::filesystem::path& systemFolder, Prompts& prompts,
+                         QWidget* parent)
     : QDialog(parent), prompts_(prompts), chosen_(InCatalogueWords(chosen, catalogue)) {
   setObjectName("TOutOptForm");
   setWindowTitle("Simulation Output Options");
@@ -71,7 +74,14 @@ TOutOptForm::TOutOptForm(const std::vector<std::string>& catalogue, std::vector<
   lists->addWidget(Group("Selected  Output ", ListBox2_, this), 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(lists);
-  layout->addLayout(OkCancelRow(this, "BT_OK", "BT_Cancel", &TOutOptForm::okClick));
+  QHBoxLayout* bottom = OkCancelRow(this, "BT_OK", "BT_Cancel", &TOutOptForm::okClick);
+  auto* help = Button("BT_Help", "Help", "What each data type reports, and its unit", this);
+  connect(help, &QPushButton::clicked, this, [this, systemFolder] {
+    THelpForm page(systemFolder / kOutputOptionsHelpPage, prompts_, this);
+    page.exec();
+  });
+  bottom->insertWidget(0, help);
+  layout->addLayout(bottom);
   resize(980, 460);
   CentreOnScreen(this);
 }

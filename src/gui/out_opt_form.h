@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,11 @@ class TOutOptForm : public QDialog {
 
  public:
   // `catalogue` holds the lines of the output catalogue (empty when it could not
-  // be read), `chosen` the model's current choice.
+  // be read), `chosen` the model's current choice; `systemFolder` holds the
+  // help page of the data types, which "Help" shows.
   TOutOptForm(const std::vector<std::string>& catalogue, std::vector<std::string> chosen,
-              Prompts& prompts, QWidget* parent = nullptr);
+              const std::filesystem::path& systemFolder, Prompts& prompts,
+              QWidget* parent = nullptr);
 
   // Set only by a successful OK; then chosen() is the new choice, in order.
   bool isAccepted() const { return accepted_; }

@@ -13,6 +13,7 @@ inline constexpr const char* kReferencesPage = "About-ref.rtf";
 inline constexpr const char* kDisclaimerPage = "disclaimer.rtf";
 inline constexpr const char* kUnitFormulasPage = "Help-U-eqs.rtf";
 inline constexpr const char* kVentilationHelpPage = "Help-pg-BLG.rtf";
+inline constexpr const char* kOutputOptionsHelpPage = "Help-out-opt.rtf";
 
 inline constexpr const char* kHelpFileLost =
     "The help file is either lost or corrupted. Re-installation is needed.";
