@@ -60,7 +60,8 @@ TColumnForm::TColumnForm(const ColumnEditorLayout& layout, int displayMode,
     }
   }
 
-  QHBoxLayout* okCancel = OkCancelRow(this, layout.okButton.c_str(), layout.cancelButton.c_str(), &TColumnForm::okClick);
+  QHBoxLayout* okCancel = OkCancelRow(this, layout.okButton.c_str(), layout.cancelButton.c_str(),
+                                      &TColumnForm::okClick);
 
   auto* columns = new QHBoxLayout;
   columns->addLayout(form_);

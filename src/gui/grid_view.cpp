@@ -4,7 +4,7 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "gui/frozen_column.h"
+#include "gui/frozen_pane.h"
 #include "gui/qt_text.h"
 
 namespace corvane {
@@ -64,7 +64,8 @@ QTableWidget* NewGrid(const char* name, GridStyle style, QWidget* parent) {
   table->setSelectionMode(style == GridStyle::Component ? QAbstractItemView::SingleSelection
                                                         : QAbstractItemView::ContiguousSelection);
   table->setTextElideMode(Qt::ElideMiddle);
-  if (style == GridStyle::Component) new FrozenColumn(table);
+  if (style == GridStyle::Component) FreezeLabelColumn(table);
+  if (style == GridStyle::Output) FreezeTimeColumnAndHeaders(table);
   return table;
 }
 
@@ -84,7 +85,11 @@ void ShowGrid(const StringGrid& grid, QTableWidget* table, GridStyle style, int 
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
       table->setItem(row, column, item);
     }
-  if (style != GridStyle::Editable) FitColumns(table);
+  // An editable table's columns take their headings' width, units included.
+  if (style == GridStyle::Editable)
+    table->resizeColumnsToContents();
+  else
+    FitColumns(table);
   table->blockSignals(blocked);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -52,8 +54,8 @@ TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
   setObjectName("TMainForm");
   setWindowTitle(kCaptionPrefix);
   // The caption follows the model's file; the output grids follow a new run.
-  connect(&sessionSignals_, &SessionSignals::fileChanged, this,
-          [this] { setWindowTitle(Q(session_.caption())); });
+  connect(&sessionSignals_, &SessionSignals::fileChanged, this, &TMainForm::showCaption);
+  connect(&sessionSignals_, &SessionSignals::modifiedChanged, this, &TMainForm::showCaption);
   connect(&sessionSignals_, &SessionSignals::outputChanged, this, [this] {
     shownRows_ = {1, 1};
     showOutputTables();
@@ -187,7 +189,16 @@ void TMainForm::showDocument() {
 
 void TMainForm::showOutputTables() {
   ShowGrid(session_.output().concentration, Grid_O_, GridStyle::Output);
-  ShowGrid(session_.output().flux, Grid_X_, GridStyle::Output);
+  const OutputTables& output = session_.output();
+  ShowGrid(output.flux, Grid_X_, GridStyle::Output);
+  noFluxes_->setText(output.options.any()
+                         ? "This run has no mass fluxes: choose the output data type \"12) Mass "
+                           "fluxes between air and every component\" on the Conditions page "
+                           "(Select output) and run again."
+                         : "The mass fluxes of a run show here when its output data types "
+                           "include \"12) Mass fluxes between air and every component\" "
+                           "(Conditions page, Select output).");
+  fluxPage_->setCurrentWidget(output.hasFlux() ? static_cast<QWidget*>(Grid_X_) : noFluxes_);
 }
 
 void TMainForm::showTable(TableId id) {
@@ -360,6 +371,17 @@ void TMainForm::focusFault(const FaultLocation& location) {
 void TMainForm::showHelp(const char* page) {
   THelpForm help(session_.folders().system / page, prompts_, this);
   help.exec();
+}
+
+void TMainForm::showCaption() {
+  setWindowTitle(Q(session_.caption()) + (session_.modified() ? "*" : ""));
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (session_.AskToSaveBeforeLeaving())
+    event->accept();
+  else
+    event->ignore();
 }
 
 void TMainForm::quitClick() {

@@ -20,6 +20,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
 
@@ -54,6 +55,11 @@ class TMainForm : public QMainWindow {
   // Shows a fault's page, then its message, then selects and focuses its field.
   void showFault(const std::string& message, const FaultLocation& location);
 
+ protected:
+  // Every way out (Quit, Exit, Ctrl+Q, the close box) asks to save a model
+  // that changed since it was opened or saved.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   // The buttons of a component page; replicate and group only where they exist.
   struct PageButtons {
@@ -81,6 +87,8 @@ class TMainForm : public QMainWindow {
 
   // Showing the document.
   void showDocument();
+  // The model's caption, with "*" while it has changes not saved.
+  void showCaption();
   void showTable(TableId id);
   void showLabels();
   void showFirstPages();
@@ -153,6 +161,8 @@ class TMainForm : public QMainWindow {
   QTableWidget* Grid_NN_ = nullptr;
   QTableWidget* Grid_O_ = nullptr;
   QTableWidget* Grid_X_ = nullptr;
+  QStackedWidget* fluxPage_ = nullptr;  // Grid_X, or why there is no flux table
+  QLabel* noFluxes_ = nullptr;
   TPlotView* plotView_ = nullptr;
   QPlainTextEdit* RichEdit1_ = nullptr;
   QLineEdit* Edit_V0_ = nullptr;

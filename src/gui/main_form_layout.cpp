@@ -12,11 +12,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "compiler/model_records.h"
 #include "gui/buttons.h"
 #include "gui/grid_view.h"
 #include "gui/icons.h"
@@ -264,11 +266,24 @@ QWidget* TMainForm::buildOutputPage() {
   subPages_[kOutputPage] = tabs;
   Grid_O_ = NewGrid("Grid_O", GridStyle::Output, tabs);
   Grid_X_ = NewGrid("Grid_X", GridStyle::Output, tabs);
+  const QString fluxSigns = QString("%1\n%2").arg(kFluxSignConvention[0], kFluxSignConvention[1]);
+  Grid_X_->setToolTip(fluxSigns);
+  // The flux tab says why it is empty when a run has no flux table.
+  noFluxes_ = new QLabel(tabs);
+  noFluxes_->setObjectName("NoFluxes");
+  noFluxes_->setWordWrap(true);
+  noFluxes_->setAlignment(Qt::AlignCenter);
+  noFluxes_->setMargin(24);
+  fluxPage_ = new QStackedWidget(tabs);
+  fluxPage_->setObjectName("FluxPage");
+  fluxPage_->addWidget(Grid_X_);
+  fluxPage_->addWidget(noFluxes_);
   plotView_ = new TPlotView(prompts_, tabs);
   plotView_->setObjectName("PlotView");
   plotView_->setRecorder(&session_.series());
   tabs->addTab(Grid_O_, "Concentrations");
-  tabs->addTab(Grid_X_, "Mass Fluxes");
+  tabs->addTab(fluxPage_, "Mass Fluxes");
+  tabs->setTabToolTip(1, fluxSigns);
   tabs->addTab(plotView_, "Plot");
   connect(tabs, &QTabWidget::currentChanged, this, &TMainForm::refreshPageCaptions);
   auto* copy = Button("BitBtn7", "Copy", "Copy data in highlighted area", page);

@@ -34,8 +34,7 @@ TSensitivityView::TSensitivityView(QWidget* parent) : QWidget(parent) {
   caption_->setWordWrap(true);
   table_ = new QTableWidget(0, 3, this);
   table_->setObjectName("SensitivityTable");
-  table_->setHorizontalHeaderLabels(
-      {"Varied input", "At the last output time", "Time average"});
+  table_->setHorizontalHeaderLabels({"Varied input", "At the last output time", "Time average"});
   table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);

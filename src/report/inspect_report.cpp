@@ -54,6 +54,9 @@ Status OutputTypes(const OutputOptionSet& options, const std::vector<std::string
                            std::to_string(line) + " for output data type " + std::to_string(n) +
                            ". Re-installation is needed.");
     report.line("     " + catalogue[line]);
+    if (n == kMassFluxOption)
+      for (const char* sign : kFluxSignConvention)
+        report.line("          " + std::string(sign));
   }
   report.line();
   return Status::Ok();

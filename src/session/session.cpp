@@ -103,21 +103,32 @@ Status Session::StartUp(const Folders& folders) {
 
 bool Session::NothingToSave() const {
   return FileName(ModelFname_) == kNewModelFile && Trim(document_.roomVolume).empty() &&
-         Trim(document_.baseVentilation).empty();
+         Trim(document_.baseVentilation).empty() && !modified_;
 }
 
 bool Session::AskToSave() {
-  if (NothingToSave()) return true;
-  switch (prompts_.askYesNoCancel(kSaveQuestion)) {
+  return NothingToSave() || AskSaveQuestion() != Answer::Cancel;
+}
+
+bool Session::AskToSaveBeforeLeaving() {
+  if (!modified_) return true;
+  switch (AskSaveQuestion()) {
     case Answer::Cancel:
       return false;
     case Answer::Yes:
-      Save();
-      return true;
+      // A Yes whose file dialog was cancelled saved nothing: the program stays.
+      return !modified_;
     case Answer::No:
-      return true;
+    case Answer::Other:
+      break;
   }
   return true;
+}
+
+Answer Session::AskSaveQuestion() {
+  const Answer answer = prompts_.askYesNoCancel(kSaveQuestion);
+  if (answer == Answer::Yes) Save();
+  return answer;
 }
 
 void Session::ClearRunOutput() {
@@ -268,6 +279,9 @@ void Session::WriteAndRecord(const fs::path& path, const std::string& caption) {
 }
 
 void Session::RecordRecentFile() {
+  // Only a file that is there can be opened again: a model never saved is not listed.
+  std::error_code error;
+  if (!fs::is_regular_file(ModelFname_, error)) return;
   if (Status status = UpdateRecentFiles(folders_.recentFilesFile(), ModelFname_.string());
       !status.ok())
     prompts_.showError(status.detail());

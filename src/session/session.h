@@ -82,17 +82,24 @@ class Session {
   CommandOutcome OpenRecentAfterAsking();  // the tool button: may ask to save first
   void Save();
   void SaveAs();
-  // Asks "Save current model?" when there is something to save; false when the
-  // user cancelled, which ends the calling command.
+  // Asks "Save current model?" when there is something to save (a model other
+  // than the untouched new one, or one changed since it was opened, created or
+  // saved); false when the user cancelled, which ends the calling command.
   bool AskToSave();
-  // Puts the model's file at the top of the recent-files list, as after a run.
+  // Before the program ends: asks the same question, but only when the model
+  // changed since it was opened, created or saved. False when the user
+  // cancelled, or answered Yes and the model was not saved after all.
+  bool AskToSaveBeforeLeaving();
+  // Puts the model's file at the top of the recent-files list, as after a run,
+  // when it is a file that exists.
   void RecordRecentFile();
   void ChangeWorkFolder();
   // Switches the display mode after asking; true when it was switched.
   bool ChangeDisplay();
 
   // True when there is nothing to save: the model is still the untouched new
-  // model-1.svoc with no room volume and no base ventilation rate.
+  // model-1.svoc with no room volume and no base ventilation rate, and nothing
+  // else of it was changed either.
   bool NothingToSave() const;
 
   // Clears the tables and reads a model file into them; the failure's text is
@@ -139,6 +146,8 @@ class Session {
   // A new document was loaded (or cleared): a new revision, not modified.
   void loaded();
   void setModified(bool modified);
+  // "Save current model?" with Yes, No and Cancel; Yes saves.
+  Answer AskSaveQuestion();
   void announce(SessionChange change) const;
 
   ModelDocument document_;

@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
+#include <algorithm>
+#include <functional>
 
 #include "compiler/compile.h"
 #include "document/model_file.h"
@@ -94,6 +96,46 @@ class MainWindowTest : public QObject {
 
     window.find<QAction>("SB_New")->trigger();  // nothing to save now: no question
     QCOMPARE(window.prompts.questions.size(), std::size_t{2});
+    QVERIFY(window.prompts.allUsed());
+  }
+
+  // The caption marks a model with changes not saved, and every way out asks
+  // to save it: Cancel, or a Yes whose file dialog is cancelled, keeps the
+  // window. Nothing is asked when nothing changed.
+  void everyWayOutAsksToSaveAChangedModelAndOnlyThen() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    QVERIFY(window.form->close());
+    QVERIFY(window.prompts.questions.empty());
+    window.form->show();
+
+    QTest::keyClicks(window.find<QLineEdit>("Edit_V0"), "30");
+    QCOMPARE(window.form->windowTitle(), QString("Corvane 1.0:  model-1.svoc*"));
+    const std::function<void()> waysOut[] = {
+        [&] { window.form->close(); },                        // the close box
+        [&] { window.find<QAction>("MI_Exit")->trigger(); },  // Exit and Ctrl+Q
+        [&] {
+          window.prompts.answers.push_front(Answer::Yes);  // "Exit program Corvane?"
+          window.find<QPushButton>("BT_Close")->click();
+        },
+    };
+    for (const auto& leave : waysOut) {
+      window.prompts.answers.push_back(Answer::Cancel);
+      leave();
+      QVERIFY(window.form->isVisible());
+    }
+    window.prompts.answers = {Answer::Yes};
+    window.prompts.files = {std::nullopt};  // the save dialog cancelled
+    QVERIFY(!window.form->close());
+    QCOMPARE(std::count(window.prompts.questions.begin(), window.prompts.questions.end(),
+                        std::string(kSaveQuestion)),
+             4);
+
+    window.prompts.answers = {Answer::Yes};
+    window.prompts.files = {window.folder / "kept.svoc"};
+    QVERIFY(window.form->close());
+    QVERIFY(fs::is_regular_file(window.folder / "kept.svoc"));
+    QCOMPARE(window.form->windowTitle(), QString("Corvane 1.0:  kept.svoc"));
     QVERIFY(window.prompts.allUsed());
   }
 
@@ -258,7 +300,7 @@ class MainWindowTest : public QObject {
     }
   }
 
-  void quitAsksAndExitClosesWithoutAsking() {
+  void quitAsksAndExitOfAnUnchangedModelClosesWithoutAsking() {
     WindowFixture window;
     QVERIFY(window.start());
     window.prompts.answers = {Answer::No};
@@ -271,8 +313,7 @@ class MainWindowTest : public QObject {
 
     WindowFixture other;
     QVERIFY(other.start());
-    QTest::keyClicks(other.find<QLineEdit>("Edit_V0"), "30");  // no save question on exit
-    other.find<QAction>("MI_Exit")->trigger();
+    other.find<QAction>("MI_Exit")->trigger();  // nothing changed: no save question
     QVERIFY(!other.form->isVisible());
     QVERIFY(other.prompts.allUsed());
   }

@@ -9,7 +9,10 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -21,6 +24,7 @@
 #include "engine/run_loop.h"
 #include "gui/offscreen_test_main.h"
 #include "gui/plot_view.h"
+#include "gui/qt_prompts.h"
 #include "gui/qt_text.h"
 #include "gui/simu_form.h"
 #include "gui/window_fixture.h"
@@ -191,6 +195,24 @@ class RunWindowTest : public QObject {
     QVERIFY(window.prompts.allUsed());
   }
 
+  // The real warning box: Yes, No, and the stiff solver as its own button.
+  void theDifficultyWarningOffersRunFast() {
+    QtPrompts prompts;
+    auto click = [](const QString& text) {
+      WhenModal([text](QWidget* box) {
+        for (QPushButton* button : box->findChildren<QPushButton*>())
+          if (button->text().remove('&') == text) return button->click();
+        QFAIL(qPrintable("no button " + text));
+      });
+    };
+    click(kRunFastChoice);
+    QCOMPARE(prompts.askWarning(kNumericalDifficultyWarning, kRunFastChoice), Answer::Other);
+    click("No");
+    QCOMPARE(prompts.askWarning(kNumericalDifficultyWarning, kRunFastChoice), Answer::No);
+    click("Yes");
+    QCOMPARE(prompts.askWarning(kNumericalDifficultyWarning, kRunFastChoice), Answer::Yes);
+  }
+
   void runAndSaveIsRefusedWhenNothingCanBeWrittenBack() {
     WindowFixture window;
     QVERIFY(window.start());
@@ -314,6 +336,60 @@ class RunWindowTest : public QObject {
     QCOMPARE(static_cast<QLineSeries*>(curves[0])->count(), 101);
   }
 
+  // Scrolled to the last cell, an output table still shows the time of each
+  // row on show and the name and unit of each column on show; a run without
+  // fluxes says on the flux tab how to get them.
+  void outputTablesKeepTimeAndHeadersInViewAndAnEmptyFluxTabSaysWhy() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    window.form->resize(640, 520);
+    ModelDocument document = ValidModel();
+    AddComponent(document, TableId::KD, Layer("S", "Floor"));
+    document.duration = "10";
+    document.outputPoints = 0;
+    document.outputTypes = {"0) Air", "1) Slices"};
+    window.form->openModelFile(WriteModelFile(window.folder, "slices.svoc", document));
+    CloseWhenDone();
+    window.find<QAction>("SB_Simu")->trigger();
+    window.find<QTabWidget>("PageControl1")
+        ->setCurrentWidget(window.find<QTabWidget>("PageControl_O")->parentWidget());
+    QApplication::processEvents();  // lays the page out
+
+    auto* grid = window.find<QTableWidget>("Grid_O");
+    QVERIFY(grid->isVisible());
+    grid->scrollToBottom();
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    const QRect view = grid->viewport()->rect();
+    const QModelIndex last = grid->indexAt(view.bottomRight() - QPoint(2, 2));
+    QCOMPARE(last.row(), grid->rowCount() - 1);
+    QCOMPARE(last.column(), grid->columnCount() - 1);
+    QVERIFY(grid->indexAt(view.topLeft()).column() > 0);  // truly scrolled both ways
+    QVERIFY(grid->indexAt(view.topLeft()).row() > 1);
+
+    // Each pane shows, at a point of the viewport, the cell whose time, name
+    // or unit belongs to what the table shows there.
+    auto shownBy = [grid](const char* pane, QPoint point) {
+      auto* view = grid->findChild<QTableView*>(QString("Grid_O") + pane);
+      return view && view->isVisible() && view->geometry().contains(point)
+                 ? view->indexAt(view->viewport()->mapFrom(grid, point))
+                 : QModelIndex();
+    };
+    const QPoint lowLeft = grid->viewport()->mapToParent(view.bottomLeft() + QPoint(2, -2));
+    QCOMPARE(shownBy("_time", lowLeft).row(), last.row());
+    QCOMPARE(shownBy("_time", lowLeft).column(), 0);
+    const QPoint topRight = grid->viewport()->mapToParent(view.topRight() + QPoint(-2, 2));
+    QCOMPARE(shownBy("_headers", topRight).row(), 0);
+    QCOMPARE(shownBy("_headers", topRight).column(), last.column());
+    const int unitRow = grid->rowHeight(0) + 2;
+    QCOMPARE(shownBy("_headers", topRight + QPoint(0, unitRow)).row(), 1);
+    const QPoint corner = grid->viewport()->mapToParent(view.topLeft() + QPoint(2, 2));
+    QCOMPARE(shownBy("_corner", corner), grid->model()->index(0, 0));
+
+    QCOMPARE(window.find<QStackedWidget>("FluxPage")->currentWidget(),
+             window.find<QWidget>("NoFluxes"));
+    QVERIFY(window.find<QLabel>("NoFluxes")->text().contains("12) Mass fluxes"));
+  }
+
   void exportWritesBothTablesOrRefusesAFileHeldOpen() {
     WindowFixture window;
     QVERIFY(window.start());
@@ -337,6 +413,8 @@ class RunWindowTest : public QObject {
              RowText(window.find<QTableWidget>("Grid_O"), 2));
     QCOMPARE(CsvDataLines(out / "floor(Rate).csv").at(12),
              RowText(window.find<QTableWidget>("Grid_X"), 12));
+    QCOMPARE(window.find<QStackedWidget>("FluxPage")->currentWidget(),
+             window.find<QWidget>("Grid_X"));
 
     // A spreadsheet holds the flux file open: nothing is written.
     fs::remove(out / "floor.csv");
@@ -391,6 +469,12 @@ class RunWindowTest : public QObject {
       QCOMPARE(chosen->count(), 0);
       dialog->findChild<QPushButton*>("BT_OK")->click();  // refused: empty
       QVERIFY(dialog->isVisible());
+      // Help shows what each data type reports.
+      WhenModal([](QWidget* help) {
+        QCOMPARE(help->objectName(), QString("THelpForm"));
+        help->close();
+      });
+      dialog->findChild<QPushButton*>("BT_Help")->click();
       dialog->findChild<QPushButton*>("BT_Cancel")->click();
     });
     window.find<QPushButton>("BT_SelOutput")->click();

@@ -94,6 +94,14 @@ class TableMendsTest : public QObject {
     QCOMPARE(grid->item(1, 3)->toolTip(), QString::fromStdString(longName));
     QCOMPARE(grid->textElideMode(), Qt::ElideMiddle);  // both ends of a cut text stay
 
+    // The ventilation changes' headings show whole, units included.
+    auto* changes = window.find<QTableWidget>("Grid_NN");
+    for (int column = 0; column < changes->columnCount(); ++column) {
+      const QString heading = changes->item(0, column)->text();
+      QVERIFY2(changes->columnWidth(column) > metrics.horizontalAdvance(heading),
+               qPrintable(heading));
+    }
+
     // The source type of an empirical source names its model and parameters.
     QString tip = window.find<QTableWidget>("Grid_Src0")->item(2, 1)->toolTip();
     QVERIFY2(tip.startsWith("First-order decay: parameter 1 = initial emission rate (ug/h)"),

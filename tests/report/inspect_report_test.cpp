@@ -207,11 +207,14 @@ TEST(InspectReport, EverySectionInOrder) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Number concentration (constant) =  5E08 (#/m3)"),
             lines.end());
 
-  // Options 0, 3 and 12 list catalogue lines 0, 5 and 18.
+  // Options 0, 3 and 12 list catalogue lines 0, 5 and 18; the fluxes say
+  // what their sign means.
   std::vector<std::string> catalogue = Catalogue();
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 6, lines.end()),
             (std::vector<std::string>{"     " + catalogue[0], "     " + catalogue[5],
-                                      "     " + catalogue[18], ""}));
+                                      "     " + catalogue[18],
+                                      std::string("          ") + kFluxSignConvention[0],
+                                      std::string("          ") + kFluxSignConvention[1], ""}));
   // Fluxes are per square metre of exchanging surface.
   EXPECT_TRUE(catalogue[18].ends_with(", ug/m2/h")) << catalogue[18];
 }

@@ -77,9 +77,15 @@ TEST_F(SessionTest, StartUpStopsAtAMissingSystemFile) {
 
 TEST_F(SessionTest, NewAsksToSaveOnlyWhenThereIsSomethingToSave) {
   StartUp();
-  session_.edit().roomVolume = "   ";  // blanks count as empty
-  EXPECT_EQ(session_.New(), CommandOutcome::ModelLoaded);
+  EXPECT_EQ(session_.New(), CommandOutcome::ModelLoaded);  // the untouched new model
   EXPECT_TRUE(prompts_.questions.empty());
+  // Any change of the new model is worth the question, even while the room's
+  // volume and ventilation rate are still empty.
+  session_.edit().notes = {"kitchen, before the fitting"};
+  prompts_.answers = {Answer::No};
+  EXPECT_EQ(session_.New(), CommandOutcome::ModelLoaded);
+  EXPECT_EQ(prompts_.questions, std::vector<std::string>{kSaveQuestion});
+  prompts_.questions.clear();
 
   session_.edit().roomVolume = "30";
   prompts_.answers = {Answer::Cancel};
@@ -293,6 +299,19 @@ TEST_F(SessionTest, ChangeDisplayKeepsTheModelAndWritesTheMode) {
   prompts_.answers = {Answer::No};
   EXPECT_FALSE(session_.ChangeDisplay());
   EXPECT_EQ(session_.displayMode(), 1);
+}
+
+// Only a model file that exists joins the recent files: a run of a model
+// never saved leaves the list as it was.
+TEST_F(SessionTest, AModelNeverSavedDoesNotJoinTheRecentFiles) {
+  StartUp();
+  session_.edit().roomVolume = "30";
+  session_.RecordRecentFile();
+  EXPECT_TRUE(Recent().empty());
+  prompts_.files = {folder_ / "room.svoc"};
+  session_.Save();
+  session_.RecordRecentFile();
+  EXPECT_EQ(Recent(), std::vector<std::string>{(folder_ / "room.svoc").string()});
 }
 
 // The modified flag follows the user's work: clear after New, Open and a
