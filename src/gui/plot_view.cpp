@@ -3,14 +3,12 @@
 #include <QAreaSeries>
 #include <QBuffer>
 #include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -27,7 +25,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
-#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -35,120 +32,11 @@
 #include <set>
 
 #include "gui/buttons.h"
+#include "gui/plot_chart_view.h"
 #include "gui/qt_text.h"
 #include "shell/prompts.h"
 
 namespace corvane {
-
-// The chart area: rubber-band zoom with the left button (the right button
-// zooms back out), wheel zoom about the cursor, pan by dragging with the middle
-// button or Ctrl + left button, arrow keys to pan and +/- to zoom.
-class PlotChartView : public QChartView {
- public:
-  PlotChartView(QChart* chart, QWidget* parent) : QChartView(chart, parent) {
-    setRubberBand(QChartView::RectangleRubberBand);
-    setFocusPolicy(Qt::StrongFocus);
-  }
-
-  // Called after the user zoomed or panned.
-  std::function<void()> onUserMoved;
-
- protected:
-  void wheelEvent(QWheelEvent* event) override {
-    const double factor = std::pow(1.25, event->angleDelta().y() / 120.0);
-    if (factor == 1.0) return;
-    QPointF centre = chart()->mapFromScene(mapToScene(event->position().toPoint()));
-    zoomAbout(centre, factor);
-    event->accept();
-  }
-
-  void mousePressEvent(QMouseEvent* event) override {
-    const bool pan =
-        event->button() == Qt::MiddleButton ||
-        (event->button() == Qt::LeftButton && event->modifiers() & Qt::ControlModifier);
-    if (!pan) return QChartView::mousePressEvent(event);
-    panning_ = true;
-    lastPosition_ = event->position();
-    setCursor(Qt::ClosedHandCursor);
-    event->accept();
-  }
-
-  void mouseMoveEvent(QMouseEvent* event) override {
-    if (!panning_) return QChartView::mouseMoveEvent(event);
-    QPointF step = event->position() - lastPosition_;
-    lastPosition_ = event->position();
-    chart()->scroll(-step.x(), step.y());
-    moved();
-    event->accept();
-  }
-
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (panning_) {
-      panning_ = false;
-      unsetCursor();
-      event->accept();
-      return;
-    }
-    // Zooms in to the band, or out on the right button; a mere click changes nothing.
-    const QRectF before = shownValues();
-    QChartView::mouseReleaseEvent(event);
-    if (shownValues() != before) moved();
-  }
-
-  void keyPressEvent(QKeyEvent* event) override {
-    const QRectF area = chart()->plotArea();
-    const double dx = area.width() / 10, dy = area.height() / 10;
-    switch (event->key()) {
-      case Qt::Key_Left:
-        chart()->scroll(-dx, 0);
-        break;
-      case Qt::Key_Right:
-        chart()->scroll(dx, 0);
-        break;
-      case Qt::Key_Up:
-        chart()->scroll(0, dy);
-        break;
-      case Qt::Key_Down:
-        chart()->scroll(0, -dy);
-        break;
-      case Qt::Key_Plus:
-        zoomAbout(area.center(), 1.25);
-        return;
-      case Qt::Key_Minus:
-        zoomAbout(area.center(), 1 / 1.25);
-        return;
-      default:
-        return QChartView::keyPressEvent(event);
-    }
-    moved();
-  }
-
- private:
-  // Zooms by `factor` (> 1 in, < 1 out) keeping the point under `centre` in place.
-  void zoomAbout(QPointF centre, double factor) {
-    const QRectF area = chart()->plotArea();
-    if (!area.contains(centre)) centre = area.center();
-    chart()->zoomIn(QRectF(centre.x() - (centre.x() - area.left()) / factor,
-                           centre.y() - (centre.y() - area.top()) / factor, area.width() / factor,
-                           area.height() / factor));
-    moved();
-  }
-
-  // The values at the corners of the plot area (none without curves).
-  QRectF shownValues() const {
-    if (chart()->series().isEmpty()) return QRectF();
-    const QRectF area = chart()->plotArea();
-    return QRectF(chart()->mapToValue(area.topLeft()), chart()->mapToValue(area.bottomRight()));
-  }
-
-  void moved() {
-    if (onUserMoved) onUserMoved();
-  }
-
-  bool panning_ = false;
-  QPointF lastPosition_;
-};
-
 namespace {
 
 constexpr int kColumnRole = Qt::UserRole;
