@@ -32,6 +32,7 @@
 #include <set>
 
 #include "gui/buttons.h"
+#include "gui/clipping_svg_device.h"
 #include "gui/plot_chart_view.h"
 #include "gui/qt_text.h"
 #include "shell/prompts.h"
@@ -581,7 +582,8 @@ bool TPlotView::saveSvg(const QString& path) {
   svg.setSize(size);
   svg.setViewBox(QRect(QPoint(0, 0), size));
   svg.setTitle(windowTitle().isEmpty() ? "Corvane plot" : windowTitle());
-  QPainter painter(&svg);
+  ClippingSvgDevice clipped(svg);  // the zoomed curves cut to the plot area
+  QPainter painter(&clipped);
   renderChart(painter, QRectF(QPointF(0, 0), size));
   painter.end();
   QString error;

@@ -6,6 +6,7 @@
 #include <QChartView>
 #include <QFile>
 #include <QImage>
+#include <QLegend>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <QTreeWidget>
 #include <QValueAxis>
 #include <QWheelEvent>
+#include <QXmlStreamReader>
 #include <QtTest>
 #include <cmath>
 #include <limits>
@@ -73,6 +75,74 @@ void Wheel(const TPlotView& view, int notches) {
   QWheelEvent event(centre, viewport->mapToGlobal(centre), QPoint(), QPoint(0, 120 * notches),
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(viewport, &event);
+}
+
+// A line or filled shape of an SVG file as QSvgGenerator writes it: its
+// colours and its points, in the file's coordinates.
+struct SvgShape {
+  QString stroke, fill;
+  QList<QPointF> points;
+};
+
+QTransform SvgTransform(const QString& text) {
+  static const QRegularExpression matrix("matrix\\(([^)]*)\\)");
+  const QRegularExpressionMatch match = matrix.match(text);
+  if (!match.hasMatch()) return QTransform();
+  const QStringList n = match.captured(1).split(',');
+  return QTransform(n[0].toDouble(), n[1].toDouble(), n[2].toDouble(), n[3].toDouble(),
+                    n[4].toDouble(), n[5].toDouble());
+}
+
+// The coordinate pairs of a polyline's points or a path's data.
+QList<QPointF> SvgPoints(const QString& text, const QTransform& transform) {
+  static const QRegularExpression number("-?[0-9.]+(e-?[0-9]+)?");
+  QList<double> numbers;
+  for (const QRegularExpressionMatch& match : number.globalMatch(text))
+    numbers.append(match.captured().toDouble());
+  QList<QPointF> points;
+  for (qsizetype i = 0; i + 1 < numbers.size(); i += 2)
+    points.append(transform.map(QPointF(numbers[i], numbers[i + 1])));
+  return points;
+}
+
+QList<SvgShape> SvgShapes(const QByteArray& svg) {
+  struct Group {
+    QString stroke, fill;
+    QTransform transform;
+  };
+  QList<Group> groups = {{}};
+  QList<SvgShape> shapes;
+  QXmlStreamReader reader(svg);
+  while (!reader.atEnd()) {
+    reader.readNext();
+    if (reader.isEndElement() && reader.name() == u"g") groups.removeLast();
+    if (!reader.isStartElement()) continue;
+    const QXmlStreamAttributes attributes = reader.attributes();
+    auto value = [&](const char* name, const QString& inherited) {
+      return attributes.hasAttribute(name) ? attributes.value(name).toString() : inherited;
+    };
+    if (reader.name() == u"g") {
+      const Group& outer = groups.back();
+      groups.append({value("stroke", outer.stroke), value("fill", outer.fill),
+                     SvgTransform(value("transform", "")) * outer.transform});
+    } else if (reader.name() == u"polyline" || reader.name() == u"path") {
+      const Group& group = groups.back();
+      const QString points = value(reader.name() == u"path" ? "d" : "points", "");
+      shapes.append({value("stroke", group.stroke), value("fill", group.fill),
+                     SvgPoints(points, group.transform)});
+    }
+  }
+  return shapes;
+}
+
+// Where the chart's `area` lies in an SVG of the plot: the chart is drawn as
+// shown, at the foot of the drawing, below whatever heads it.
+QRectF InSvg(const TPlotView& view, const QByteArray& svg, const QRectF& area) {
+  auto* chart = view.findChild<QChartView*>("PlotChart");
+  const QRectF shown = chart->mapFromScene(area).boundingRect();
+  static const QRegularExpression viewBox("viewBox=\"0 0 ([0-9.]+) ([0-9.]+)\"");
+  const double height = viewBox.match(svg).captured(2).toDouble();
+  return shown.translated(0, height - chart->viewport()->height());
 }
 
 struct Plot {
@@ -359,6 +429,44 @@ class PlotViewTest : public QObject {
     for (const auto& segment : Segments(plot.view, "Floor (ug/m2/h)"))
       points += segment.size();
     QCOMPARE(points, plotted);
+  }
+
+  // The SVG writer ignores clipping: a zoomed plot saved as SVG still keeps
+  // its curves and its band inside the plot area, cut at its edges.
+  void theSvgOfAZoomedPlotKeepsToThePlotArea() {
+    Plot plot;
+    ReceiveRows(plot.recorder, 0, 41);
+    plot.view.setRecorder(&plot.recorder);
+    plot.view.setColumnTicked(PlotTable::Concentration, 1, true);
+    plot.view.setBand(PlotTable::Concentration, 1, 0, 1, "spread");
+    Wheel(plot.view, 3);
+    QTemporaryDir folder;
+    QVERIFY(plot.view.saveSvg(folder.filePath("zoomed.svg")));
+    QFile file(folder.filePath("zoomed.svg"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray svg = file.readAll();
+
+    QChart* chart = plot.view.chart();
+    const QRectF area = InSvg(plot.view, svg, chart->plotArea()).adjusted(-1.5, -1.5, 1.5, 1.5);
+    const QRectF legend = InSvg(plot.view, svg, chart->legend()->geometry());
+    const QString curve = static_cast<QLineSeries*>(chart->series().back())->pen().color().name();
+    const QString band = static_cast<QAreaSeries*>(chart->series().front())->brush().color().name();
+    int curvePoints = 0, bandPoints = 0, onEdge = 0;
+    for (const SvgShape& shape : SvgShapes(svg)) {
+      const bool ofCurve = shape.stroke == curve, ofBand = shape.fill == band;
+      if (!ofCurve && !ofBand) continue;
+      for (const QPointF& point : shape.points) {
+        if (legend.contains(point)) continue;  // the legend's sample of the curve
+        QVERIFY2(area.contains(point), qPrintable(QString("%1 point (%2, %3) outside the plot area")
+                                                      .arg(ofCurve ? "curve" : "band")
+                                                      .arg(point.x())
+                                                      .arg(point.y())));
+        (ofCurve ? curvePoints : bandPoints)++;
+        onEdge += !area.adjusted(3, 3, -3, -3).contains(point);
+      }
+    }
+    QVERIFY(curvePoints > 0 && bandPoints > 0);
+    QVERIFY(onEdge > 0);  // the zoom cut them
   }
 
   void savedAndPrintedFilesHoldThePlot_data() {
