@@ -33,6 +33,7 @@
 
 #include "gui/buttons.h"
 #include "gui/clipping_svg_device.h"
+#include "gui/plot_axis_rule.h"
 #include "gui/plot_chart_view.h"
 #include "gui/qt_text.h"
 #include "shell/prompts.h"
@@ -116,15 +117,6 @@ TPlotView::TPlotView(Prompts& prompts, QWidget* parent)
   view_->setRenderHint(QPainter::Antialiasing);
   view_->setMinimumSize(320, 240);
   view_->onUserMoved = [this] { followData_ = false; };
-  linearAxis_ = new QValueAxis;
-  linearAxis_->setLabelFormat("%g");
-  chart_->addAxis(linearAxis_, Qt::AlignLeft);
-  logAxis_ = new QLogValueAxis;
-  logAxis_->setBase(10);
-  logAxis_->setLabelFormat("%g");
-  logAxis_->setMinorTickCount(-1);
-  logAxis_->setVisible(false);
-  chart_->addAxis(logAxis_, Qt::AlignLeft);
 
   auto* splitter = new QSplitter(this);
   splitter->addWidget(columns_);
@@ -136,6 +128,7 @@ TPlotView::TPlotView(Prompts& prompts, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(splitter, 1);
   layout->addWidget(newButtonRow());
+  updateAxes();
 }
 
 QWidget* TPlotView::newButtonRow() {
@@ -244,8 +237,8 @@ void TPlotView::addCurve(PlotTable which, int column) {
   const int ordinal = which == PlotTable::Concentration
                           ? column
                           : static_cast<int>(recorder_->concentration().columns.size()) + column;
-  Curve& curve = curves_.emplace_back(
-      Curve{which, column, header.name, CurveName(header), CurvePen(ordinal), {}});
+  Curve& curve = curves_.emplace_back(Curve{
+      which, column, header.name, CurveName(header), BareUnit(header.unit), CurvePen(ordinal), {}});
   newSegment(curve);
   plotNewRows(curve);
 }
@@ -302,7 +295,7 @@ void TPlotView::addBandArea() {
   area->setPen(QPen(tint, 1));  // its edges, and a visible legend marker
   chart_->addSeries(area);
   area->attachAxis(timeAxis_);
-  area->attachAxis(valueAxis());
+  area->attachAxis(valueAxes_[bandAxis()]);
   band_->area = area;
 }
 
@@ -344,7 +337,7 @@ QLineSeries* TPlotView::newSegment(Curve& curve) {
   segment->setPen(curve.pen);
   chart_->addSeries(segment);
   segment->attachAxis(timeAxis_);
-  segment->attachAxis(valueAxis());
+  segment->attachAxis(valueAxes_[curve.axis]);
   if (!curve.segments.empty())
     for (QLegendMarker* marker : chart_->legend()->markers(segment))
       marker->setVisible(false);
@@ -374,6 +367,7 @@ void TPlotView::plotNewRows(Curve& curve) {
   for (std::size_t row = curve.rowsPlotted; row < rows; ++row) {
     if (plottable(values[row])) {
       run.append(QPointF(recorded.times[row], values[row]));
+      curve.peak = std::max(curve.peak, std::abs(values[row]));
       continue;
     }
     flush();
@@ -405,7 +399,11 @@ void TPlotView::showNewRows() {
   for (Curve& curve : curves_)
     plotNewRows(curve);
   fillBand();
-  updateAxes();
+  // While the user's zoom holds, the curves keep their axes.
+  if (followData_)
+    updateAxes();
+  else
+    labelAxes();
 }
 
 // ---- Axes
@@ -428,23 +426,66 @@ void SetRangeWithRoundTicks(QValueAxis* axis, double low, double high) {
   axis->setTickType(QValueAxis::TicksDynamic);
 }
 
+// The smallest and largest of some values.
+struct Extent {
+  double low = std::numeric_limits<double>::infinity(), high = -low;
+
+  void take(double value) {
+    low = std::min(low, value);
+    high = std::max(high, value);
+  }
+  bool empty() const { return low > high; }
+};
+
+// Sets a value axis to `values`: with a margin on a linear axis, in whole
+// decades on a logarithmic one.
+void FitValueAxis(QAbstractAxis* axis, Extent values) {
+  if (auto* logarithmic = qobject_cast<QLogValueAxis*>(axis)) {
+    const double low = values.empty() ? 1 : std::pow(10.0, std::floor(std::log10(values.low)));
+    const double high = values.empty() ? 10 : std::pow(10.0, std::ceil(std::log10(values.high)));
+    logarithmic->setRange(low, high > low ? high : low * 10);
+    return;
+  }
+  if (values.empty()) values = {0, 1};
+  // A margin keeps curves off the frame; a constant gets one of its own size.
+  const double margin = values.high > values.low ? (values.high - values.low) / 20
+                        : values.low == 0        ? 1
+                                                 : std::abs(values.low) / 10;
+  SetRangeWithRoundTicks(static_cast<QValueAxis*>(axis), values.low - margin, values.high + margin);
+}
+
+QAbstractAxis* NewValueAxis(bool logarithmic) {
+  if (!logarithmic) {
+    auto* axis = new QValueAxis;
+    axis->setLabelFormat("%g");
+    return axis;
+  }
+  auto* axis = new QLogValueAxis;
+  axis->setBase(10);
+  axis->setLabelFormat("%g");
+  axis->setMinorTickCount(-1);
+  return axis;
+}
+
+// Makes `axis` the value axis of `series`, in place of any other.
+void AttachValueAxis(QAbstractSeries* series, QAbstractAxis* axis) {
+  for (QAbstractAxis* attached : series->attachedAxes())
+    if (attached->orientation() == Qt::Vertical && attached != axis) series->detachAxis(attached);
+  if (!series->attachedAxes().contains(axis)) series->attachAxis(axis);
+}
+
 }  // namespace
 
 void TPlotView::setLogScale(bool on) {
   logScale_->setChecked(on);
 }
 
-QAbstractAxis* TPlotView::valueAxis() const {
-  return logScale_->isChecked() ? static_cast<QAbstractAxis*>(logAxis_) : linearAxis_;
-}
-
-// Both value axes stay on the chart, only the chosen one visible; the curves
-// are plotted again against it.
+// The curves are plotted again on an axis of the other scale, where other
+// values may be left out, then take their axes, which fit them again.
 void TPlotView::showScale() {
   replot([this] {
-    linearAxis_->setVisible(!logScale_->isChecked());
-    logAxis_->setVisible(logScale_->isChecked());
     removeBandArea();
+    rebuildValueAxes(1);
     addBandArea();
   });
   fillBand();
@@ -454,71 +495,141 @@ void TPlotView::showScale() {
 
 void TPlotView::resetZoom() {
   followData_ = true;
-  fitAxes();
+  updateAxes();
 }
 
 void TPlotView::updateAxes() {
-  valueAxis()->setTitleText(valueAxisTitle());
+  arrangeAxes();
+  labelAxes();
+  labelLegend();
   if (followData_) fitAxes();
 }
 
-// The quantity and the units of the ticked columns, and on a second line
-// that values were left out, if they were.
-QString TPlotView::valueAxisTitle() const {
-  QStringList units;
-  bool concentration = false, flux = false, leftOut = false;
-  for (const Curve& curve : curves_) {
-    QString unit = BareUnit(table(curve.table).columns[curve.column].unit);
-    if (!unit.isEmpty() && !units.contains(unit)) units.append(unit);
-    (curve.table == PlotTable::Concentration ? concentration : flux) = true;
-    leftOut = leftOut || curve.leftOut;
+// Puts each curve on its value axis (plot_axis_rule.h), taking the curves in
+// the tables' order, with as many axes as that needs. New axes fit the data.
+void TPlotView::arrangeAxes() {
+  std::vector<Curve*> ordered;
+  for (Curve& curve : curves_)
+    ordered.push_back(&curve);
+  std::sort(ordered.begin(), ordered.end(), [](const Curve* a, const Curve* b) {
+    return std::pair(a->table, a->column) < std::pair(b->table, b->column);
+  });
+  std::vector<CurveExtent> extents;
+  for (const Curve* curve : ordered)
+    extents.push_back({S(curve->unit), curve->peak});
+  const std::vector<int> axes = AxisOfEachCurve(extents, logScale_->isChecked());
+  const int count = axes.empty() ? 1 : *std::max_element(axes.begin(), axes.end()) + 1;
+  const auto type =
+      logScale_->isChecked() ? QAbstractAxis::AxisTypeLogValue : QAbstractAxis::AxisTypeValue;
+  if (static_cast<int>(valueAxes_.size()) != count || valueAxes_.front()->type() != type) {
+    rebuildValueAxes(count);
+    followData_ = true;
   }
-  QString title = concentration && flux ? ""
-                  : concentration       ? "concentration "
-                  : flux                ? "mass flux "
-                                        : "";
-  if (!units.isEmpty()) title += "(" + units.join(", ") + ")";
+  for (std::size_t i = 0; i < ordered.size(); ++i) {
+    ordered[i]->axis = axes[i];
+    for (QLineSeries* segment : ordered[i]->segments)
+      AttachValueAxis(segment, valueAxes_[axes[i]]);
+  }
+  if (band_ && band_->area) AttachValueAxis(band_->area, valueAxes_[bandAxis()]);
+}
+
+// The first value axis on the left, the second on the right, further ones
+// outside these, by turns.
+void TPlotView::rebuildValueAxes(int count) {
+  for (QAbstractAxis* axis : valueAxes_) {
+    chart_->removeAxis(axis);
+    delete axis;
+  }
+  valueAxes_.clear();
+  for (int i = 0; i < count; ++i) {
+    valueAxes_.push_back(NewValueAxis(logScale_->isChecked()));
+    chart_->addAxis(valueAxes_.back(), i % 2 == 0 ? Qt::AlignLeft : Qt::AlignRight);
+  }
+}
+
+// The band goes with the curve it spreads around.
+int TPlotView::bandAxis() const {
+  for (const Curve& curve : curves_)
+    if (band_ && curve.table == band_->table && curve.column == band_->around) return curve.axis;
+  return 0;
+}
+
+QString TPlotView::axisName(int axis) const {
+  const QString side = axis % 2 == 0 ? "left" : "right";
+  const int outward = axis / 2 + 1;
+  return outward == 1 ? side + " axis" : QString("%1 axis %2").arg(side).arg(outward);
+}
+
+// With several value axes, the axis of a single curve takes its colour, so
+// that curve and axis are seen to belong together.
+void TPlotView::labelAxes() {
+  for (int axis = 0; axis < static_cast<int>(valueAxes_.size()); ++axis) {
+    const Curve* sole = nullptr;
+    int curves = 0;
+    for (const Curve& curve : curves_)
+      if (curve.axis == axis) sole = &curve, ++curves;
+    const bool tinted = curves == 1 && valueAxes_.size() > 1;
+    QAbstractAxis* valueAxis = valueAxes_[axis];
+    valueAxis->setTitleText(valueAxisTitle(axis));
+    valueAxis->setLabelsColor(tinted ? sole->pen.color() : timeAxis_->labelsColor());
+    valueAxis->setTitleBrush(tinted ? QBrush(sole->pen.color()) : timeAxis_->titleBrush());
+    valueAxis->setLinePenColor(tinted ? sole->pen.color() : timeAxis_->linePenColor());
+  }
+}
+
+// Each curve's legend entry names its axis when there are several.
+void TPlotView::labelLegend() {
+  for (const Curve& curve : curves_) {
+    QString label = curve.title;
+    if (valueAxes_.size() > 1) label += " [" + axisName(curve.axis) + "]";
+    for (QLegendMarker* marker : chart_->legend()->markers(curve.segments.front()))
+      marker->setLabel(label);
+  }
+}
+
+// The quantity and the unit of the axis's curves, which axis it is when there
+// are several, and on a second line that values were left out, if they were.
+QString TPlotView::valueAxisTitle(int axis) const {
+  const Curve* first = nullptr;
+  bool leftOut = false;
+  for (const Curve& curve : curves_)
+    if (curve.axis == axis) {
+      if (!first) first = &curve;
+      leftOut = leftOut || curve.leftOut;
+    }
+  if (!first) return "";
+  QString title = first->table == PlotTable::Concentration ? "concentration" : "mass flux";
+  if (!first->unit.isEmpty()) title += " (" + first->unit + ")";
+  if (valueAxes_.size() > 1) title += " [" + axisName(axis) + "]";
   if (leftOut)
     title += logScale_->isChecked() ? "<br>log scale: values \u2264 0 left out"
                                     : "<br>infinite or undefined values left out";
   return title;
 }
 
-// Sets the axes to the extent of the plotted points: the times exactly, the
-// values with a margin on the linear axis and in whole decades on the logarithmic one.
+// Sets the axes to the extent of the plotted points: the times exactly, each
+// value axis to its curves' values.
 void TPlotView::fitAxes() {
-  double xMin = std::numeric_limits<double>::infinity(), xMax = -xMin;
-  double yMin = xMin, yMax = -xMin;
-  auto take = [&](const QLineSeries* series) {
+  Extent times;
+  std::vector<Extent> values(valueAxes_.size());
+  auto take = [&](const QXYSeries* series, int axis) {
     for (const QPointF& point : series->points()) {
-      xMin = std::min(xMin, point.x());
-      xMax = std::max(xMax, point.x());
-      yMin = std::min(yMin, point.y());
-      yMax = std::max(yMax, point.y());
+      times.take(point.x());
+      values[axis].take(point.y());
     }
   };
   for (const Curve& curve : curves_)
     for (const QLineSeries* segment : curve.segments)
-      take(segment);
+      take(segment, curve.axis);
   if (band_ && band_->area) {
-    take(band_->area->upperSeries());
-    take(band_->area->lowerSeries());
+    take(band_->area->upperSeries(), bandAxis());
+    take(band_->area->lowerSeries(), bandAxis());
   }
-  const bool empty = xMin > xMax;
-  if (empty) xMin = 0, xMax = 1;
-  if (xMax == xMin) xMax = xMin + 1;
-  SetRangeWithRoundTicks(timeAxis_, xMin, xMax);
-
-  if (logScale_->isChecked()) {
-    const double low = empty ? 1 : std::pow(10.0, std::floor(std::log10(yMin)));
-    const double high = empty ? 10 : std::pow(10.0, std::ceil(std::log10(yMax)));
-    logAxis_->setRange(low, high > low ? high : low * 10);
-    return;
-  }
-  if (empty) yMin = 0, yMax = 1;
-  // A margin keeps curves off the frame; a constant gets one of its own size.
-  const double margin = yMax > yMin ? (yMax - yMin) / 20 : yMin == 0 ? 1 : std::abs(yMin) / 10;
-  SetRangeWithRoundTicks(linearAxis_, yMin - margin, yMax + margin);
+  if (times.empty()) times = {0, 1};
+  if (times.high == times.low) times.high = times.low + 1;
+  SetRangeWithRoundTicks(timeAxis_, times.low, times.high);
+  for (std::size_t axis = 0; axis < valueAxes_.size(); ++axis)
+    FitValueAxis(valueAxes_[axis], values[axis]);
 }
 
 // ---- Saving and printing

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "gui/offscreen_test_main.h"
+#include "gui/plot_axis_rule.h"
 #include "gui/plot_view.h"
 #include "shell/scripted_prompts.h"
 
@@ -59,6 +61,28 @@ QAbstractAxis* ValueAxis(const TPlotView& view) {
   for (QAbstractAxis* axis : view.chart()->axes(Qt::Vertical))
     if (axis->isVisible()) return axis;
   return nullptr;
+}
+
+QStringList AxisTitles(const TPlotView& view) {
+  QStringList titles;
+  for (QAbstractAxis* axis : view.chart()->axes(Qt::Vertical))
+    titles.append(axis->titleText());
+  return titles;
+}
+
+// The value axis a curve is drawn against.
+QAbstractAxis* AxisOf(const TPlotView& view, const QString& title) {
+  for (QAbstractSeries* series : view.chart()->series())
+    if (series->name() == title)
+      for (QAbstractAxis* axis : series->attachedAxes())
+        if (axis->orientation() == Qt::Vertical) return axis;
+  return nullptr;
+}
+
+QString LegendLabel(const TPlotView& view, const QString& title) {
+  for (QAbstractSeries* series : view.chart()->series())
+    if (series->name() == title) return view.chart()->legend()->markers(series).value(0)->label();
+  return "";
 }
 
 QValueAxis* TimeAxis(const TPlotView& view) {
@@ -187,12 +211,14 @@ class PlotViewTest : public QObject {
     QCOMPARE(Segments(plot.view, "Floor (ug/m2/h)"),
              QList<QList<QPointF>>({{{0, 0}, {0.5, 0.5}, {1, 1}, {1.5, 1.5}}}));
     QCOMPARE(TimeAxis(plot.view)->titleText(), "time (h)");
-    QCOMPARE(ValueAxis(plot.view)->titleText(), "(ug/m2, ug/m2/h)");
     QVERIFY(TimeAxis(plot.view)->min() <= 0 && TimeAxis(plot.view)->max() >= 1.5);
+    // Two units, two axes.
+    QCOMPARE(AxisTitles(plot.view), QStringList({"concentration (ug/m2) [left axis]",
+                                                 "mass flux (ug/m2/h) [right axis]"}));
 
     ListItem(plot.view, 0, 1)->setCheckState(0, Qt::Unchecked);
     QCOMPARE(CurveTitles(plot.view), QStringList({"Floor (ug/m2/h)"}));
-    QCOMPARE(ValueAxis(plot.view)->titleText(), "mass flux (ug/m2/h)");
+    QCOMPARE(AxisTitles(plot.view), QStringList({"mass flux (ug/m2/h)"}));
   }
 
   // Rows show at once, then at most a few times a second, and at once on demand.
@@ -270,6 +296,98 @@ class PlotViewTest : public QObject {
     QCOMPARE(TimeAxis(plot.view)->max(), 20.0);
     auto* values = static_cast<QValueAxis*>(ValueAxis(plot.view));
     QVERIFY(values->min() < 10 && values->max() > 50);
+  }
+
+  // Units never share an axis. On a linear scale an axis takes the curves
+  // whose peaks are at most a hundred times the smallest on it; on a
+  // logarithmic scale only units split. Axes are numbered as curves use them.
+  void curvesShareAnAxisByUnitAndMagnitude_data() {
+    QTest::addColumn<QStringList>("units");
+    QTest::addColumn<QList<double>>("peaks");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<QList<int>>("axes");
+    const QStringList two = {"ug/m3", "ug/m3"}, three = {"ug/m3", "ug/m3", "ug/m3"},
+                      four = {"ug/m3", "ug/m3", "ug/m3", "ug/m3"};
+    QTest::newRow("one unit, close")
+        << three << QList<double>{1, 20, 100} << false << QList<int>{0, 0, 0};
+    QTest::newRow("just over a hundred")
+        << two << QList<double>{1, 101} << false << QList<int>{0, 1};
+    QTest::newRow("air and a slab")
+        << two << QList<double>{1.2, 2.6e11} << false << QList<int>{0, 1};
+    QTest::newRow("slab first") << two << QList<double>{2.6e11, 1.2} << false << QList<int>{0, 1};
+    QTest::newRow("air, slab and wall")
+        << four << QList<double>{0.9, 2.6e11, 4.5e5, 2e5} << false << QList<int>{0, 1, 2, 2};
+    QTest::newRow("a chain of factors 50")
+        << four << QList<double>{1, 50, 2500, 125000} << false << QList<int>{0, 0, 1, 1};
+    QTest::newRow("no peak goes low")
+        << three << QList<double>{1e9, 0, 1} << false << QList<int>{0, 1, 1};
+    QTest::newRow("units") << QStringList{"ug/m3", "ug/m2", "ug/m2/h", "ug/m2"}
+                           << QList<double>{1, 1, 1, 2} << false << QList<int>{0, 1, 2, 1};
+    QTest::newRow("units and magnitudes")
+        << QStringList{"ug/m3", "ug/m2", "ug/m3"} << QList<double>{1, 5, 1e11} << false
+        << QList<int>{0, 1, 2};
+    QTest::newRow("log, one unit")
+        << three << QList<double>{1, 1e3, 1e11} << true << QList<int>{0, 0, 0};
+    QTest::newRow("log, units") << QStringList{"ug/m3", "ug/m2/h"} << QList<double>{1, 1e11} << true
+                                << QList<int>{0, 1};
+  }
+
+  void curvesShareAnAxisByUnitAndMagnitude() {
+    QFETCH(QStringList, units);
+    QFETCH(QList<double>, peaks);
+    QFETCH(bool, logarithmic);
+    QFETCH(QList<int>, axes);
+    std::vector<CurveExtent> curves;
+    for (qsizetype i = 0; i < units.size(); ++i)
+      curves.push_back({units[i].toStdString(), peaks[i]});
+    const std::vector<int> found = AxisOfEachCurve(curves, logarithmic);
+    QCOMPARE(QList<int>(found.begin(), found.end()), axes);
+  }
+
+  // The air near 1 ug/m3 and a vinyl floor's slices near 1e11 ug/m3: the air
+  // gets the left axis and fills it, the slices the right one; legend and
+  // titles say which is which, and an axis of one curve takes its colour. On
+  // the logarithmic scale they share one axis.
+  void theAirAndASlabGetAnAxisEach() {
+    Plot plot;
+    plot.recorder.Reset(
+        {{"Air", "(ug/m3)"}, {"Vinyl flooring-L0", "(ug/m3)"}, {"Vinyl flooring-L1", "(ug/m3)"}},
+        {});
+    for (int k = 0; k < 20; ++k) {
+      const double row[] = {1 - 0.9 * std::exp(-k / 3.0), 2.6e11 - 1e9 * k, 2.5e11 - 2e9 * k};
+      plot.recorder.Receive({double(k), row, {}});
+    }
+    plot.view.setRecorder(&plot.recorder);
+    plot.view.setColumnTicked(PlotTable::Concentration, 1, true);
+    plot.view.setColumnTicked(PlotTable::Concentration, 0, true);
+    QCOMPARE(AxisTitles(plot.view), QStringList({"concentration (ug/m3) [left axis]",
+                                                 "concentration (ug/m3) [right axis]"}));
+    auto* air = qobject_cast<QValueAxis*>(AxisOf(plot.view, "Air (ug/m3)"));
+    auto* slab = qobject_cast<QValueAxis*>(AxisOf(plot.view, "Vinyl flooring-L0 (ug/m3)"));
+    QVERIFY(air && slab && air != slab);
+    QCOMPARE(air->alignment(), Qt::AlignLeft);
+    QCOMPARE(slab->alignment(), Qt::AlignRight);
+    QVERIFY(air->min() <= 0.1 && air->max() >= 1 && air->max() < 2);
+    QVERIFY(slab->min() > 1e11 && slab->max() >= 2.6e11);
+    QCOMPARE(LegendLabel(plot.view, "Air (ug/m3)"), "Air (ug/m3) [left axis]");
+    QCOMPARE(LegendLabel(plot.view, "Vinyl flooring-L0 (ug/m3)"),
+             "Vinyl flooring-L0 (ug/m3) [right axis]");
+    const QColor slabColour =
+        static_cast<QLineSeries*>(plot.view.chart()->series().front())->pen().color();
+    QCOMPARE(slab->labelsColor(), slabColour);
+
+    plot.view.setColumnTicked(PlotTable::Concentration, 2, true);  // joins the slab's axis
+    QCOMPARE(AxisOf(plot.view, "Vinyl flooring-L1 (ug/m3)"), slab);
+    QVERIFY(slab->labelsColor() != slabColour);
+
+    plot.view.setLogScale(true);
+    QCOMPARE(AxisTitles(plot.view), QStringList({"concentration (ug/m3)"}));
+    QCOMPARE(LegendLabel(plot.view, "Air (ug/m3)"), "Air (ug/m3)");
+    auto* shared = static_cast<QLogValueAxis*>(ValueAxis(plot.view));
+    QVERIFY(shared->min() <= 0.1 && shared->max() >= 2.6e11);
+
+    plot.view.setLogScale(false);
+    QCOMPARE(plot.view.chart()->axes(Qt::Vertical).size(), 2);
   }
 
   // Before a run or with nothing ticked, zoom, pan and Reset zoom do no harm.
