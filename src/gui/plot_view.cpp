@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLegend>
@@ -36,12 +38,17 @@
 #include "gui/plot_axis_rule.h"
 #include "gui/plot_chart_view.h"
 #include "gui/qt_text.h"
+#include "gui/wrapped_text.h"
 #include "shell/prompts.h"
 
 namespace corvane {
 namespace {
 
 constexpr int kColumnRole = Qt::UserRole;
+
+// The legend's entries are broken into lines to keep it within this share of
+// the chart's width; the rest is for the axes and the plot area.
+constexpr double kLegendShare = 0.25;
 
 // Rows of a run are shown at most this often (ms): each update costs the chart
 // a pass over all points of the ticked curves.
@@ -96,6 +103,9 @@ TPlotView::TPlotView(Prompts& prompts, QWidget* parent)
   columns_->setHeaderHidden(true);
   columns_->setSelectionMode(QAbstractItemView::NoSelection);
   columns_->setToolTip("Tick the columns to plot");
+  // A name too long for the list keeps its start and its end (the slice, the
+  // unit) in sight; its tool tip shows it whole.
+  columns_->setTextElideMode(Qt::ElideMiddle);
   connect(columns_, &QTreeWidget::itemChanged, this, &TPlotView::onItemChanged);
   liveUpdate_ = new QTimer(this);
   liveUpdate_->setObjectName("LiveUpdateTimer");
@@ -107,6 +117,8 @@ TPlotView::TPlotView(Prompts& prompts, QWidget* parent)
   chart_->setAnimationOptions(QChart::NoAnimation);
   chart_->legend()->setAlignment(Qt::AlignRight);  // a column of entries: many long names fit
   chart_->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);  // dashed curves show dashed
+  chart_->legend()->setShowToolTips(true);  // the whole name, should an entry be cut short
+  connect(chart_, &QChart::geometryChanged, this, &TPlotView::labelLegend);
   chart_->setMargins(QMargins(6, 6, 12, 6));
   timeAxis_ = new QValueAxis;
   timeAxis_->setTitleText("time (h)");
@@ -201,6 +213,7 @@ void TPlotView::fillColumnList() {
     const auto& columns = table(which).columns;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       auto* item = new QTreeWidgetItem(group, {CurveName(columns[i])});
+      item->setToolTip(0, item->text(0));
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
       item->setCheckState(0, Qt::Unchecked);
       item->setData(0, kColumnRole, static_cast<int>(i));
@@ -537,6 +550,7 @@ void TPlotView::arrangeAxes() {
 // outside these, by turns.
 void TPlotView::rebuildValueAxes(int count) {
   for (QAbstractAxis* axis : valueAxes_) {
+    axis->hide();  // its drawing goes only with the next turn of the event loop
     chart_->removeAxis(axis);
     delete axis;
   }
@@ -577,14 +591,25 @@ void TPlotView::labelAxes() {
   }
 }
 
-// Each curve's legend entry names its axis when there are several.
+// Each legend entry shows its whole text, broken into lines that keep the
+// legend within its share of the chart's width; a curve's entry names its
+// axis when there are several.
 void TPlotView::labelLegend() {
-  for (const Curve& curve : curves_) {
-    QString label = curve.title;
-    if (valueAxes_.size() > 1) label += " [" + axisName(curve.axis) + "]";
-    for (QLegendMarker* marker : chart_->legend()->markers(curve.segments.front()))
-      marker->setLabel(label);
-  }
+  const QFontMetricsF metrics(chart_->legend()->font());
+  // The marker, the gap after it and the legend's margins take about three lines' height.
+  const qreal width =
+      std::max(kLegendShare * chart_->size().width() - 3 * metrics.height(), 4 * metrics.height());
+  auto label = [&](QAbstractSeries* series, const QString& text) {
+    QStringList lines = WrapText(text, metrics, width);
+    for (QString& line : lines)
+      line = line.toHtmlEscaped();  // the legend shows rich text
+    for (QLegendMarker* marker : chart_->legend()->markers(series))
+      marker->setLabel(lines.join("<br>"));
+  };
+  for (const Curve& curve : curves_)
+    label(curve.segments.front(),
+          valueAxes_.size() > 1 ? curve.title + " [" + axisName(curve.axis) + "]" : curve.title);
+  if (band_ && band_->area) label(band_->area, band_->title);
 }
 
 // The quantity and the unit of the axis's curves, which axis it is when there
@@ -641,6 +666,7 @@ void TPlotView::setSaveLocation(const QString& folder, const QString& baseName) 
 
 // Draws the chart as shown, as large as fits in `area` and centred in it.
 void TPlotView::renderChart(QPainter& painter, const QRectF& area) {
+  chart_->layout()->activate();  // axes and legend placed even before the event loop did it
   const QRect shown = view_->viewport()->rect();
   QRectF target(QPointF(0, 0), QSizeF(shown.size()).scaled(area.size(), Qt::KeepAspectRatio));
   target.moveCenter(area.center());

@@ -24,6 +24,7 @@
 #include "gui/offscreen_test_main.h"
 #include "gui/plot_axis_rule.h"
 #include "gui/plot_view.h"
+#include "gui/wrapped_text.h"
 #include "shell/scripted_prompts.h"
 
 namespace corvane {
@@ -79,9 +80,11 @@ QAbstractAxis* AxisOf(const TPlotView& view, const QString& title) {
   return nullptr;
 }
 
-QString LegendLabel(const TPlotView& view, const QString& title) {
+// A legend entry's text without its line breaks and spaces.
+QString LegendText(const TPlotView& view, const QString& title) {
   for (QAbstractSeries* series : view.chart()->series())
-    if (series->name() == title) return view.chart()->legend()->markers(series).value(0)->label();
+    if (series->name() == title)
+      return view.chart()->legend()->markers(series).value(0)->label().remove("<br>").remove(' ');
   return "";
 }
 
@@ -157,6 +160,24 @@ QList<SvgShape> SvgShapes(const QByteArray& svg) {
     }
   }
   return shapes;
+}
+
+// The texts of an SVG file, in order.
+QStringList SvgTexts(const QByteArray& svg) {
+  QStringList texts;
+  QXmlStreamReader reader(svg);
+  while (!reader.atEnd())
+    if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"text")
+      texts.append(reader.readElementText());
+  return texts;
+}
+
+QByteArray SavedSvg(TPlotView& view) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("plot.svg");
+  if (!view.saveSvg(path)) return {};
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Where the chart's `area` lies in an SVG of the plot: the chart is drawn as
@@ -369,9 +390,9 @@ class PlotViewTest : public QObject {
     QCOMPARE(slab->alignment(), Qt::AlignRight);
     QVERIFY(air->min() <= 0.1 && air->max() >= 1 && air->max() < 2);
     QVERIFY(slab->min() > 1e11 && slab->max() >= 2.6e11);
-    QCOMPARE(LegendLabel(plot.view, "Air (ug/m3)"), "Air (ug/m3) [left axis]");
-    QCOMPARE(LegendLabel(plot.view, "Vinyl flooring-L0 (ug/m3)"),
-             "Vinyl flooring-L0 (ug/m3) [right axis]");
+    QCOMPARE(LegendText(plot.view, "Air (ug/m3)"), "Air(ug/m3)[leftaxis]");
+    QCOMPARE(LegendText(plot.view, "Vinyl flooring-L0 (ug/m3)"),
+             "Vinylflooring-L0(ug/m3)[rightaxis]");
     const QColor slabColour =
         static_cast<QLineSeries*>(plot.view.chart()->series().front())->pen().color();
     QCOMPARE(slab->labelsColor(), slabColour);
@@ -382,7 +403,7 @@ class PlotViewTest : public QObject {
 
     plot.view.setLogScale(true);
     QCOMPARE(AxisTitles(plot.view), QStringList({"concentration (ug/m3)"}));
-    QCOMPARE(LegendLabel(plot.view, "Air (ug/m3)"), "Air (ug/m3)");
+    QCOMPARE(LegendText(plot.view, "Air (ug/m3)"), "Air(ug/m3)");
     auto* shared = static_cast<QLogValueAxis*>(ValueAxis(plot.view));
     QVERIFY(shared->min() <= 0.1 && shared->max() >= 2.6e11);
 
@@ -549,6 +570,57 @@ class PlotViewTest : public QObject {
     QCOMPARE(points, plotted);
   }
 
+  // Lines as wide as a measured text: breaks at spaces first, then after
+  // slashes and hyphens inside a word too wide, then anywhere.
+  void longTextsWrapToTheWidth_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("widthOf");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("fits") << "Air (ug/m3)"
+                          << "Air (ug/m3)" << QStringList{"Air (ug/m3)"};
+    QTest::newRow("at a space") << "Painted gypsum walls-L10 (ug/m3)"
+                                << "Painted gypsum walls-L10"
+                                << QStringList{"Painted gypsum walls-L10", "(ug/m3)"};
+    QTest::newRow("inside a word") << "Vinyl/top-L3"
+                                   << "Vinyl/top-" << QStringList{"Vinyl/top-", "L3"};
+    QTest::newRow("anywhere") << "FloorFloor"
+                              << "Floor" << QStringList{"Floor", "Floor"};
+  }
+
+  void longTextsWrapToTheWidth() {
+    QFETCH(QString, text);
+    QFETCH(QString, widthOf);
+    QFETCH(QStringList, lines);
+    const QFontMetricsF metrics(QApplication::font());
+    QCOMPARE(WrapText(text, metrics, metrics.horizontalAdvance(widthOf)), lines);
+  }
+
+  // Long names are not cut off: the list shows them whole as tool tips, the
+  // legend breaks them into lines, and a saved drawing carries them whole.
+  void longNamesReachTheListAndTheLegendWhole() {
+    Plot plot;
+    const std::string wall = "Painted gypsum walls of the north bedroom";
+    plot.recorder.Reset({{"Air", "(ug/m3)"}, {wall + "-L10", "(ug/m3)"}},
+                        {{wall + "/top", "(ug/m2/h)"}});
+    ReceiveRows(plot.recorder, 0, 10);
+    plot.view.resize(640, 480);
+    plot.view.setRecorder(&plot.recorder);
+    plot.view.setColumnTicked(PlotTable::Concentration, 0, true);
+    plot.view.setColumnTicked(PlotTable::Concentration, 1, true);
+    plot.view.setColumnTicked(PlotTable::Flux, 0, true);
+    QCOMPARE(ListItem(plot.view, 0, 1)->toolTip(0),
+             "Painted gypsum walls of the north bedroom-L10 (ug/m3)");
+
+    const QStringList texts = SvgTexts(SavedSvg(plot.view));
+    const QString all = texts.join("").remove(' ');
+    for (QString entry : {"Air (ug/m3) [left axis]",
+                          "Painted gypsum walls of the north bedroom-L10 (ug/m3) [left axis]",
+                          "Painted gypsum walls of the north bedroom/top (ug/m2/h) [right axis]"})
+      QVERIFY2(all.contains(entry.remove(' ')), qPrintable(texts.join("|")));
+    for (const QString& text : texts)
+      QVERIFY2(!text.contains("...") && !text.contains(QChar(0x2026)), qPrintable(text));
+  }
+
   // The SVG writer ignores clipping: a zoomed plot saved as SVG still keeps
   // its curves and its band inside the plot area, cut at its edges.
   void theSvgOfAZoomedPlotKeepsToThePlotArea() {
@@ -558,11 +630,7 @@ class PlotViewTest : public QObject {
     plot.view.setColumnTicked(PlotTable::Concentration, 1, true);
     plot.view.setBand(PlotTable::Concentration, 1, 0, 1, "spread");
     Wheel(plot.view, 3);
-    QTemporaryDir folder;
-    QVERIFY(plot.view.saveSvg(folder.filePath("zoomed.svg")));
-    QFile file(folder.filePath("zoomed.svg"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray svg = file.readAll();
+    const QByteArray svg = SavedSvg(plot.view);
 
     QChart* chart = plot.view.chart();
     const QRectF area = InSvg(plot.view, svg, chart->plotArea()).adjusted(-1.5, -1.5, 1.5, 1.5);
