@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QHBoxLayout>
@@ -37,6 +38,7 @@
 #include "gui/clipping_svg_device.h"
 #include "gui/plot_axis_rule.h"
 #include "gui/plot_chart_view.h"
+#include "gui/printing.h"
 #include "gui/qt_text.h"
 #include "gui/wrapped_text.h"
 #include "shell/prompts.h"
@@ -664,14 +666,58 @@ void TPlotView::setSaveLocation(const QString& folder, const QString& baseName) 
   saveBaseName_ = baseName;
 }
 
-// Draws the chart as shown, as large as fits in `area` and centred in it.
-void TPlotView::renderChart(QPainter& painter, const QRectF& area) {
+void TPlotView::setModelName(const QString& name) {
+  modelName_ = name;
+}
+
+namespace {
+
+constexpr int kTitleMargin = 6;  // pixels around the title line, as around the chart
+constexpr int kTitleFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+
+}  // namespace
+
+// A saved or printed plot: a title line (the model, the date and the time)
+// above the chart as shown, in screen pixels.
+struct TPlotView::Figure {
+  QString title;
+  QFont font;
+  QSize chart;
+  qreal titleHeight = 0;
+
+  QSizeF size() const { return QSizeF(chart.width(), titleHeight + chart.height()); }
+};
+
+TPlotView::Figure TPlotView::figure() const {
+  Figure figure;
+  figure.title =
+      PrintTitle(modelName_.isEmpty() ? "Corvane plot" : "Corvane plot of " + modelName_);
+  figure.font = font();
+  figure.font.setPixelSize(QFontInfo(font()).pixelSize());  // the same on every device
+  figure.chart = view_->viewport()->size();
+  const QRectF line(0, 0, figure.chart.width() - 2 * kTitleMargin, figure.chart.height());
+  figure.titleHeight =
+      QFontMetricsF(figure.font).boundingRect(line, kTitleFlags, figure.title).height() +
+      2 * kTitleMargin;
+  return figure;
+}
+
+// Draws the figure as large as fits in `area`, centred in it.
+void TPlotView::renderFigure(QPainter& painter, const QRectF& area, const Figure& figure) {
   chart_->layout()->activate();  // axes and legend placed even before the event loop did it
-  const QRect shown = view_->viewport()->rect();
-  QRectF target(QPointF(0, 0), QSizeF(shown.size()).scaled(area.size(), Qt::KeepAspectRatio));
-  target.moveCenter(area.center());
+  const QSizeF size = figure.size();
+  const qreal scale = std::min(area.width() / size.width(), area.height() / size.height());
+  painter.save();
+  painter.translate(area.center() - QPointF(size.width(), size.height()) * scale / 2);
+  painter.scale(scale, scale);
+  painter.setFont(figure.font);
+  painter.drawText(QRectF(kTitleMargin, kTitleMargin, figure.chart.width() - 2 * kTitleMargin,
+                          figure.titleHeight - 2 * kTitleMargin),
+                   kTitleFlags, figure.title);
   painter.setRenderHint(QPainter::Antialiasing);
-  view_->render(&painter, target, shown);
+  view_->render(&painter, QRectF(QPointF(0, figure.titleHeight), figure.chart),
+                QRect(QPoint(0, 0), figure.chart));
+  painter.restore();
 }
 
 bool TPlotView::report(const QString& error) {
@@ -695,12 +741,13 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, QString& error) {
 
 bool TPlotView::savePng(const QString& path) {
   // Twice the screen size, so that the picture stays sharp in documents.
-  const QSize size = view_->viewport()->size();
+  const Figure shown = figure();
+  const QSize size = shown.size().toSize();
   QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(2);
   image.fill(Qt::white);
   QPainter painter(&image);
-  renderChart(painter, QRectF(QPointF(0, 0), size));
+  renderFigure(painter, QRectF(QPointF(0, 0), size), shown);
   painter.end();
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -711,17 +758,19 @@ bool TPlotView::savePng(const QString& path) {
 }
 
 bool TPlotView::saveSvg(const QString& path) {
-  const QSize size = view_->viewport()->size();
+  const Figure shown = figure();
+  const QSize size = shown.size().toSize();
   QByteArray bytes;
   QBuffer buffer(&bytes);
   QSvgGenerator svg;
   svg.setOutputDevice(&buffer);
   svg.setSize(size);
   svg.setViewBox(QRect(QPoint(0, 0), size));
-  svg.setTitle(windowTitle().isEmpty() ? "Corvane plot" : windowTitle());
+  svg.setResolution(logicalDpiX());  // texts as large as on the screen
+  svg.setTitle(shown.title);
   ClippingSvgDevice clipped(svg);  // the zoomed curves cut to the plot area
   QPainter painter(&clipped);
-  renderChart(painter, QRectF(QPointF(0, 0), size));
+  renderFigure(painter, QRectF(QPointF(0, 0), size), shown);
   painter.end();
   QString error;
   return WriteBytes(path, bytes, error) || report(error);
@@ -731,7 +780,7 @@ bool TPlotView::saveSvg(const QString& path) {
 bool TPlotView::printOn(QPagedPaintDevice& page) {
   QPainter painter;
   if (!painter.begin(&page)) return false;
-  renderChart(painter, QRectF(painter.viewport()));
+  renderFigure(painter, QRectF(painter.viewport()), figure());
   return painter.end();
 }
 
@@ -742,7 +791,7 @@ bool TPlotView::printToPdf(const QString& path) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter pdf(&buffer);
-  pdf.setTitle(saveBaseName_);
+  pdf.setTitle(figure().title);
   pdf.setPageOrientation(QPageLayout::Landscape);
   pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
   if (!printOn(pdf)) return report(CannotWrite(path, "the PDF could not be made"));

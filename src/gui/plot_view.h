@@ -70,6 +70,9 @@ class TPlotView : public QWidget {
 
   // Where the save dialogs start and the name they propose (without suffix).
   void setSaveLocation(const QString& folder, const QString& baseName);
+  // The model (or the sweep) whose results are plotted: saved and printed
+  // plots name it in their title line, with the date and the time.
+  void setModelName(const QString& name);
 
   // Write the plot as shown; false (and the reason shown) when the file
   // cannot be written.
@@ -132,7 +135,9 @@ class TPlotView : public QWidget {
   QString valueAxisTitle(int axis) const;
   void fitAxes();
 
-  void renderChart(QPainter& painter, const QRectF& area);
+  struct Figure;
+  Figure figure() const;
+  void renderFigure(QPainter& painter, const QRectF& area, const Figure& figure);
   bool report(const QString& error);
   void saveWithDialog(const QString& title, const QString& suffix, const QString& filter,
                       bool (TPlotView::*save)(const QString&));
@@ -154,6 +159,7 @@ class TPlotView : public QWidget {
   bool followData_ = true;  // the axes fit the data until the user zooms or pans
   QString saveFolder_;
   QString saveBaseName_ = "plot";
+  QString modelName_;
 };
 
 }  // namespace corvane

@@ -10,6 +10,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -24,7 +25,9 @@
 #include "gui/offscreen_test_main.h"
 #include "gui/plot_axis_rule.h"
 #include "gui/plot_view.h"
+#include "gui/qt_text.h"
 #include "gui/wrapped_text.h"
+#include "report/inspect_report.h"
 #include "shell/scripted_prompts.h"
 
 namespace corvane {
@@ -178,6 +181,15 @@ QByteArray SavedSvg(TPlotView& view) {
   if (!view.saveSvg(path)) return {};
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The text of a PDF file, as pdftotext reads it, ligatures ("ﬂ") spelled out.
+QString PdfText(const QString& path) {
+  QProcess process;
+  process.start("pdftotext", {path, "-"});
+  if (!process.waitForFinished(60000)) return {};
+  return QString::fromUtf8(process.readAllStandardOutput())
+      .normalized(QString::NormalizationForm_KC);
 }
 
 // Where the chart's `area` lies in an SVG of the plot: the chart is drawn as
@@ -662,13 +674,17 @@ class PlotViewTest : public QObject {
     QTest::newRow("PDF") << "plot.pdf";
   }
 
+  // Each file holds the plot as shown under a title line with the model, the
+  // date and the time; the drawings' texts show the axes' quantities and units.
   void savedAndPrintedFilesHoldThePlot() {
     QFETCH(QString, fileName);
     Plot plot;
     ReceiveRows(plot.recorder, 0, 20);
     plot.view.setRecorder(&plot.recorder);
+    plot.view.setModelName("bedroom.svoc");
     plot.view.setColumnTicked(PlotTable::Concentration, 0, true);
     plot.view.setColumnTicked(PlotTable::Flux, 0, true);
+    const QString dayBefore = Q(HeaderNow("").date);
     auto save = [&](const QString& path) {
       if (fileName.endsWith(".png")) return plot.view.savePng(path);
       if (fileName.endsWith(".svg")) return plot.view.saveSvg(path);
@@ -680,13 +696,22 @@ class PlotViewTest : public QObject {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
+    const QString dayAfter = Q(HeaderNow("").date);
     if (fileName.endsWith(".png")) {
-      QImage image = QImage::fromData(bytes, "PNG");
-      QVERIFY(image.width() >= 600 && image.height() >= 400);
-    } else if (fileName.endsWith(".svg")) {
-      QVERIFY(bytes.contains("<svg") && bytes.contains("time (h)"));
+      // Twice the size of the chart as shown, and a title line above it.
+      const QSize chart = plot.view.findChild<QChartView*>("PlotChart")->viewport()->size();
+      const QImage image = QImage::fromData(bytes, "PNG");
+      QCOMPARE(image.width(), 2 * chart.width());
+      QVERIFY(image.height() > 2 * chart.height());
     } else {
-      QVERIFY(bytes.startsWith("%PDF") && bytes.size() > 1000);
+      const QString text =
+          (fileName.endsWith(".svg") ? SvgTexts(bytes).join("\n") : PdfText(path)).simplified();
+      QVERIFY2(text.contains("Corvane plot of bedroom.svoc (" + dayBefore + " / ") ||
+                   text.contains("Corvane plot of bedroom.svoc (" + dayAfter + " / "),
+               qPrintable(text));
+      for (const char* axis :
+           {"time (h)", "concentration (ug/m3) [left axis]", "mass flux (ug/m2/h) [right axis]"})
+        QVERIFY2(text.contains(axis), qPrintable(text));
     }
     QVERIFY(plot.prompts.errors.empty());
 
