@@ -457,8 +457,12 @@ struct Extent {
 void FitValueAxis(QAbstractAxis* axis, Extent values) {
   if (auto* logarithmic = qobject_cast<QLogValueAxis*>(axis)) {
     const double low = values.empty() ? 1 : std::pow(10.0, std::floor(std::log10(values.low)));
-    const double high = values.empty() ? 10 : std::pow(10.0, std::ceil(std::log10(values.high)));
-    logarithmic->setRange(low, high > low ? high : low * 10);
+    double high = values.empty() ? 10 : std::pow(10.0, std::ceil(std::log10(values.high)));
+    if (high <= low) high = low * 10;
+    // A hair beyond the end decades: the axis rounds the logarithms of its
+    // ends inwards to find its labels, and would lose an end's label to a
+    // rounding error.
+    logarithmic->setRange(low * (1 - 1e-9), high * (1 + 1e-9));
     return;
   }
   if (values.empty()) values = {0, 1};
@@ -470,14 +474,16 @@ void FitValueAxis(QAbstractAxis* axis, Extent values) {
 }
 
 QAbstractAxis* NewValueAxis(bool logarithmic) {
+  // Exponents written as in the tables (2.5E+11); the logarithmic axis labels
+  // each decade alike (1E-02, 1E+00, 1E+06).
   if (!logarithmic) {
     auto* axis = new QValueAxis;
-    axis->setLabelFormat("%g");
+    axis->setLabelFormat("%G");
     return axis;
   }
   auto* axis = new QLogValueAxis;
   axis->setBase(10);
-  axis->setLabelFormat("%g");
+  axis->setLabelFormat("%.0E");
   axis->setMinorTickCount(-1);
   return axis;
 }

@@ -107,11 +107,28 @@ void Wheel(const TPlotView& view, int notches) {
   QApplication::sendEvent(viewport, &event);
 }
 
-// A line or filled shape of an SVG file as QSvgGenerator writes it: its
-// colours and its points, in the file's coordinates.
+// What an SVG file as QSvgGenerator writes it draws, in the file's
+// coordinates: lines and filled shapes with their colours, and texts.
 struct SvgShape {
   QString stroke, fill;
   QList<QPointF> points;
+};
+
+struct SvgText {
+  QString text;
+  QPointF at;
+};
+
+struct SvgDrawing {
+  QList<SvgShape> shapes;
+  QList<SvgText> texts;
+
+  QString allText(const QString& separator) const {
+    QStringList all;
+    for (const SvgText& text : texts)
+      all.append(text.text);
+    return all.join(separator);
+  }
 };
 
 QTransform SvgTransform(const QString& text) {
@@ -135,13 +152,13 @@ QList<QPointF> SvgPoints(const QString& text, const QTransform& transform) {
   return points;
 }
 
-QList<SvgShape> SvgShapes(const QByteArray& svg) {
+SvgDrawing ReadSvg(const QByteArray& svg) {
   struct Group {
     QString stroke, fill;
     QTransform transform;
   };
   QList<Group> groups = {{}};
-  QList<SvgShape> shapes;
+  SvgDrawing drawing;
   QXmlStreamReader reader(svg);
   while (!reader.atEnd()) {
     reader.readNext();
@@ -151,28 +168,20 @@ QList<SvgShape> SvgShapes(const QByteArray& svg) {
     auto value = [&](const char* name, const QString& inherited) {
       return attributes.hasAttribute(name) ? attributes.value(name).toString() : inherited;
     };
+    const Group& group = groups.back();
     if (reader.name() == u"g") {
-      const Group& outer = groups.back();
-      groups.append({value("stroke", outer.stroke), value("fill", outer.fill),
-                     SvgTransform(value("transform", "")) * outer.transform});
+      groups.append({value("stroke", group.stroke), value("fill", group.fill),
+                     SvgTransform(value("transform", "")) * group.transform});
     } else if (reader.name() == u"polyline" || reader.name() == u"path") {
-      const Group& group = groups.back();
       const QString points = value(reader.name() == u"path" ? "d" : "points", "");
-      shapes.append({value("stroke", group.stroke), value("fill", group.fill),
-                     SvgPoints(points, group.transform)});
+      drawing.shapes.append({value("stroke", group.stroke), value("fill", group.fill),
+                             SvgPoints(points, group.transform)});
+    } else if (reader.name() == u"text") {
+      const QPointF at(value("x", "0").toDouble(), value("y", "0").toDouble());
+      drawing.texts.append({reader.readElementText(), group.transform.map(at)});
     }
   }
-  return shapes;
-}
-
-// The texts of an SVG file, in order.
-QStringList SvgTexts(const QByteArray& svg) {
-  QStringList texts;
-  QXmlStreamReader reader(svg);
-  while (!reader.atEnd())
-    if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"text")
-      texts.append(reader.readElementText());
-  return texts;
+  return drawing;
 }
 
 QByteArray SavedSvg(TPlotView& view) {
@@ -510,12 +519,37 @@ class PlotViewTest : public QObject {
     QVERIFY(band());
     QCOMPARE(band()->upperSeries()->points(), QList<QPointF>({{0.5, 1}, {1, 4}, {1.5, 9}}));
     QCOMPARE(band()->lowerSeries()->points(), QList<QPointF>({{0.5, 11}, {1, 12}, {1.5, 13}}));
-    QCOMPARE(static_cast<QLogValueAxis*>(ValueAxis(plot.view))->min(), 1.0);
+    QVERIFY(std::abs(static_cast<QLogValueAxis*>(ValueAxis(plot.view))->min() - 1) < 1e-6);
     QCOMPARE(Segments(plot.view, "Air (ug/m3)").size(), 1);
 
     plot.view.setRecorder(&plot.recorder);
     for (QAbstractSeries* series : plot.view.chart()->series())
       QVERIFY(!qobject_cast<QAreaSeries*>(series));
+  }
+
+  // Every label of a logarithmic axis is a power of ten written the same way
+  // (1E-02 ... 1E+11), not 0.01, 1, 1000 and 1e+06 side by side.
+  void theLogarithmicAxisWritesEveryDecadeAlike() {
+    Plot plot;
+    plot.recorder.Reset({{"Air", "(ug/m3)"}}, {});
+    for (int k = 0; k <= 13; ++k) {
+      const double air[] = {std::pow(10.0, k - 2)};
+      plot.recorder.Receive({double(k), air, {}});
+    }
+    plot.view.setRecorder(&plot.recorder);
+    plot.view.setColumnTicked(PlotTable::Concentration, 0, true);
+    plot.view.setLogScale(true);
+    const QByteArray svg = SavedSvg(plot.view);
+    const QRectF area = InSvg(plot.view, svg, plot.view.chart()->plotArea());
+    static const QRegularExpression number("^[-+.0-9eE]+$"), decade("^1E[-+][0-9][0-9]$");
+    QStringList labels;  // the numbers left of the plot area and above the time axis's
+    for (const SvgText& text : ReadSvg(svg).texts)
+      if (text.at.x() < area.left() && text.at.y() < area.bottom() + 10 &&
+          number.match(text.text).hasMatch())
+        labels.append(text.text);
+    QCOMPARE(labels.size(), 14);
+    for (const QString& label : labels)
+      QVERIFY2(decade.match(label).hasMatch(), qPrintable(labels.join(" ")));
   }
 
   // Values that cannot be plotted split a curve into segments; on the
@@ -623,14 +657,15 @@ class PlotViewTest : public QObject {
     QCOMPARE(ListItem(plot.view, 0, 1)->toolTip(0),
              "Painted gypsum walls of the north bedroom-L10 (ug/m3)");
 
-    const QStringList texts = SvgTexts(SavedSvg(plot.view));
-    const QString all = texts.join("").remove(' ');
+    const SvgDrawing drawing = ReadSvg(SavedSvg(plot.view));
+    const QString all = drawing.allText("").remove(' ');
     for (QString entry : {"Air (ug/m3) [left axis]",
                           "Painted gypsum walls of the north bedroom-L10 (ug/m3) [left axis]",
                           "Painted gypsum walls of the north bedroom/top (ug/m2/h) [right axis]"})
-      QVERIFY2(all.contains(entry.remove(' ')), qPrintable(texts.join("|")));
-    for (const QString& text : texts)
-      QVERIFY2(!text.contains("...") && !text.contains(QChar(0x2026)), qPrintable(text));
+      QVERIFY2(all.contains(entry.remove(' ')), qPrintable(drawing.allText("|")));
+    for (const SvgText& text : drawing.texts)
+      QVERIFY2(!text.text.contains("...") && !text.text.contains(QChar(0x2026)),
+               qPrintable(text.text));
   }
 
   // The SVG writer ignores clipping: a zoomed plot saved as SVG still keeps
@@ -650,7 +685,7 @@ class PlotViewTest : public QObject {
     const QString curve = static_cast<QLineSeries*>(chart->series().back())->pen().color().name();
     const QString band = static_cast<QAreaSeries*>(chart->series().front())->brush().color().name();
     int curvePoints = 0, bandPoints = 0, onEdge = 0;
-    for (const SvgShape& shape : SvgShapes(svg)) {
+    for (const SvgShape& shape : ReadSvg(svg).shapes) {
       const bool ofCurve = shape.stroke == curve, ofBand = shape.fill == band;
       if (!ofCurve && !ofBand) continue;
       for (const QPointF& point : shape.points) {
@@ -705,7 +740,7 @@ class PlotViewTest : public QObject {
       QVERIFY(image.height() > 2 * chart.height());
     } else {
       const QString text =
-          (fileName.endsWith(".svg") ? SvgTexts(bytes).join("\n") : PdfText(path)).simplified();
+          (fileName.endsWith(".svg") ? ReadSvg(bytes).allText("\n") : PdfText(path)).simplified();
       QVERIFY2(text.contains("Corvane plot of bedroom.svoc (" + dayBefore + " / ") ||
                    text.contains("Corvane plot of bedroom.svoc (" + dayAfter + " / "),
                qPrintable(text));
