@@ -3,14 +3,15 @@
 #include <QAreaSeries>
 #include <QBuffer>
 #include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -27,7 +28,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
-#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -35,123 +35,22 @@
 #include <set>
 
 #include "gui/buttons.h"
+#include "gui/clipping_svg_device.h"
+#include "gui/plot_axis_rule.h"
+#include "gui/plot_chart_view.h"
+#include "gui/printing.h"
 #include "gui/qt_text.h"
+#include "gui/wrapped_text.h"
 #include "shell/prompts.h"
 
 namespace corvane {
-
-// The chart area: rubber-band zoom with the left button (the right button
-// zooms back out), wheel zoom about the cursor, pan by dragging with the middle
-// button or Ctrl + left button, arrow keys to pan and +/- to zoom.
-class PlotChartView : public QChartView {
- public:
-  PlotChartView(QChart* chart, QWidget* parent) : QChartView(chart, parent) {
-    setRubberBand(QChartView::RectangleRubberBand);
-    setFocusPolicy(Qt::StrongFocus);
-  }
-
-  // Called after the user zoomed or panned.
-  std::function<void()> onUserMoved;
-
- protected:
-  void wheelEvent(QWheelEvent* event) override {
-    const double factor = std::pow(1.25, event->angleDelta().y() / 120.0);
-    if (factor == 1.0) return;
-    QPointF centre = chart()->mapFromScene(mapToScene(event->position().toPoint()));
-    zoomAbout(centre, factor);
-    event->accept();
-  }
-
-  void mousePressEvent(QMouseEvent* event) override {
-    const bool pan =
-        event->button() == Qt::MiddleButton ||
-        (event->button() == Qt::LeftButton && event->modifiers() & Qt::ControlModifier);
-    if (!pan) return QChartView::mousePressEvent(event);
-    panning_ = true;
-    lastPosition_ = event->position();
-    setCursor(Qt::ClosedHandCursor);
-    event->accept();
-  }
-
-  void mouseMoveEvent(QMouseEvent* event) override {
-    if (!panning_) return QChartView::mouseMoveEvent(event);
-    QPointF step = event->position() - lastPosition_;
-    lastPosition_ = event->position();
-    chart()->scroll(-step.x(), step.y());
-    moved();
-    event->accept();
-  }
-
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (panning_) {
-      panning_ = false;
-      unsetCursor();
-      event->accept();
-      return;
-    }
-    // Zooms in to the band, or out on the right button; a mere click changes nothing.
-    const QRectF before = shownValues();
-    QChartView::mouseReleaseEvent(event);
-    if (shownValues() != before) moved();
-  }
-
-  void keyPressEvent(QKeyEvent* event) override {
-    const QRectF area = chart()->plotArea();
-    const double dx = area.width() / 10, dy = area.height() / 10;
-    switch (event->key()) {
-      case Qt::Key_Left:
-        chart()->scroll(-dx, 0);
-        break;
-      case Qt::Key_Right:
-        chart()->scroll(dx, 0);
-        break;
-      case Qt::Key_Up:
-        chart()->scroll(0, dy);
-        break;
-      case Qt::Key_Down:
-        chart()->scroll(0, -dy);
-        break;
-      case Qt::Key_Plus:
-        zoomAbout(area.center(), 1.25);
-        return;
-      case Qt::Key_Minus:
-        zoomAbout(area.center(), 1 / 1.25);
-        return;
-      default:
-        return QChartView::keyPressEvent(event);
-    }
-    moved();
-  }
-
- private:
-  // Zooms by `factor` (> 1 in, < 1 out) keeping the point under `centre` in place.
-  void zoomAbout(QPointF centre, double factor) {
-    const QRectF area = chart()->plotArea();
-    if (!area.contains(centre)) centre = area.center();
-    chart()->zoomIn(QRectF(centre.x() - (centre.x() - area.left()) / factor,
-                           centre.y() - (centre.y() - area.top()) / factor, area.width() / factor,
-                           area.height() / factor));
-    moved();
-  }
-
-  // The values at the corners of the plot area (none without curves).
-  QRectF shownValues() const {
-    if (chart()->series().isEmpty()) return QRectF();
-    const QRectF area = chart()->plotArea();
-    return QRectF(chart()->mapToValue(area.topLeft()), chart()->mapToValue(area.bottomRight()));
-  }
-
-  void moved() {
-    if (onUserMoved) onUserMoved();
-  }
-
-  bool panning_ = false;
-  QPointF lastPosition_;
-};
-
 namespace {
 
 constexpr int kColumnRole = Qt::UserRole;
+
+// The legend's entries are broken into lines to keep it within this share of
+// the chart's width; the rest is for the axes and the plot area.
+constexpr double kLegendShare = 0.25;
 
 // Rows of a run are shown at most this often (ms): each update costs the chart
 // a pass over all points of the ticked curves.
@@ -206,6 +105,9 @@ TPlotView::TPlotView(Prompts& prompts, QWidget* parent)
   columns_->setHeaderHidden(true);
   columns_->setSelectionMode(QAbstractItemView::NoSelection);
   columns_->setToolTip("Tick the columns to plot");
+  // A name too long for the list keeps its start and its end (the slice, the
+  // unit) in sight; its tool tip shows it whole.
+  columns_->setTextElideMode(Qt::ElideMiddle);
   connect(columns_, &QTreeWidget::itemChanged, this, &TPlotView::onItemChanged);
   liveUpdate_ = new QTimer(this);
   liveUpdate_->setObjectName("LiveUpdateTimer");
@@ -217,6 +119,8 @@ TPlotView::TPlotView(Prompts& prompts, QWidget* parent)
   chart_->setAnimationOptions(QChart::NoAnimation);
   chart_->legend()->setAlignment(Qt::AlignRight);  // a column of entries: many long names fit
   chart_->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);  // dashed curves show dashed
+  chart_->legend()->setShowToolTips(true);  // the whole name, should an entry be cut short
+  connect(chart_, &QChart::geometryChanged, this, &TPlotView::labelLegend);
   chart_->setMargins(QMargins(6, 6, 12, 6));
   timeAxis_ = new QValueAxis;
   timeAxis_->setTitleText("time (h)");
@@ -227,15 +131,6 @@ TPlotView::TPlotView(Prompts& prompts, QWidget* parent)
   view_->setRenderHint(QPainter::Antialiasing);
   view_->setMinimumSize(320, 240);
   view_->onUserMoved = [this] { followData_ = false; };
-  linearAxis_ = new QValueAxis;
-  linearAxis_->setLabelFormat("%g");
-  chart_->addAxis(linearAxis_, Qt::AlignLeft);
-  logAxis_ = new QLogValueAxis;
-  logAxis_->setBase(10);
-  logAxis_->setLabelFormat("%g");
-  logAxis_->setMinorTickCount(-1);
-  logAxis_->setVisible(false);
-  chart_->addAxis(logAxis_, Qt::AlignLeft);
 
   auto* splitter = new QSplitter(this);
   splitter->addWidget(columns_);
@@ -247,6 +142,7 @@ TPlotView::TPlotView(Prompts& prompts, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(splitter, 1);
   layout->addWidget(newButtonRow());
+  updateAxes();
 }
 
 QWidget* TPlotView::newButtonRow() {
@@ -319,6 +215,7 @@ void TPlotView::fillColumnList() {
     const auto& columns = table(which).columns;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       auto* item = new QTreeWidgetItem(group, {CurveName(columns[i])});
+      item->setToolTip(0, item->text(0));
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
       item->setCheckState(0, Qt::Unchecked);
       item->setData(0, kColumnRole, static_cast<int>(i));
@@ -355,8 +252,8 @@ void TPlotView::addCurve(PlotTable which, int column) {
   const int ordinal = which == PlotTable::Concentration
                           ? column
                           : static_cast<int>(recorder_->concentration().columns.size()) + column;
-  Curve& curve = curves_.emplace_back(
-      Curve{which, column, header.name, CurveName(header), CurvePen(ordinal), {}});
+  Curve& curve = curves_.emplace_back(Curve{
+      which, column, header.name, CurveName(header), BareUnit(header.unit), CurvePen(ordinal), {}});
   newSegment(curve);
   plotNewRows(curve);
 }
@@ -413,7 +310,7 @@ void TPlotView::addBandArea() {
   area->setPen(QPen(tint, 1));  // its edges, and a visible legend marker
   chart_->addSeries(area);
   area->attachAxis(timeAxis_);
-  area->attachAxis(valueAxis());
+  area->attachAxis(valueAxes_[bandAxis()]);
   band_->area = area;
 }
 
@@ -455,7 +352,7 @@ QLineSeries* TPlotView::newSegment(Curve& curve) {
   segment->setPen(curve.pen);
   chart_->addSeries(segment);
   segment->attachAxis(timeAxis_);
-  segment->attachAxis(valueAxis());
+  segment->attachAxis(valueAxes_[curve.axis]);
   if (!curve.segments.empty())
     for (QLegendMarker* marker : chart_->legend()->markers(segment))
       marker->setVisible(false);
@@ -485,6 +382,7 @@ void TPlotView::plotNewRows(Curve& curve) {
   for (std::size_t row = curve.rowsPlotted; row < rows; ++row) {
     if (plottable(values[row])) {
       run.append(QPointF(recorded.times[row], values[row]));
+      curve.peak = std::max(curve.peak, std::abs(values[row]));
       continue;
     }
     flush();
@@ -516,7 +414,11 @@ void TPlotView::showNewRows() {
   for (Curve& curve : curves_)
     plotNewRows(curve);
   fillBand();
-  updateAxes();
+  // While the user's zoom holds, the curves keep their axes.
+  if (followData_)
+    updateAxes();
+  else
+    labelAxes();
 }
 
 // ---- Axes
@@ -539,23 +441,72 @@ void SetRangeWithRoundTicks(QValueAxis* axis, double low, double high) {
   axis->setTickType(QValueAxis::TicksDynamic);
 }
 
+// The smallest and largest of some values.
+struct Extent {
+  double low = std::numeric_limits<double>::infinity(), high = -low;
+
+  void take(double value) {
+    low = std::min(low, value);
+    high = std::max(high, value);
+  }
+  bool empty() const { return low > high; }
+};
+
+// Sets a value axis to `values`: with a margin on a linear axis, in whole
+// decades on a logarithmic one.
+void FitValueAxis(QAbstractAxis* axis, Extent values) {
+  if (auto* logarithmic = qobject_cast<QLogValueAxis*>(axis)) {
+    const double low = values.empty() ? 1 : std::pow(10.0, std::floor(std::log10(values.low)));
+    double high = values.empty() ? 10 : std::pow(10.0, std::ceil(std::log10(values.high)));
+    if (high <= low) high = low * 10;
+    // A hair beyond the end decades: the axis rounds the logarithms of its
+    // ends inwards to find its labels, and would lose an end's label to a
+    // rounding error.
+    logarithmic->setRange(low * (1 - 1e-9), high * (1 + 1e-9));
+    return;
+  }
+  if (values.empty()) values = {0, 1};
+  // A margin keeps curves off the frame; a constant gets one of its own size.
+  const double margin = values.high > values.low ? (values.high - values.low) / 20
+                        : values.low == 0        ? 1
+                                                 : std::abs(values.low) / 10;
+  SetRangeWithRoundTicks(static_cast<QValueAxis*>(axis), values.low - margin, values.high + margin);
+}
+
+QAbstractAxis* NewValueAxis(bool logarithmic) {
+  // Exponents written as in the tables (2.5E+11); the logarithmic axis labels
+  // each decade alike (1E-02, 1E+00, 1E+06).
+  if (!logarithmic) {
+    auto* axis = new QValueAxis;
+    axis->setLabelFormat("%G");
+    return axis;
+  }
+  auto* axis = new QLogValueAxis;
+  axis->setBase(10);
+  axis->setLabelFormat("%.0E");
+  axis->setMinorTickCount(-1);
+  return axis;
+}
+
+// Makes `axis` the value axis of `series`, in place of any other.
+void AttachValueAxis(QAbstractSeries* series, QAbstractAxis* axis) {
+  for (QAbstractAxis* attached : series->attachedAxes())
+    if (attached->orientation() == Qt::Vertical && attached != axis) series->detachAxis(attached);
+  if (!series->attachedAxes().contains(axis)) series->attachAxis(axis);
+}
+
 }  // namespace
 
 void TPlotView::setLogScale(bool on) {
   logScale_->setChecked(on);
 }
 
-QAbstractAxis* TPlotView::valueAxis() const {
-  return logScale_->isChecked() ? static_cast<QAbstractAxis*>(logAxis_) : linearAxis_;
-}
-
-// Both value axes stay on the chart, only the chosen one visible; the curves
-// are plotted again against it.
+// The curves are plotted again on an axis of the other scale, where other
+// values may be left out, then take their axes, which fit them again.
 void TPlotView::showScale() {
   replot([this] {
-    linearAxis_->setVisible(!logScale_->isChecked());
-    logAxis_->setVisible(logScale_->isChecked());
     removeBandArea();
+    rebuildValueAxes(1);
     addBandArea();
   });
   fillBand();
@@ -565,71 +516,153 @@ void TPlotView::showScale() {
 
 void TPlotView::resetZoom() {
   followData_ = true;
-  fitAxes();
+  updateAxes();
 }
 
 void TPlotView::updateAxes() {
-  valueAxis()->setTitleText(valueAxisTitle());
+  arrangeAxes();
+  labelAxes();
+  labelLegend();
   if (followData_) fitAxes();
 }
 
-// The quantity and the units of the ticked columns, and on a second line
-// that values were left out, if they were.
-QString TPlotView::valueAxisTitle() const {
-  QStringList units;
-  bool concentration = false, flux = false, leftOut = false;
-  for (const Curve& curve : curves_) {
-    QString unit = BareUnit(table(curve.table).columns[curve.column].unit);
-    if (!unit.isEmpty() && !units.contains(unit)) units.append(unit);
-    (curve.table == PlotTable::Concentration ? concentration : flux) = true;
-    leftOut = leftOut || curve.leftOut;
+// Puts each curve on its value axis (plot_axis_rule.h), taking the curves in
+// the tables' order, with as many axes as that needs. New axes fit the data.
+void TPlotView::arrangeAxes() {
+  std::vector<Curve*> ordered;
+  for (Curve& curve : curves_)
+    ordered.push_back(&curve);
+  std::sort(ordered.begin(), ordered.end(), [](const Curve* a, const Curve* b) {
+    return std::pair(a->table, a->column) < std::pair(b->table, b->column);
+  });
+  std::vector<CurveExtent> extents;
+  for (const Curve* curve : ordered)
+    extents.push_back({S(curve->unit), curve->peak});
+  const std::vector<int> axes = AxisOfEachCurve(extents, logScale_->isChecked());
+  const int count = axes.empty() ? 1 : *std::max_element(axes.begin(), axes.end()) + 1;
+  const auto type =
+      logScale_->isChecked() ? QAbstractAxis::AxisTypeLogValue : QAbstractAxis::AxisTypeValue;
+  if (static_cast<int>(valueAxes_.size()) != count || valueAxes_.front()->type() != type) {
+    rebuildValueAxes(count);
+    followData_ = true;
   }
-  QString title = concentration && flux ? ""
-                  : concentration       ? "concentration "
-                  : flux                ? "mass flux "
-                                        : "";
-  if (!units.isEmpty()) title += "(" + units.join(", ") + ")";
+  for (std::size_t i = 0; i < ordered.size(); ++i) {
+    ordered[i]->axis = axes[i];
+    for (QLineSeries* segment : ordered[i]->segments)
+      AttachValueAxis(segment, valueAxes_[axes[i]]);
+  }
+  if (band_ && band_->area) AttachValueAxis(band_->area, valueAxes_[bandAxis()]);
+}
+
+// The first value axis on the left, the second on the right, further ones
+// outside these, by turns.
+void TPlotView::rebuildValueAxes(int count) {
+  for (QAbstractAxis* axis : valueAxes_) {
+    axis->hide();  // its drawing goes only with the next turn of the event loop
+    chart_->removeAxis(axis);
+    delete axis;
+  }
+  valueAxes_.clear();
+  for (int i = 0; i < count; ++i) {
+    valueAxes_.push_back(NewValueAxis(logScale_->isChecked()));
+    chart_->addAxis(valueAxes_.back(), i % 2 == 0 ? Qt::AlignLeft : Qt::AlignRight);
+  }
+}
+
+// The band goes with the curve it spreads around.
+int TPlotView::bandAxis() const {
+  for (const Curve& curve : curves_)
+    if (band_ && curve.table == band_->table && curve.column == band_->around) return curve.axis;
+  return 0;
+}
+
+QString TPlotView::axisName(int axis) const {
+  const QString side = axis % 2 == 0 ? "left" : "right";
+  const int outward = axis / 2 + 1;
+  return outward == 1 ? side + " axis" : QString("%1 axis %2").arg(side).arg(outward);
+}
+
+// With several value axes, the axis of a single curve takes its colour, so
+// that curve and axis are seen to belong together.
+void TPlotView::labelAxes() {
+  for (int axis = 0; axis < static_cast<int>(valueAxes_.size()); ++axis) {
+    const Curve* sole = nullptr;
+    int curves = 0;
+    for (const Curve& curve : curves_)
+      if (curve.axis == axis) sole = &curve, ++curves;
+    const bool tinted = curves == 1 && valueAxes_.size() > 1;
+    QAbstractAxis* valueAxis = valueAxes_[axis];
+    valueAxis->setTitleText(valueAxisTitle(axis));
+    valueAxis->setLabelsColor(tinted ? sole->pen.color() : timeAxis_->labelsColor());
+    valueAxis->setTitleBrush(tinted ? QBrush(sole->pen.color()) : timeAxis_->titleBrush());
+    valueAxis->setLinePenColor(tinted ? sole->pen.color() : timeAxis_->linePenColor());
+  }
+}
+
+// Each legend entry shows its whole text, broken into lines that keep the
+// legend within its share of the chart's width; a curve's entry names its
+// axis when there are several.
+void TPlotView::labelLegend() {
+  const QFontMetricsF metrics(chart_->legend()->font());
+  // The marker, the gap after it and the legend's margins take about three lines' height.
+  const qreal width =
+      std::max(kLegendShare * chart_->size().width() - 3 * metrics.height(), 4 * metrics.height());
+  auto label = [&](QAbstractSeries* series, const QString& text) {
+    QStringList lines = WrapText(text, metrics, width);
+    for (QString& line : lines)
+      line = line.toHtmlEscaped();  // the legend shows rich text
+    for (QLegendMarker* marker : chart_->legend()->markers(series))
+      marker->setLabel(lines.join("<br>"));
+  };
+  for (const Curve& curve : curves_)
+    label(curve.segments.front(),
+          valueAxes_.size() > 1 ? curve.title + " [" + axisName(curve.axis) + "]" : curve.title);
+  if (band_ && band_->area) label(band_->area, band_->title);
+}
+
+// The quantity and the unit of the axis's curves, which axis it is when there
+// are several, and on a second line that values were left out, if they were.
+QString TPlotView::valueAxisTitle(int axis) const {
+  const Curve* first = nullptr;
+  bool leftOut = false;
+  for (const Curve& curve : curves_)
+    if (curve.axis == axis) {
+      if (!first) first = &curve;
+      leftOut = leftOut || curve.leftOut;
+    }
+  if (!first) return "";
+  QString title = first->table == PlotTable::Concentration ? "concentration" : "mass flux";
+  if (!first->unit.isEmpty()) title += " (" + first->unit + ")";
+  if (valueAxes_.size() > 1) title += " [" + axisName(axis) + "]";
   if (leftOut)
     title += logScale_->isChecked() ? "<br>log scale: values \u2264 0 left out"
                                     : "<br>infinite or undefined values left out";
   return title;
 }
 
-// Sets the axes to the extent of the plotted points: the times exactly, the
-// values with a margin on the linear axis and in whole decades on the logarithmic one.
+// Sets the axes to the extent of the plotted points: the times exactly, each
+// value axis to its curves' values.
 void TPlotView::fitAxes() {
-  double xMin = std::numeric_limits<double>::infinity(), xMax = -xMin;
-  double yMin = xMin, yMax = -xMin;
-  auto take = [&](const QLineSeries* series) {
+  Extent times;
+  std::vector<Extent> values(valueAxes_.size());
+  auto take = [&](const QXYSeries* series, int axis) {
     for (const QPointF& point : series->points()) {
-      xMin = std::min(xMin, point.x());
-      xMax = std::max(xMax, point.x());
-      yMin = std::min(yMin, point.y());
-      yMax = std::max(yMax, point.y());
+      times.take(point.x());
+      values[axis].take(point.y());
     }
   };
   for (const Curve& curve : curves_)
     for (const QLineSeries* segment : curve.segments)
-      take(segment);
+      take(segment, curve.axis);
   if (band_ && band_->area) {
-    take(band_->area->upperSeries());
-    take(band_->area->lowerSeries());
+    take(band_->area->upperSeries(), bandAxis());
+    take(band_->area->lowerSeries(), bandAxis());
   }
-  const bool empty = xMin > xMax;
-  if (empty) xMin = 0, xMax = 1;
-  if (xMax == xMin) xMax = xMin + 1;
-  SetRangeWithRoundTicks(timeAxis_, xMin, xMax);
-
-  if (logScale_->isChecked()) {
-    const double low = empty ? 1 : std::pow(10.0, std::floor(std::log10(yMin)));
-    const double high = empty ? 10 : std::pow(10.0, std::ceil(std::log10(yMax)));
-    logAxis_->setRange(low, high > low ? high : low * 10);
-    return;
-  }
-  if (empty) yMin = 0, yMax = 1;
-  // A margin keeps curves off the frame; a constant gets one of its own size.
-  const double margin = yMax > yMin ? (yMax - yMin) / 20 : yMin == 0 ? 1 : std::abs(yMin) / 10;
-  SetRangeWithRoundTicks(linearAxis_, yMin - margin, yMax + margin);
+  if (times.empty()) times = {0, 1};
+  if (times.high == times.low) times.high = times.low + 1;
+  SetRangeWithRoundTicks(timeAxis_, times.low, times.high);
+  for (std::size_t axis = 0; axis < valueAxes_.size(); ++axis)
+    FitValueAxis(valueAxes_[axis], values[axis]);
 }
 
 // ---- Saving and printing
@@ -639,13 +672,58 @@ void TPlotView::setSaveLocation(const QString& folder, const QString& baseName) 
   saveBaseName_ = baseName;
 }
 
-// Draws the chart as shown, as large as fits in `area` and centred in it.
-void TPlotView::renderChart(QPainter& painter, const QRectF& area) {
-  const QRect shown = view_->viewport()->rect();
-  QRectF target(QPointF(0, 0), QSizeF(shown.size()).scaled(area.size(), Qt::KeepAspectRatio));
-  target.moveCenter(area.center());
+void TPlotView::setModelName(const QString& name) {
+  modelName_ = name;
+}
+
+namespace {
+
+constexpr int kTitleMargin = 6;  // pixels around the title line, as around the chart
+constexpr int kTitleFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+
+}  // namespace
+
+// A saved or printed plot: a title line (the model, the date and the time)
+// above the chart as shown, in screen pixels.
+struct TPlotView::Figure {
+  QString title;
+  QFont font;
+  QSize chart;
+  qreal titleHeight = 0;
+
+  QSizeF size() const { return QSizeF(chart.width(), titleHeight + chart.height()); }
+};
+
+TPlotView::Figure TPlotView::figure() const {
+  Figure figure;
+  figure.title =
+      PrintTitle(modelName_.isEmpty() ? "Corvane plot" : "Corvane plot of " + modelName_);
+  figure.font = font();
+  figure.font.setPixelSize(QFontInfo(font()).pixelSize());  // the same on every device
+  figure.chart = view_->viewport()->size();
+  const QRectF line(0, 0, figure.chart.width() - 2 * kTitleMargin, figure.chart.height());
+  figure.titleHeight =
+      QFontMetricsF(figure.font).boundingRect(line, kTitleFlags, figure.title).height() +
+      2 * kTitleMargin;
+  return figure;
+}
+
+// Draws the figure as large as fits in `area`, centred in it.
+void TPlotView::renderFigure(QPainter& painter, const QRectF& area, const Figure& figure) {
+  chart_->layout()->activate();  // axes and legend placed even before the event loop did it
+  const QSizeF size = figure.size();
+  const qreal scale = std::min(area.width() / size.width(), area.height() / size.height());
+  painter.save();
+  painter.translate(area.center() - QPointF(size.width(), size.height()) * scale / 2);
+  painter.scale(scale, scale);
+  painter.setFont(figure.font);
+  painter.drawText(QRectF(kTitleMargin, kTitleMargin, figure.chart.width() - 2 * kTitleMargin,
+                          figure.titleHeight - 2 * kTitleMargin),
+                   kTitleFlags, figure.title);
   painter.setRenderHint(QPainter::Antialiasing);
-  view_->render(&painter, target, shown);
+  view_->render(&painter, QRectF(QPointF(0, figure.titleHeight), figure.chart),
+                QRect(QPoint(0, 0), figure.chart));
+  painter.restore();
 }
 
 bool TPlotView::report(const QString& error) {
@@ -669,12 +747,13 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, QString& error) {
 
 bool TPlotView::savePng(const QString& path) {
   // Twice the screen size, so that the picture stays sharp in documents.
-  const QSize size = view_->viewport()->size();
+  const Figure shown = figure();
+  const QSize size = shown.size().toSize();
   QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(2);
   image.fill(Qt::white);
   QPainter painter(&image);
-  renderChart(painter, QRectF(QPointF(0, 0), size));
+  renderFigure(painter, QRectF(QPointF(0, 0), size), shown);
   painter.end();
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -685,16 +764,19 @@ bool TPlotView::savePng(const QString& path) {
 }
 
 bool TPlotView::saveSvg(const QString& path) {
-  const QSize size = view_->viewport()->size();
+  const Figure shown = figure();
+  const QSize size = shown.size().toSize();
   QByteArray bytes;
   QBuffer buffer(&bytes);
   QSvgGenerator svg;
   svg.setOutputDevice(&buffer);
   svg.setSize(size);
   svg.setViewBox(QRect(QPoint(0, 0), size));
-  svg.setTitle(windowTitle().isEmpty() ? "Corvane plot" : windowTitle());
-  QPainter painter(&svg);
-  renderChart(painter, QRectF(QPointF(0, 0), size));
+  svg.setResolution(logicalDpiX());  // texts as large as on the screen
+  svg.setTitle(shown.title);
+  ClippingSvgDevice clipped(svg);  // the zoomed curves cut to the plot area
+  QPainter painter(&clipped);
+  renderFigure(painter, QRectF(QPointF(0, 0), size), shown);
   painter.end();
   QString error;
   return WriteBytes(path, bytes, error) || report(error);
@@ -704,7 +786,7 @@ bool TPlotView::saveSvg(const QString& path) {
 bool TPlotView::printOn(QPagedPaintDevice& page) {
   QPainter painter;
   if (!painter.begin(&page)) return false;
-  renderChart(painter, QRectF(painter.viewport()));
+  renderFigure(painter, QRectF(painter.viewport()), figure());
   return painter.end();
 }
 
@@ -715,7 +797,7 @@ bool TPlotView::printToPdf(const QString& path) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter pdf(&buffer);
-  pdf.setTitle(saveBaseName_);
+  pdf.setTitle(figure().title);
   pdf.setPageOrientation(QPageLayout::Landscape);
   pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
   if (!printOn(pdf)) return report(CannotWrite(path, "the PDF could not be made"));

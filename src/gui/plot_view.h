@@ -2,7 +2,9 @@
 
 // The plot of a run's output series: the user ticks columns of the
 // concentration and mass-flux tables and sees them over time, with linear or
-// logarithmic values, zoom and pan, and saves or prints the picture.
+// logarithmic values, zoom and pan, and saves or prints the picture. Each
+// unit, and on a linear scale each magnitude, has a value axis of its own
+// (plot_axis_rule.h); the legend names each curve's axis when there are several.
 
 #include <QPen>
 #include <QString>
@@ -19,7 +21,6 @@ class QAreaSeries;
 class QChart;
 class QCheckBox;
 class QLineSeries;
-class QLogValueAxis;
 class QPainter;
 class QPagedPaintDevice;
 class QRectF;
@@ -69,6 +70,9 @@ class TPlotView : public QWidget {
 
   // Where the save dialogs start and the name they propose (without suffix).
   void setSaveLocation(const QString& folder, const QString& baseName);
+  // The model (or the sweep) whose results are plotted: saved and printed
+  // plots name it in their title line, with the date and the time.
+  void setModelName(const QString& name);
 
   // Write the plot as shown; false (and the reason shown) when the file
   // cannot be written.
@@ -88,8 +92,11 @@ class TPlotView : public QWidget {
     int column;
     std::string name;  // the column's name, by which ticks outlive a new layout
     QString title;     // the legend's text
+    QString unit;
     QPen pen;
     std::vector<QLineSeries*> segments;
+    int axis = 0;     // index in valueAxes_
+    double peak = 0;  // the largest magnitude plotted
     std::size_t rowsPlotted = 0;
     bool segmentOpen = false;  // the last row was plotted, so the next joins it
     bool leftOut = false;      // some values were left out
@@ -118,12 +125,19 @@ class TPlotView : public QWidget {
   QLineSeries* newSegment(Curve& curve);
   bool plottable(double value) const;
   void showScale();
-  QAbstractAxis* valueAxis() const;
   void updateAxes();
+  void arrangeAxes();
+  void rebuildValueAxes(int count);
+  int bandAxis() const;
+  QString axisName(int axis) const;
+  void labelAxes();
+  void labelLegend();
+  QString valueAxisTitle(int axis) const;
   void fitAxes();
-  QString valueAxisTitle() const;
 
-  void renderChart(QPainter& painter, const QRectF& area);
+  struct Figure;
+  Figure figure() const;
+  void renderFigure(QPainter& painter, const QRectF& area, const Figure& figure);
   bool report(const QString& error);
   void saveWithDialog(const QString& title, const QString& suffix, const QString& filter,
                       bool (TPlotView::*save)(const QString&));
@@ -137,8 +151,7 @@ class TPlotView : public QWidget {
   PlotChartView* view_ = nullptr;
   QChart* chart_ = nullptr;
   QValueAxis* timeAxis_ = nullptr;
-  QValueAxis* linearAxis_ = nullptr;
-  QLogValueAxis* logAxis_ = nullptr;
+  std::vector<QAbstractAxis*> valueAxes_;  // linear or logarithmic, as chosen
   std::vector<Curve> curves_;
   std::optional<Band> band_;
   QTimer* liveUpdate_ = nullptr;
@@ -146,6 +159,7 @@ class TPlotView : public QWidget {
   bool followData_ = true;  // the axes fit the data until the user zooms or pans
   QString saveFolder_;
   QString saveBaseName_ = "plot";
+  QString modelName_;
 };
 
 }  // namespace corvane

@@ -81,6 +81,7 @@ TSweepForm::TSweepForm(fs::path sweepFile, SweepWindowSettings settings, Prompts
   columnRow->addStretch(2);
   plot_ = new TPlotView(prompts_, this);
   plot_->setObjectName("SweepPlot");
+  plot_->setModelName(Q(sweepFile_.filename().string()));
   sensitivity_ = new TSensitivityView(this);
   sensitivity_->setObjectName("SweepSensitivity");
   results_ = new QTabWidget(this);
