@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -28,6 +29,7 @@
 #include "gui/help_form.h"
 #include "gui/make2_form.h"
 #include "gui/qt_text.h"
+#include "gui/window_layout.h"
 #include "report/inspect_report.h"
 #include "shell/display_mode.h"
 #include "shell/page_captions.h"
@@ -95,7 +97,7 @@ TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
   on("MI_ChangeWorkFolder", [this] { session_.ChangeWorkFolder(); });
   connectCalculators();
 
-  resize(1000, 680);
+  if (screen()) resize(DefaultWindowSize(screen()->availableGeometry()));
   CentreOnScreen(this);
   showDocument();
   showFirstPages();
@@ -114,6 +116,8 @@ bool TMainForm::startUp(const Status& foldersFound, const Folders& folders) {
   setCommandsAvailable(true);
   showDocument();
   showFirstPages();
+  layoutFile_ = folders.windowLayoutFile();
+  RestoreWindowLayout(this, layoutFile_);
   return true;
 }
 
@@ -378,10 +382,9 @@ void TMainForm::showCaption() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (session_.AskToSaveBeforeLeaving())
-    event->accept();
-  else
-    event->ignore();
+  if (!session_.AskToSaveBeforeLeaving()) return event->ignore();
+  if (!layoutFile_.empty()) SaveWindowLayout(this, layoutFile_);
+  event->accept();
 }
 
 void TMainForm::quitClick() {

@@ -163,6 +163,8 @@ class TMainForm : public QMainWindow {
   QTableWidget* Grid_X_ = nullptr;
   QStackedWidget* fluxPage_ = nullptr;  // Grid_X, or why there is no flux table
   QLabel* noFluxes_ = nullptr;
+  // Where the window's size and splitters are kept; empty until start-up succeeds.
+  std::filesystem::path layoutFile_;
   TPlotView* plotView_ = nullptr;
   QPlainTextEdit* RichEdit1_ = nullptr;
   QLineEdit* Edit_V0_ = nullptr;

@@ -133,6 +133,7 @@ TPlotView::TPlotView(Prompts& prompts, QWidget* parent)
   view_->onUserMoved = [this] { followData_ = false; };
 
   auto* splitter = new QSplitter(this);
+  splitter->setObjectName("PlotSplitter");
   splitter->addWidget(columns_);
   splitter->addWidget(view_);
   splitter->setStretchFactor(1, 1);

@@ -12,6 +12,7 @@ inline constexpr const char* kWorkFolderName = "Corvane Work Folder";
 inline constexpr const char* kDemoFolderName = "Demos";
 inline constexpr const char* kDisplayModeFile = "dsp-mode.txt";
 inline constexpr const char* kRecentFilesFile = "recent_MDLs.txt";
+inline constexpr const char* kWindowLayoutFile = "window.ini";
 inline constexpr const char* kTemplateModelFile = "model-0.svoc";
 inline constexpr const char* kNewModelFile = "model-1.svoc";
 // Where an installed copy keeps its shared files, relative to the prefix.
@@ -22,12 +23,12 @@ inline constexpr const char* kInstalledDataFolder = "share/corvane";
 // The program folder holds the executables, the system folder "int" (row
 // labels, template, help) and the work folder with its demonstration models.
 // When the program folder cannot be written (an installed copy), the two files
-// the program writes (the display mode and the recent-files list) and the work
+// the program writes (the display mode, the recent-files list, the window's layout) and the work
 // folder live in the user's data folder instead, seeded from the shipped copies.
 struct Folders {
   std::filesystem::path program;   // folder of the running executable
   std::filesystem::path system;    // program / "int": read-only system files
-  std::filesystem::path settings;  // where dsp-mode.txt and recent_MDLs.txt live
+  std::filesystem::path settings;  // dsp-mode.txt, recent_MDLs.txt and window.ini
   std::filesystem::path work;      // the work folder the program starts in
   std::filesystem::path demos;     // program / work folder / "Demos"
 
@@ -37,6 +38,8 @@ struct Folders {
   // shipped copy that seeds it.
   std::filesystem::path displayModeFileToRead() const;
   std::filesystem::path recentFilesFile() const { return settings / kRecentFilesFile; }
+  // The main window's size, place and splitter positions.
+  std::filesystem::path windowLayoutFile() const { return settings / kWindowLayoutFile; }
   std::filesystem::path templateModel() const { return system / kTemplateModelFile; }
   std::filesystem::path newModelPath() const { return work / kNewModelFile; }
 };

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
@@ -22,6 +23,7 @@
 #include "gui/open_recent_form.h"
 #include "gui/title_form.h"
 #include "gui/window_fixture.h"
+#include "gui/window_layout.h"
 #include "shell/help_pages.h"
 #include "shell/row_labels.h"
 
@@ -316,6 +318,35 @@ class MainWindowTest : public QObject {
     other.find<QAction>("MI_Exit")->trigger();  // nothing changed: no save question
     QVERIFY(!other.form->isVisible());
     QVERIFY(other.prompts.allUsed());
+  }
+
+  void opensAtMostOfTheScreenUpToALimit_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280x1024 less a panel") << QRect(0, 30, 1280, 994) << QSize(1178, 914);
+    QTest::newRow("small laptop") << QRect(0, 0, 1024, 600) << QSize(942, 552);
+    QTest::newRow("4K screen") << QRect(0, 0, 3840, 2160) << QSize(1600, 1100);
+  }
+  void opensAtMostOfTheScreenUpToALimit() {
+    QFETCH(QRect, available);
+    QFETCH(QSize, size);
+    QCOMPARE(DefaultWindowSize(available), size);
+  }
+
+  // The size and the plot's splitter, as the window closed, are how it opens next.
+  void theWindowOpensAsItWasLeft() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    window.form->resize(900, 640);
+    auto* splitter = window.find<QSplitter>("PlotSplitter");
+    splitter->setSizes({310, 590});
+    const QList<int> sizes = splitter->sizes();
+    QVERIFY(window.form->close());
+    QVERIFY(std::filesystem::exists(window.folders.windowLayoutFile()));
+
+    QVERIFY(window.start());
+    QCOMPARE(window.form->size(), QSize(900, 640));
+    QCOMPARE(window.find<QSplitter>("PlotSplitter")->sizes(), sizes);
   }
 };
 
