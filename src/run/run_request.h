@@ -62,6 +62,10 @@ struct RunStart {
   bool slowForDifficulty = false;
 };
 
+// The solver of a run as a status window names it: "RKF45 at very slow speed",
+// "Stiff solver (CVODE BDF)".
+std::string SolverName(const RunStart& start);
+
 struct RunRequest {
   RunSource source;
   // The file the CSV files are named after, and the model file that a
