@@ -1,18 +1,21 @@
 // A run in the window, Simulate > Run very slow on a slab model: how long the
 // window's event loop pauses at most while the run goes on (the status window
 // runs the model on a thread of its own; a long pause is a window that does
-// not answer), and the CPU time of the whole run.
+// not answer), the CPU time of the whole run, and how soon Stop acts.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 
 #include "document/model_file.h"
+#include "engine/run_loop.h"
 #include "gui/window_fixture.h"
 #include "support/model_builder.h"
 #include "window_benchmark_main.h"
@@ -69,6 +72,52 @@ void BM_WindowRunVerySlow(benchmark::State& state) {
   state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WindowRunVerySlow)->Iterations(3)->Unit(benchmark::kSecond);
+
+// Stop during a very slow run of a year, answered inside its first output
+// interval (876 h, hours of work): the longest time from the answer to the
+// status window's "Simulation stopped by user!".
+void BM_WindowStopVerySlow(benchmark::State& state) {
+  qint64 longestStop = 0;
+  for (auto _ : state) {
+    WindowFixture window;
+    if (!window.start()) {
+      state.SkipWithError("the window did not start");
+      return;
+    }
+    ModelDocument document = ValidModel();
+    AddComponent(document, TableId::KD, Layer("S", "Floor", "10", "0.01", "1e-9"));
+    document.duration = "1";
+    document.timeUnit = 2;      // years
+    document.outputPoints = 0;  // 10 output points
+    const std::filesystem::path model = window.folder / "year.svoc";
+    WriteModel(model, document);
+    window.form->openModelFile(model);
+    window.prompts.answers = {Answer::Yes};  // "Are you sure ...?"
+
+    qint64 stopped = -1;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      auto* now = dialog->findChild<QLabel*>("Label4");
+      auto* panel = dialog->findChild<QLabel*>("Panel6");
+      const bool inside =
+          QTest::qWaitFor([now] { return now->text().section(' ', 0, 0).toDouble() > 0; }, 60000);
+      QElapsedTimer answered;
+      answered.start();
+      dialog->findChild<QPushButton*>("StopButton")->click();
+      if (QTest::qWaitFor([panel] { return panel->text() == kStoppedByUser; }, 60000) && inside)
+        stopped = answered.elapsed();
+      dialog->findChild<QPushButton*>("OKButton")->click();
+    });
+    window.find<QAction>("MI_RunVerySlow")->trigger();
+    if (stopped < 0) {
+      state.SkipWithError("no time shown inside the first interval, or no stop within a minute");
+      return;
+    }
+    longestStop = std::max(longestStop, stopped);
+  }
+  state.counters["longest_stop_ms"] = static_cast<double>(longestStop);
+}
+BENCHMARK(BM_WindowStopVerySlow)->Iterations(5)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace corvane

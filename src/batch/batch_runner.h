@@ -31,7 +31,8 @@ struct BatchProgress {
   std::function<void(int index, const std::string& fileName)> started;
   // When the model's run starts, with its simulation duration in hours.
   std::function<void(int index, double duration)> runStarted;
-  // After each output point of the model's run.
+  // After each output point of the model's run, and inside the intervals with
+  // the time reached.
   std::function<void(int index, const RunProgress& run)> running;
   // After the model's run (completed, stopped or failed), with its output tables.
   std::function<void(int index, const OutputTables& tables)> ran;

@@ -14,7 +14,7 @@
 namespace corvane::cli {
 namespace {
 
-// Set by Ctrl-C: the batch stops after the current output point, as its Stop
+// Set by Ctrl-C: the batch stops between two steps of the integrator, as its Stop
 // button does.
 std::atomic<bool> interruptRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);

@@ -24,7 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Set by Ctrl-C: the run stops after the current output point.
+// Set by Ctrl-C: the run stops between two steps of the integrator, keeping
+// the rows of the output points so far.
 std::atomic<bool> stopRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
@@ -67,8 +68,8 @@ class ProgressBar {
     const int filled = static_cast<int>(fraction * kWidth + 0.5);
     std::ostringstream line;
     line << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] "
-         << static_cast<int>(fraction * 100 + 0.5) << "%  t = " << FormatFixed(p.t, 6, 1) << " of "
-         << FormatGeneral(duration_, 6, 2) << " h  elapsed " << ClockText(elapsed);
+         << static_cast<int>(fraction * 100 + 0.5) << "%  t = " << FormatFixed(p.reached, 6, 1)
+         << " of " << FormatGeneral(duration_, 6, 2) << " h  elapsed " << ClockText(elapsed);
     if (fraction > 0 && p.point < p.points)
       line << "  left " << ClockText(elapsed * (1 - fraction) / fraction);
     line << "   ";
@@ -174,8 +175,8 @@ void AddRunCommand(CLI::App& app, int& exitCode) {
   auto* run = app.add_subcommand(
       "run",
       "Open, compile and run a model; write its output tables as CSV files (MODEL.csv and "
-      "MODEL(Rate).csv, as the output options choose them). Ctrl-C stops after the current "
-      "output point and writes the rows so far");
+      "MODEL(Rate).csv, as the output options choose them). Ctrl-C stops the run at once and "
+      "writes the rows of the output points so far");
   run->add_option("MODEL", options->model, "model file (.svoc)")->required();
   auto* speedOption =
       run->add_option("--speed", options->speed,

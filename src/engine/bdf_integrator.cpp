@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -21,8 +22,8 @@ using sundials::Real;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// Steps one call of the solver may take before it gives up; far more than a
-// century of simulated time needs.
+// Steps the solver may take towards one target before it gives up; far more
+// than a century of simulated time needs.
 constexpr long kMaxSteps = 200000;
 
 // What a callback tells CVODE: go on, try a smaller step, or give up.
@@ -47,6 +48,12 @@ int Jacobian(Real t, N_Vector y, N_Vector fy, SUNMatrix J, void* data, N_Vector 
 std::string FlagName(int flag) {
   const std::unique_ptr<char, decltype(&std::free)> name(CVodeGetReturnFlagName(flag), &std::free);
   return name ? name.get() : "code " + std::to_string(flag);
+}
+
+std::string TooManySteps(double tout) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%ld steps without reaching t = %g h", kMaxSteps, tout);
+  return text;
 }
 
 // A stretch shorter than this (relative to the time) is a rounding error
@@ -133,8 +140,7 @@ std::string BdfIntegrator::SetUp() {
       ok("CVodeSVtolerances",
          CVodeSVtolerances(s.memory, settings_.relativeTolerance, s.absoluteTolerances)) &&
       ok("CVodeSetLinearSolver", CVodeSetLinearSolver(s.memory, s.linearSolver, s.jacobian)) &&
-      ok("CVodeSetJacFn", CVodeSetJacFn(s.memory, corvane::Jacobian)) &&
-      ok("CVodeSetMaxNumSteps", CVodeSetMaxNumSteps(s.memory, kMaxSteps));
+      ok("CVodeSetJacFn", CVodeSetJacFn(s.memory, corvane::Jacobian));
   return ready ? std::string() : failure;
 }
 
@@ -142,9 +148,9 @@ std::string BdfIntegrator::LibraryReason(int flag) const {
   return error_.empty() ? FlagName(flag) : error_;
 }
 
-bool BdfIntegrator::Fail(std::string reason) {
+AdvanceEnd BdfIntegrator::Fail(std::string reason) {
   failure_ = std::move(reason);
-  return false;
+  return AdvanceEnd::kFailed;
 }
 
 int BdfIntegrator::Evaluate(double t, const double* y, double* yp) noexcept {
@@ -198,9 +204,12 @@ bool BdfIntegrator::Restart(double t, const double* y) {
   done_ = counters();
   std::copy(y, y + f_.size(), N_VGetArrayPointer(solver_->y));
   error_.clear();
-  if (const int flag = CVodeReInit(solver_->memory, t, solver_->y); flag != CV_SUCCESS)
-    return Fail("restarting the stiff solver failed: " + LibraryReason(flag));
+  if (const int flag = CVodeReInit(solver_->memory, t, solver_->y); flag != CV_SUCCESS) {
+    Fail("restarting the stiff solver failed: " + LibraryReason(flag));
+    return false;
+  }
   t_ = t;
+  reached_ = t;
   EnterStretch(t);
   return true;
 }
@@ -209,12 +218,13 @@ void BdfIntegrator::Start(double t0, const double* y0) {
   nextSwitch_ = 0;
   done_ = {};
   t_ = t0;
+  reached_ = t0;
   failure_ = setupFailure_;
   if (failure_.empty()) Restart(t0, y0);
   done_ = {};
 }
 
-bool BdfIntegrator::IntegrateTo(double tout, double tstop, double* y) {
+AdvanceEnd BdfIntegrator::IntegrateTo(double tout, double tstop, double* y) {
   Solver& s = *solver_;
   error_.clear();
   // Set on every call: a stop time once reached is not cleared by a restart.
@@ -222,39 +232,61 @@ bool BdfIntegrator::IntegrateTo(double tout, double tstop, double* y) {
           CVodeSetStopTime(s.memory, std::min(tstop, std::numeric_limits<double>::max()));
       flag != CV_SUCCESS)
     return Fail("setting the stiff solver's stop time failed: " + LibraryReason(flag));
-  Real reached = t_;
   thrown_ = nullptr;
-  const int flag = CVode(s.memory, tout, s.y, &reached, CV_NORMAL);
-  ++done_.integratorCalls;
+  // One step per call of the library, so that the watch is asked between
+  // steps. The loop ends as the library's own loop to tout does: with the
+  // interpolant at tout once a step has reached it, else at the stop time.
+  int flag = CV_SUCCESS;
+  for (long steps = 0;; ++steps) {
+    Real tn = 0;
+    CVodeGetCurrentTime(s.memory, &tn);
+    if (tn >= tout) {
+      flag = CVodeGetDky(s.memory, tout, 0, s.y);
+      break;
+    }
+    if (flag == CV_TSTOP_RETURN) break;  // a rounding error short of tout, at the stop time
+    if (steps == kMaxSteps) return Fail(TooManySteps(tout));
+    Real reached = tn;
+    flag = CVode(s.memory, tout, s.y, &reached, CV_ONE_STEP);
+    ++done_.integratorCalls;
+    if (flag < 0) break;
+    // A step may pass tout, which is read off the interpolant: tout is reached.
+    reached_ = std::min(reached, tout);
+    if (watch_ && watch_->Stepped(reached_)) return AdvanceEnd::kStopped;
+  }
   const double* values = N_VGetArrayPointer(s.y);
   std::copy(values, values + f_.size(), y);
   if (thrown_) return Fail(ExceptionFailure(kDerivativeFailed, thrown_));
   if (flag < 0) return Fail(LibraryReason(flag));
   for (int i = 0, n = f_.size(); i < n; ++i)
     if (!std::isfinite(y[i])) return Fail("the solution is not finite");
-  return true;
+  return AdvanceEnd::kReached;
 }
 
-bool BdfIntegrator::Advance(double dt, double* y) {
-  if (!failure_.empty()) return false;
+AdvanceEnd BdfIntegrator::Advance(double dt, double* y) {
+  if (!failure_.empty()) return AdvanceEnd::kFailed;
   const double target = t_ + dt;
   for (;;) {
     const double next = nextSwitch_ < switches_.size() ? switches_[nextSwitch_] : kInfinity;
     if (next > target && !Negligible(target, next)) {
       // No switch before the output time: read it off the interpolant, never
       // stepping past the next switch.
-      if (!Negligible(t_, target) && !IntegrateTo(target, next, y)) return false;
+      if (!Negligible(t_, target))
+        if (const AdvanceEnd end = IntegrateTo(target, next, y); end != AdvanceEnd::kReached)
+          return end;
       t_ = target;
-      return true;
+      return AdvanceEnd::kReached;
     }
     // Stop exactly at the switch and start afresh on its other side. A switch
     // within a rounding error of the output time counts as falling on it.
     const double stop = next;
-    if (!Negligible(t_, stop) && !IntegrateTo(stop, stop, y)) return false;
-    if (!Restart(stop, y)) return false;
+    if (!Negligible(t_, stop))
+      if (const AdvanceEnd end = IntegrateTo(stop, stop, y); end != AdvanceEnd::kReached)
+        return end;
+    if (!Restart(stop, y)) return AdvanceEnd::kFailed;
     if (stop >= target || Negligible(stop, target)) {
       t_ = target;
-      return true;
+      return AdvanceEnd::kReached;
     }
   }
 }
@@ -270,7 +302,8 @@ void BdfIntegrator::Adjusted(const double* y) {
 }
 
 double BdfIntegrator::ShareDone() const {
-  return settings_.duration > 0 ? std::clamp(t_ / settings_.duration, 0.0, 1.0) : 1.0;
+  return settings_.duration > 0 ? std::clamp(std::max(t_, reached_) / settings_.duration, 0.0, 1.0)
+                                : 1.0;
 }
 
 IntegratorCounters BdfIntegrator::counters() const {

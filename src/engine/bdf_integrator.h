@@ -4,7 +4,8 @@
 // and Newton iteration on a sparse direct linear solver (KLU), the Jacobian
 // found by grouped difference quotients on its probed pattern. It stops exactly
 // at every time where the model's right-hand side jumps and restarts there,
-// and reads the output times off its interpolant in between.
+// and reads the output times off its interpolant in between. It takes one
+// step per call of the library, so that the run's watch sees every step.
 //
 // Nothing here crashes a run: a setup call of the library that fails, a
 // derivative that throws (caught before it reaches the library) and a solver
@@ -40,8 +41,10 @@ class BdfIntegrator final : public Integrator {
   ~BdfIntegrator() override;
 
   void Start(double t0, const double* y0) override;
-  // False from the first failure on, until the next Start.
-  bool Advance(double dt, double* y) override;
+  // The watch is asked after every step of the solver.
+  void Watch(StepWatch* watch) override { watch_ = watch; }
+  // Fails from the first failure on, until the next Start.
+  AdvanceEnd Advance(double dt, double* y) override;
   // Negative values within their absolute tolerance are noise of the solver
   // and are left to it; a larger change restarts it from y.
   void Adjusted(const double* y) override;
@@ -69,8 +72,8 @@ class BdfIntegrator final : public Integrator {
   std::string SetupFailure(const char* call, const std::string& detail) const;
   // The library's message about the last call, or else its name for `flag`.
   std::string LibraryReason(int flag) const;
-  bool Fail(std::string reason);
-  bool IntegrateTo(double tout, double tstop, double* y);
+  AdvanceEnd Fail(std::string reason);
+  AdvanceEnd IntegrateTo(double tout, double tstop, double* y);
   bool Restart(double t, const double* y);
   void EnterStretch(double t);
 
@@ -82,6 +85,8 @@ class BdfIntegrator final : public Integrator {
   double low_ = 0;                // evaluation times are held within [low_, high_]
   double high_ = 0;
   double t_ = 0;
+  double reached_ = 0;  // the time of the solver's last step
+  StepWatch* watch_ = nullptr;
   std::unique_ptr<Solver> solver_;
   IntegratorCounters done_;    // counters of the solver runs before the last restart
   std::string error_;          // the library's last error message

@@ -279,6 +279,10 @@ void IntegrateTo(RkfState& s, const DerivativeSystem& f, double* y) {
     if (stepFailed) factor = std::min(factor, 1.0f);
     s.H = std::copysign(std::max(factor * std::fabs(s.H), static_cast<double>(hmin)), s.H);
 
+    if (s.watch && s.watch->Stepped(s.T)) {
+      s.Iflag = 9;
+      return;
+    }
     if (lastStep) break;
     if (s.Iflag > 0) continue;
     s.Iflag = -2;

@@ -6,11 +6,13 @@
 //   2 Tout reached, -2 one step taken (one-step mode), 3 RelErr raised to the
 //   minimum, 4 too many derivative evaluations, 5 pure relative error test
 //   impossible, 6 step size fell to the minimum, 7 targets too close together
-//   (KOP reached 100), 8 invalid input.
+//   (KOP reached 100), 8 invalid input, 9 stopped by the watch after an
+//   accepted step (T is where the integration stopped).
 
 #include <vector>
 
 #include "engine/derivative_system.h"
+#include "engine/step_watch.h"
 
 namespace corvane {
 
@@ -32,6 +34,8 @@ struct RkfState {
   std::vector<double> YP, F1, F2, F3, F4, F5;
   float URound = 0;    // unit roundoff
   float URound26 = 0;  // 26 times the unit roundoff
+  // Told the time after each accepted step; may ask to stop (status 9).
+  StepWatch* watch = nullptr;
 
   // Allocates the derivative and stage vectors (zero-filled) and sets the
   // start values of a run: T = 0, tolerances 1e-7, H = 1e-5, Iflag = 1, INIT = 0.

@@ -33,25 +33,26 @@ void Rkf45Integrator::Start(double t0, const double*) {
   failure_.clear();
 }
 
-bool Rkf45Integrator::Advance(double dt, double* y) {
+AdvanceEnd Rkf45Integrator::Advance(double dt, double* y) {
   const SubIntervalPlan plan = SubIntervals(MaxSubStep(mode_, state_.T), dt, state_.T);
   // Faults raised outside the integrator (by the row writers) are not the run's.
   std::feclearexcept(FE_ALL_EXCEPT);
   try {
     for (std::int64_t i = 0; i < plan.count; ++i) {
       state_.Tout = state_.T + plan.length;
-      if (!AdvanceToTarget(y)) return false;
+      if (const AdvanceEnd end = AdvanceToTarget(y); end != AdvanceEnd::kReached) return end;
       state_.T = state_.Tout;
+      ++done_;
     }
   } catch (...) {
     failure_ = ExceptionFailure(kDerivativeFailed, std::current_exception());
-    return false;
+    return AdvanceEnd::kFailed;
   }
-  done_ += plan.count;
-  return true;
+  return AdvanceEnd::kReached;
 }
 
-// Calls the integrator until it reaches state.Tout. Statuses 3, 4, 5 and 7 and
+// Calls the integrator until it reaches state.Tout, or until the watch asks
+// it to stop after a step (status 9). Statuses 3, 4, 5 and 7 and
 // a single step in one-step mode leave the integration short of the target;
 // they are answered by the status reaction and the call is repeated, so no
 // stretch of time is skipped.
@@ -62,7 +63,7 @@ bool Rkf45Integrator::Advance(double dt, double* y) {
 // end: no step can pass the jump. Such an interval ends at its target, as the
 // integrator's callers have always done after status 4, and the integrator
 // starts afresh from there.
-bool Rkf45Integrator::AdvanceToTarget(double* y) {
+AdvanceEnd Rkf45Integrator::AdvanceToTarget(double* y) {
   // Crawling intervals a run may have before it counts as failed.
   constexpr int kMaxCrawls = 100;
   int idleCalls = 0;
@@ -73,35 +74,36 @@ bool Rkf45Integrator::AdvanceToTarget(double* y) {
     ++counters_.integratorCalls;
     if (std::fetestexcept(kFaults)) {
       failure_ = "floating-point fault (overflow, division by zero or invalid operation)";
-      return false;
+      return AdvanceEnd::kFailed;
     }
     const int status = state_.Iflag;
+    if (status == 9) return AdvanceEnd::kStopped;
     ApplyStatusReaction(state_, toleranceRaised_);
     if (status == 6) {
       failure_ = "the step size fell to its minimum: no step meets the accuracy";
-      return false;
+      return AdvanceEnd::kFailed;
     }
-    if (status == 2) return true;
+    if (status == 2) return AdvanceEnd::kReached;
     // 8: the target is no further than the current time in floating point.
     if (status == 8) {
-      if (state_.T == state_.Tout) return true;
+      if (state_.T == state_.Tout) return AdvanceEnd::kReached;
       failure_ = "invalid integrator input";
-      return false;
+      return AdvanceEnd::kFailed;
     }
     if (status == 4 && ++budgets >= 2) {
       // Restart from the target: the derivative carried so far may belong to
       // the other side of the jump.
       state_.Iflag = 1;
-      if (++counters_.crawls <= kMaxCrawls) return true;
+      if (++counters_.crawls <= kMaxCrawls) return AdvanceEnd::kReached;
       failure_ = "too many integration intervals crawled to their end";
-      return false;
+      return AdvanceEnd::kFailed;
     }
     // Statuses 3, 4 and 7 take no step; they clear on the next call. A call
     // series that keeps making no progress is a failure, never an endless loop.
     idleCalls = state_.T == before ? idleCalls + 1 : 0;
     if (idleCalls > 10) {
       failure_ = "the integrator makes no progress";
-      return false;
+      return AdvanceEnd::kFailed;
     }
   }
 }

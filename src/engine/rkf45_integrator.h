@@ -24,9 +24,11 @@ class Rkf45Integrator final : public Integrator {
   Rkf45Integrator(const DerivativeSystem& f, SpeedMode mode, int points, double dt);
 
   void Start(double t0, const double* y0) override;
+  // The watch is asked after every accepted step, inside the integrator's calls.
+  void Watch(StepWatch* watch) override { state_.watch = watch; }
   // Works on y in place. A floating-point fault, a step size that no longer
   // meets the accuracy and a derivative that throws are failures.
-  bool Advance(double dt, double* y) override;
+  AdvanceEnd Advance(double dt, double* y) override;
   // Nothing to do: the integrator already works on the caller's state, and the
   // derivative it carries stays as it was.
   void Adjusted(const double*) override {}
@@ -37,14 +39,14 @@ class Rkf45Integrator final : public Integrator {
   const std::string& failure() const override { return failure_; }
 
  private:
-  bool AdvanceToTarget(double* y);
+  AdvanceEnd AdvanceToTarget(double* y);
 
   const DerivativeSystem& f_;
   SpeedMode mode_;
   RkfState state_;
   bool toleranceRaised_ = false;
   std::int64_t planned_ = 1;
-  std::int64_t done_ = 0;
+  std::int64_t done_ = 0;  // integration intervals done
   IntegratorCounters counters_;
   std::string failure_;
 };

@@ -148,7 +148,7 @@ void TBatchForm::showRun(int index, const RunProgress& run) {
   // At most ten times a second: drawing costs the runs less.
   if (run.point < run.points && lastShown_.isValid() && lastShown_.elapsed() < 100) return;
   lastShown_.start();
-  Label4_->setText(Q(FormatFixed(run.t, 6, 1)));
+  Label4_->setText(Q(FormatFixed(run.reached, 6, 1)));
 }
 
 void TBatchForm::fileFinished(int index, const QString& result) {

@@ -53,6 +53,8 @@ TSimuForm::TSimuForm(RunRequest request, double duration, Prompts& prompts, QWid
   setWindowTitle("Simulation Status");
   Label3_ = new QLabel(Q(FormatGeneral(duration, 6, 2) + " h"), this);
   Label3_->setObjectName("Label3");
+  solver_ = new QLabel(this);
+  solver_->setObjectName("Label_solver");
   Label4_ = new QLabel("0 h", this);
   Label4_->setObjectName("Label4");
   Label5_ = new QLabel(kCalculating, this);
@@ -74,6 +76,7 @@ TSimuForm::TSimuForm(RunRequest request, double duration, Prompts& prompts, QWid
 
   auto* fields = new QFormLayout;
   fields->addRow("Simulation period:", Label3_);
+  fields->addRow("Solver:", solver_);
   fields->addRow("Current time:", Label4_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -111,6 +114,10 @@ void TSimuForm::startRun() {
     QueuedRows rows(*job_, this);
     RunRequest request = request_;
     request.receivers.push_back(&rows);
+    request.started = [this, started = request_.started](const RunStart& start) {
+      if (started) started(start);
+      job_->post([this, name = Q(SolverName(start))] { solver_->setText(name); });
+    };
     request.progress = [this](const RunProgress& progress) {
       job_->post([this, progress] { showProgress(progress); });
     };
@@ -125,10 +132,10 @@ void TSimuForm::showProgress(const RunProgress& progress) {
   if (progress.point < progress.points && lastShown_.isValid() && lastShown_.elapsed() < 100)
     return;
   lastShown_.start();
-  Label4_->setText(Q(FormatFixed(progress.t, 6, 1) + " h"));
+  Label4_->setText(Q(FormatFixed(progress.reached, 6, 1) + " h"));
+  // The share of the work done, which also moves inside an output interval.
   // Ties go to the even percentage, as the default rounding does.
-  ProgressBar1_->setValue(
-      static_cast<int>(std::nearbyint(100.0 * progress.point / std::max(progress.points, 1))));
+  ProgressBar1_->setValue(static_cast<int>(std::nearbyint(100.0 * progress.fraction)));
 }
 
 void TSimuForm::showTimes() {
@@ -136,6 +143,10 @@ void TSimuForm::showTimes() {
   QString text = "Elapsed " + Q(ClockText(seconds));
   if (running_ && fraction_ > 0)
     text += "   ·   about " + Q(ClockText(seconds * (1 - fraction_) / fraction_)) + " left";
+  else if (!running_ && outcome_.kind == RunOutcomeKind::kStopped &&
+           outcome_.run.reached > outcome_.run.t)
+    text += "   ·   stopped at " + Q(FormatFixed(outcome_.run.reached, 6, 1)) +
+            " h, before the next output time";
   times_->setText(text);
 }
 
@@ -161,9 +172,11 @@ void TSimuForm::runFinished() {
     Panel6_->setText(Q(outcome_.status.text()));
     prompts_.showError(outcome_.status.text());
   }
-  if (outcome_.kind == RunOutcomeKind::kStopped)
+  if (outcome_.kind == RunOutcomeKind::kStopped) {
+    // The rows, and the state the run leaves, end at the last output time.
+    Label4_->setText(Q(FormatFixed(outcome_.run.t, 6, 1) + " h"));
     Panel6_->setText(kStoppedByUser);
-  else if (failure().isEmpty())
+  } else if (failure().isEmpty())
     Label5_->setText(QString(kCalculating) + " Done!");
   StopButton_->setEnabled(false);
   OKButton_->setEnabled(true);

@@ -17,10 +17,12 @@ namespace corvane {
 class Prompts;
 
 // The status window of a run. The model runs on a thread of its own while the
-// window shows the period, the current time, the progress, the time spent and
-// the time left, so the window stays responsive and Stop answers at once; each
-// output row reaches the window's thread, in order, through rowWritten. A run
-// that ends by an exception (out of memory) shows why; the rows so far stay.
+// window shows the period, the solver, the current time (the time the
+// integration has reached, also between output times), the progress, the time
+// spent and the time left, so the window stays responsive; Stop acts between
+// two steps of the integrator. Each output row reaches the window's thread, in
+// order, through rowWritten. A run that ends by an exception (out of memory)
+// shows why; the rows so far stay.
 class TSimuForm : public QDialog {
   Q_OBJECT
 
@@ -60,6 +62,7 @@ class TSimuForm : public QDialog {
   QElapsedTimer lastShown_;  // when the time and progress were last drawn
   QTimer* clock_;
   QLabel* Label3_;
+  QLabel* solver_;
   QLabel* Label4_;
   QLabel* Label5_;
   QLabel* Panel6_;

@@ -25,15 +25,15 @@ struct RunJob {
   SpeedMode speed = SpeedMode::kNormal;
   // Receive the rows at time 0 and at each output time, in this order.
   std::vector<RowReceiver*> receivers;
-  // After each output point (may be empty).
+  // After each output point, and inside the intervals with the time reached (may be empty).
   std::function<void(const RunProgress&)> progress;
   // The classic RKF45 with restarts at `speed`, or the stiff solver (which has no speeds).
   Solver solver = Solver::kRkf45;
 };
 
 // Runs the compiled model from its initial state; afterwards model.y holds the
-// state at the end, at a stop or at a numeric failure. The rows written before
-// a stop or a failure stand.
+// state at the end, at a numeric failure, or after a stop the state of the
+// last row. The rows written before a stop or a failure stand.
 RunResult RunModel(CompiledModel& model, const RunJob& job, const std::atomic<bool>& stop);
 
 // The time of the state that a run leaves to write back into the model: the

@@ -135,6 +135,19 @@ RunOutcome WriteBack(const RunRequest& request, const fs::path& modelPath, RunOu
 
 }  // namespace
 
+std::string SolverName(const RunStart& start) {
+  if (start.solver == Solver::kBdf) return "Stiff solver (CVODE BDF)";
+  switch (start.speed) {
+    case SpeedMode::kSlow:
+      return "RKF45 at slow speed";
+    case SpeedMode::kVerySlow:
+      return "RKF45 at very slow speed";
+    case SpeedMode::kNormal:
+      break;
+  }
+  return "RKF45 at normal speed";
+}
+
 SpeedMode RunSpeed(const RunRequest& request, const model_t& model) {
   if (request.solver == Solver::kBdf || request.writeBack) return SpeedMode::kNormal;
   switch (request.speed) {

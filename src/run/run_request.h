@@ -62,6 +62,10 @@ struct RunStart {
   bool slowForDifficulty = false;
 };
 
+// The solver of a run as a status window names it: "RKF45 at very slow speed",
+// "Stiff solver (CVODE BDF)".
+std::string SolverName(const RunStart& start);
+
 struct RunRequest {
   RunSource source;
   // The file the CSV files are named after, and the model file that a
@@ -75,7 +79,8 @@ struct RunRequest {
   // Further receivers of every row, after the outcome's own.
   std::vector<RowReceiver*> receivers;
   std::function<void(const RunStart&)> started;
-  std::function<void(const RunProgress&)> progress;  // after each output point
+  // After each output point, and inside the intervals with the time reached.
+  std::function<void(const RunProgress&)> progress;
   std::optional<CsvTarget> csv;
   // Write the state the run left back into the document as its new initial
   // state; a model file source is saved with it.
@@ -125,9 +130,9 @@ struct RunOutcome {
   bool ok() const { return kind == RunOutcomeKind::kSuccess; }
 };
 
-// Does the whole run the request asks for; `stop` is polled once per output
-// point. Never throws for a fault of the model or the files; an exception
-// (out of memory) is the caller's to catch.
+// Does the whole run the request asks for; `stop` is polled at each output
+// point and between the integrator's steps. Never throws for a fault of the
+// model or the files; an exception (out of memory) is the caller's to catch.
 RunOutcome ExecuteRun(const RunRequest& request, const std::atomic<bool>& stop);
 
 // The speed mode of a run: the stiff solver has no speeds and a write-back

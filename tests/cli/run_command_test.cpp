@@ -129,17 +129,17 @@ TEST_F(CliTest, ModelWithEveryKindRunsThroughTheEncapsulation) {
   EXPECT_EQ(CountLines(Bytes(folder_ / "full.csv")), 4 + 2 + 201);
 }
 
-TEST_F(CliTest, CtrlCStopsTheRunKeepsItsRowsAndExitsWith130) {
+TEST_F(CliTest, CtrlCStopsTheRunInsideAnIntervalKeepsItsRowsAndExitsWith130) {
   ModelDocument document = SinkModel();
-  document.duration = "5";
+  document.duration = "1";
   document.timeUnit = 2;      // years
-  document.outputPoints = 6;  // 1000 points: Ctrl-C is seen after each
+  document.outputPoints = 0;  // 10 points: the first interval is 876 h, minutes of work
   const fs::path model = folder_ / "long.svoc";
   ASSERT_TRUE(WriteModel(model, document).ok());
   const fs::path out = folder_ / "summary.txt";
   TerminalChild cli({CORVANE_CLI, "run", model.string()}, out);
   ASSERT_TRUE(cli.started());
-  // The progress bar has drawn an output point: Ctrl-C is heard from now on.
+  // The progress bar is drawn while the run goes on: Ctrl-C is heard from now on.
   ASSERT_TRUE(cli.WaitFor("%  t = ")) << cli.written();
   cli.Signal(SIGINT);
   const int status = cli.Wait();
@@ -147,10 +147,8 @@ TEST_F(CliTest, CtrlCStopsTheRunKeepsItsRowsAndExitsWith130) {
   EXPECT_EQ(WEXITSTATUS(status), 130);
   EXPECT_NE(cli.written().find("\nSimulation stopped by user!\r\n"), std::string::npos)
       << cli.written();
-  EXPECT_TRUE(Bytes(out).starts_with("long.svoc: ")) << Bytes(out);
-  const int rows = CountLines(Bytes(folder_ / "long.csv")) - 4 - 2;
-  EXPECT_GT(rows, 1);
-  EXPECT_LT(rows, 1001);
+  EXPECT_TRUE(Bytes(out).starts_with("long.svoc: 0 h in 0 output points")) << Bytes(out);
+  EXPECT_EQ(CountLines(Bytes(folder_ / "long.csv")), 4 + 2 + 1);  // the row at time 0
 }
 
 }  // namespace

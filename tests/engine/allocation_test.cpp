@@ -1,6 +1,6 @@
 // The run loop allocates nothing once it has set up: every allocation of the
 // engine test program is counted, and none may happen between the first and
-// the last output point of a run.
+// the last output point of a run, progress reports inside the intervals included.
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,11 @@ TEST(RunLoopAllocations, NoneAfterSetUp) {
     CompiledModel c = test::EveryKind(hours, 10);
     long atFirstPoint = -1, atLastPoint = -1;
     RunCallbacks callbacks;
+    // Reported also inside the intervals, from within the integrator, as often as it looks.
+    callbacks.reportPeriod = StepWatch::Clock::duration(0);
     callbacks.progress = [&](const RunProgress& p) {
       const long now = test::allocations.load();
-      if (p.point == 1) atFirstPoint = now;
+      if (p.point == 1 && atFirstPoint < 0) atFirstPoint = now;
       if (p.point == p.points) atLastPoint = now;
     };
     std::atomic<bool> stop{false};

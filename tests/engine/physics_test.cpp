@@ -193,7 +193,7 @@ TEST_F(MassBalance, ConservedByTheStiffSolver) {
   const auto integrator = MakeIntegrator({Solver::kBdf}, f_, c_.model, y_);
   integrator->Start(0, y_.data());
   for (int k = 1; k <= 9; ++k) {
-    ASSERT_TRUE(integrator->Advance(5, y_.data())) << integrator->failure();
+    ASSERT_EQ(integrator->Advance(5, y_.data()), AdvanceEnd::kReached) << integrator->failure();
     ExpectBalanceAt(integrator->time());
   }
   ExpectVentedMassToCount();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -227,6 +229,45 @@ TEST(Rkf45, ErraticDerivativeDrivesTheStepToTheMinimumAndStaysStopped) {
   s.Iflag = 2;
   IntegrateTo(s, f, &y);
   EXPECT_EQ(f.times.size(), evaluations);
+}
+
+TEST(Rkf45, AWatchChangesNoStepAndCanStopTheCallAfterAnyStep) {
+  // Decay over 40 h takes hundreds of steps in one call.
+  System plain = Decay(0.5);
+  RkfState unwatched = Started(1, 40);
+  double yPlain = 10;
+  IntegrateTo(unwatched, plain, &yPlain);
+  ASSERT_EQ(unwatched.Iflag, 2);
+
+  // Watched and told the time at every look at the clock: the same steps to the bit.
+  std::atomic<bool> stop{false};
+  std::vector<double> told;
+  StepWatch watch(
+      stop, [&](double t) { told.push_back(t); }, StepWatch::Clock::duration(0));
+  System f = Decay(0.5);
+  RkfState s = Started(1, 40);
+  s.watch = &watch;
+  double y = 10;
+  IntegrateTo(s, f, &y);
+  EXPECT_EQ(s.Iflag, 2);
+  EXPECT_EQ(y, yPlain);
+  EXPECT_EQ(f.times, plain.times);
+  ASSERT_FALSE(told.empty());
+  EXPECT_GT(told.front(), 0);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+
+  // Asked to stop at the first report, right after the first step: status 9
+  // where that step ended, with the solution there.
+  StepWatch stopping(
+      stop, [&](double) { stop = true; }, StepWatch::Clock::duration(0));
+  System g = Decay(0.5);
+  RkfState stopped = Started(1, 40);
+  stopped.watch = &stopping;
+  double z = 10;
+  IntegrateTo(stopped, g, &z);
+  EXPECT_EQ(stopped.Iflag, 9);
+  EXPECT_EQ(stopped.T, told.front());
+  EXPECT_NEAR(z, 10 * std::exp(-0.5 * stopped.T), 1e-6 * 10);
 }
 
 TEST(Rkf45, InvalidInputIsStatusEight) {

@@ -5,9 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <new>
 #include <vector>
 
+#include "engine/bdf_integrator.h"
+#include "engine/rkf45_integrator.h"
 #include "engine/test_models.h"
 #include "engine/test_systems.h"
 #include "support/rkf45_runs.h"
@@ -231,6 +238,7 @@ TEST(RunSimulation, ProgressReportsEveryOutputPointWithItsShareOfTheWork) {
   std::atomic<bool> stop{false};
   RunCallbacks callbacks;
   callbacks.progress = [&](const RunProgress& p) { seen.push_back(p); };
+  callbacks.reportPeriod = std::chrono::hours(1);  // none inside an interval
   RunSimulation(c.model, c.y, SpeedMode::kNormal, callbacks, stop);
   ASSERT_EQ(seen.size(), 10u);
   for (std::size_t i = 1; i < seen.size(); ++i)
@@ -240,6 +248,163 @@ TEST(RunSimulation, ProgressReportsEveryOutputPointWithItsShareOfTheWork) {
   EXPECT_DOUBLE_EQ(seen[0].fraction, 50000.0 / 180000);
   EXPECT_DOUBLE_EQ(seen.back().fraction, 1);
   EXPECT_EQ(seen.back().point, 10);
+}
+
+// Inside an output interval: reports at every look at the clock, the first
+// right after the first step, with either solver.
+
+struct Watching {
+  const char* name;
+  SolverChoice choice;
+};
+const Watching kRkf45Normal{"RKF45 normal", {Solver::kRkf45, SpeedMode::kNormal}};
+const Watching kRkf45VerySlow{"RKF45 very slow", {Solver::kRkf45, SpeedMode::kVerySlow}};
+const Watching kStiff{"stiff solver", {Solver::kBdf}};
+
+RunCallbacks Watched(test::Recorded& r, std::function<void(const RunProgress&)> progress) {
+  RunCallbacks callbacks;
+  callbacks.writeRows = [&r](double t, const y_type& y) { r.rows.push_back({t, y}); };
+  callbacks.progress = std::move(progress);
+  callbacks.reportPeriod = StepWatch::Clock::duration(0);
+  return callbacks;
+}
+
+TEST(RunStop, AStopInsideTheFirstIntervalDropsItAndHandsBackTheInitialState) {
+  for (const Watching& w : {kRkf45Normal, kRkf45VerySlow, kStiff}) {
+    SCOPED_TRACE(w.name);
+    CompiledModel c = test::EveryKind(0.2, 2);  // output intervals of 0.1 h
+    const y_type initial = c.y;
+    std::atomic<bool> stop{false};
+    Recorded r;
+    double stoppedAt = -1;
+    const RunCallbacks callbacks = Watched(r, [&](const RunProgress& p) {
+      if (p.point > 0 || p.reached == 0) return;
+      stoppedAt = p.reached;
+      stop = true;
+    });
+    r.result = RunSimulation(c.model, c.y, w.choice, callbacks, stop);
+    EXPECT_EQ(r.result.end, RunEnd::kStopped);
+    EXPECT_TRUE(r.result.status.ok());
+    EXPECT_GT(stoppedAt, 0);
+    EXPECT_LT(stoppedAt, 0.1);
+    ASSERT_EQ(r.rows.size(), 1u);  // time 0 only
+    EXPECT_EQ(r.result.points, 0);
+    EXPECT_EQ(r.result.t, 0);
+    EXPECT_EQ(r.result.reached, stoppedAt);
+    EXPECT_EQ(c.y, initial);
+  }
+}
+
+// A swing about (2, 2) that keeps every solver stepping, and stays positive,
+// out of reach of the clamping at output times. Once armed it raises the stop
+// flag, as another thread would, at its first evaluation past a given time,
+// and counts the evaluations from then on.
+class SwingThatStops final : public DerivativeSystem {
+ public:
+  explicit SwingThatStops(std::atomic<bool>& stop) : stop_(stop) {}
+  int size() const override { return 2; }
+  void EvalDerivatives(double t, const double* y, double* yp) const override {
+    if (t > at_ && !stop_.exchange(true)) raisedAt_ = t;
+    if (stop_) ++afterRaise_;
+    yp[0] = 2 - y[1];
+    yp[1] = y[0] - 2;
+  }
+  void RaiseAfter(double at) { at_ = at; }
+  double raisedAt() const { return raisedAt_; }
+  long afterRaise() const { return afterRaise_; }
+
+ private:
+  std::atomic<bool>& stop_;
+  double at_ = std::numeric_limits<double>::infinity();
+  mutable double raisedAt_ = -1;
+  mutable long afterRaise_ = 0;
+};
+
+TEST(RunStop, TheFlagIsSeenAfterTheStepUnderWayAndTheRunHandsBackTheLastRow) {
+  // Output intervals of 10 h; the flag goes up at 25 h, inside the third.
+  struct Case {
+    const char* name;
+    std::unique_ptr<Integrator> (*make)(const DerivativeSystem& f);
+  } cases[] = {
+      {"RKF45",
+       [](const DerivativeSystem& f) -> std::unique_ptr<Integrator> {
+         return std::make_unique<Rkf45Integrator>(f, SpeedMode::kNormal, 10, 10.0);
+       }},
+      {"stiff solver",
+       [](const DerivativeSystem& f) -> std::unique_ptr<Integrator> {
+         return std::make_unique<BdfIntegrator>(f, BdfSettings{1e-8, {1e-12, 1e-12}, 100});
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::atomic<bool> stop{false};
+    SwingThatStops f(stop);
+    const std::unique_ptr<Integrator> integrator = k.make(f);
+    f.RaiseAfter(25);  // after the stiff solver has probed its pattern
+    Recorded r;
+    RunCallbacks callbacks;
+    callbacks.writeRows = [&r](double t, const y_type& y) { r.rows.push_back({t, y}); };
+    y_type y{3, 2};  // (2 + cos t, 2 + sin t)
+    r.result = RunOutputIntervals(*integrator, 10, 10, y, callbacks, stop);
+
+    EXPECT_EQ(r.result.end, RunEnd::kStopped);
+    EXPECT_TRUE(r.result.status.ok());
+    // One step's work at most, retries included: the rest of the interval
+    // would take hundreds of evaluations.
+    EXPECT_LE(f.afterRaise(), 16);
+    EXPECT_GE(r.result.reached, 25);
+    EXPECT_LT(r.result.reached, f.raisedAt() + 1);
+    // The rows and the state handed back end at the last output time, 20 h.
+    EXPECT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(r.result.points, 2);
+    EXPECT_EQ(r.result.t, r.rows.back().t);
+    EXPECT_NEAR(r.result.t, 20, 1e-9);
+    EXPECT_EQ(y, r.rows.back().y);
+    EXPECT_NEAR(y[0], 2 + std::cos(20.0), 1e-5);
+  }
+}
+
+TEST(RunStop, ReportsInsideIntervalsTellTheTimeReachedInOrder) {
+  for (const Watching& w : {kRkf45Normal, kStiff}) {
+    SCOPED_TRACE(w.name);
+    CompiledModel c = test::EveryKind(2, 4);  // output intervals of 0.5 h
+    std::atomic<bool> stop{false};
+    Recorded r;
+    std::vector<RunProgress> seen;
+    const RunCallbacks callbacks = Watched(r, [&](const RunProgress& p) { seen.push_back(p); });
+    r.result = RunSimulation(c.model, c.y, w.choice, callbacks, stop);
+    ASSERT_EQ(r.result.end, RunEnd::kCompleted);
+    int inside = 0;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      const RunProgress& p = seen[i];
+      EXPECT_EQ(p.t, r.rows[p.point].t);  // the last row's time
+      EXPECT_GE(p.reached, p.t);
+      if (p.reached > p.t) {
+        ++inside;
+        EXPECT_LE(p.reached, r.rows[p.point + 1].t);
+      }
+      if (i == 0) continue;
+      EXPECT_GE(p.reached, seen[i - 1].reached);
+      EXPECT_GE(p.fraction, seen[i - 1].fraction);
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_DOUBLE_EQ(seen.back().fraction, 1);
+  }
+}
+
+TEST(RunStop, AReportThatThrowsInsideAnIntervalPassesTheExceptionOn) {
+  // Not taken for a failure of the derivative, which the integrators catch.
+  for (const Watching& w : {kRkf45Normal, kStiff}) {
+    SCOPED_TRACE(w.name);
+    CompiledModel c = test::EveryKind(0.2, 2);
+    std::atomic<bool> stop{false};
+    Recorded r;
+    const RunCallbacks callbacks = Watched(r, [](const RunProgress& p) {
+      if (p.reached > p.t) throw std::bad_alloc();
+    });
+    EXPECT_THROW(RunSimulation(c.model, c.y, w.choice, callbacks, stop), std::bad_alloc);
+    EXPECT_EQ(r.rows.size(), 1u);
+  }
 }
 
 }  // namespace

@@ -114,12 +114,12 @@ TEST(StiffSolver, StiffExchangeThatStartsLateReachesBalanceAtOnce) {
   BdfIntegrator bdf(f, {1e-8, {1e-1, 1e-1}, 244.8});
   y_type y{0, 1e9};
   bdf.Start(0, y.data());
-  ASSERT_TRUE(bdf.Advance(240.0, y.data()));
+  ASSERT_EQ(bdf.Advance(240.0, y.data()), AdvanceEnd::kReached);
   EXPECT_EQ(y[0], 0);  // nothing moved before the switch
-  ASSERT_TRUE(bdf.Advance(0.0008, y.data()));
+  ASSERT_EQ(bdf.Advance(0.0008, y.data()), AdvanceEnd::kReached);
   const double gap = 1e9 * std::exp(-2 * 7200 * 0.0004);
   EXPECT_NEAR(y[1] - y[0], gap, 1e-4 * 1e9);
-  ASSERT_TRUE(bdf.Advance(4.8, y.data()));
+  ASSERT_EQ(bdf.Advance(4.8, y.data()), AdvanceEnd::kReached);
   EXPECT_NEAR(y[0], 5e8, 5e8 * 1e-7);
   EXPECT_NEAR(y[0] + y[1], 1e9, 1e9 * 1e-9);
   EXPECT_LT(bdf.counters().steps, 500);

@@ -3,6 +3,7 @@
 // save, the output options editor and a model made from scratch.
 #include <QAction>
 #include <QChart>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -20,6 +21,7 @@
 #include <fstream>
 
 #include "common/text_file.h"
+#include "compiler/compile.h"
 #include "document/model_file.h"
 #include "engine/run_loop.h"
 #include "gui/offscreen_test_main.h"
@@ -141,7 +143,7 @@ class RunWindowTest : public QObject {
       QCOMPARE(RowText(table, row), lines[row].section(',', 0, RowText(table, row).count(',')));
   }
 
-  void stopDuringTheThirdIntervalKeepsTheRowsUpToIt() {
+  void stopDuringTheThirdIntervalKeepsTheRowsBeforeIt() {
     WindowFixture window;
     QVERIFY(window.start());
     ModelDocument document = ValidModel();
@@ -152,8 +154,8 @@ class RunWindowTest : public QObject {
     window.prompts.answers = {Answer::Yes};  // "Are you sure ...?"
     CloseWhenDone([](QWidget* dialog) {
       auto* simu = static_cast<TSimuForm*>(dialog);
-      // Stop once the row of 2 h is in, while the third interval goes on: its
-      // row is the last one.
+      // Stop once the row of 2 h is in, while the third interval goes on: the
+      // run stops inside it, and the row of 2 h is the last one.
       QObject::connect(simu, &TSimuForm::rowWritten, simu, [simu](const OutputRow& row) {
         if (row.t > 1.5 && row.t < 2.5) simu->findChild<QPushButton*>("StopButton")->click();
       });
@@ -162,9 +164,73 @@ class RunWindowTest : public QObject {
     QCOMPARE(window.prompts.questions,
              std::vector<std::string>{"Are you sure you want to interrupt the simulation?"});
     auto* grid = window.find<QTableWidget>("Grid_O");
-    QCOMPARE(FilledRows(grid), 6);  // two header rows, then 0, 1, 2 and 3 h
-    QCOMPARE(grid->item(5, 0)->text(), QString("3.000"));
+    QCOMPARE(FilledRows(grid), 5);  // two header rows, then 0, 1 and 2 h
+    QCOMPARE(grid->item(4, 0)->text(), QString("2.000"));
     QCOMPARE(window.form->findChild<QLabel*>("Panel6"), nullptr);  // the window is gone
+  }
+
+  // A year at very slow speed (first output time 876 h, hours of work), and
+  // Run & save at normal speed: the status window names the solver and shows
+  // the time reached inside the first interval; Stop, answered there, ends the
+  // run inside it. Only the row at time 0 stays, and the run leaves the
+  // initial state, which Run & save writes back as that of t = 0.
+  void stopInsideTheFirstIntervalKeepsTheRowAtZeroAndTheInitialState_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("solver");
+    QTest::newRow("Run very slow") << "MI_RunVerySlow"
+                                   << "RKF45 at very slow speed";
+    QTest::newRow("Run & save") << "SB_SimuSave"
+                                << "RKF45 at normal speed";
+  }
+  void stopInsideTheFirstIntervalKeepsTheRowAtZeroAndTheInitialState() {
+    QFETCH(QString, command);
+    QFETCH(QString, solver);
+    WindowFixture window;
+    QVERIFY(window.start());
+    ModelDocument document = ValidModel();
+    AddComponent(document, TableId::KD, Layer("S", "Floor", "10", "0.01", "1e-9"));
+    document.duration = "1";
+    document.timeUnit = 2;      // years
+    document.outputPoints = 0;  // 10 output points
+    window.form->openModelFile(WriteModelFile(window.folder, "year.svoc", document));
+    const CompileResult compiled = CompileModel(window.form->document());
+    QVERIFY(compiled.outcome.ok());
+    ModelDocument writtenBack = window.form->document();
+    WriteBackState(compiled.compiled->model, compiled.compiled->y, writtenBack);
+
+    window.prompts.answers = {Answer::Yes};  // "Are you sure ...?"
+    CloseWhenDone([&](QWidget* dialog) {
+      QTRY_COMPARE(dialog->findChild<QLabel*>("Label_solver")->text(), solver);
+      auto* now = dialog->findChild<QLabel*>("Label4");
+      const auto hours = [now] { return now->text().section(' ', 0, 0).toDouble(); };
+      QTRY_VERIFY_WITH_TIMEOUT(hours() > 0, 60000);
+      QVERIFY(hours() < 876);
+      QVERIFY(now->text().endsWith(" h"));
+      auto* times = dialog->findChild<QLabel*>("Label_times");
+      QTRY_VERIFY(times->text().contains(" left"));
+      // The scripted answer comes inside the click; the run must end within
+      // 2 s of it, though its interval has hours of work left.
+      dialog->findChild<QPushButton*>("StopButton")->click();
+      QElapsedTimer sinceAnswer;
+      sinceAnswer.start();
+      QTRY_COMPARE_WITH_TIMEOUT(dialog->findChild<QLabel*>("Panel6")->text(),
+                                QString(kStoppedByUser), 60000);
+      QVERIFY2(sinceAnswer.elapsed() <= 2000,
+               qPrintable(QString("stopped %1 ms after the answer").arg(sinceAnswer.elapsed())));
+      const RunOutcome& outcome = static_cast<TSimuForm*>(dialog)->outcome();
+      QCOMPARE(outcome.run.points, 0);
+      QCOMPARE(outcome.model->y, compiled.compiled->y);
+      // The current time goes back to that of the rows; the time reached is said beside.
+      QCOMPARE(now->text(), QString("0.0 h"));
+      QVERIFY(times->text().contains("stopped at "));
+    });
+    window.find<QAction>(command.toLatin1().constData())->trigger();
+    QCOMPARE(FilledRows(window.find<QTableWidget>("Grid_O")), 3);  // headers and time 0
+    if (command == "SB_SimuSave") {
+      QCOMPARE(window.prompts.informations, std::vector<std::string>{WriteBackConfirmation(0)});
+      QCOMPARE(ModelFileBytes(window.form->document()), ModelFileBytes(writtenBack));
+    }
+    QVERIFY(window.prompts.allUsed());
   }
 
   void aFaultStopsTheRunAndShowsItsField() {

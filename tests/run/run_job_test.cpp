@@ -80,6 +80,7 @@ TEST(RunJob, WriteBackTimeFollowsHowTheRunEnded) {
   RunResult completed, stopped, failed;
   stopped.end = RunEnd::kStopped;
   stopped.t = 30;
+  stopped.reached = 34.5;  // stopped inside the next interval: its state is not kept
   failed.end = RunEnd::kNumericFailure;
   failed.t = 50;
   EXPECT_EQ(WriteBackTime(completed, model), 100.0);
