@@ -26,7 +26,7 @@ FrozenPane::FrozenPane(QTableWidget* table, int frozenRows, int frozenColumns, c
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  table->viewport()->stackUnder(this);
+  raise();  // over the table's viewport and over the panes made before
   table->viewport()->installEventFilter(this);
 
   connect(table->model(), &QAbstractItemModel::columnsInserted, this, &FrozenPane::follow);

@@ -432,11 +432,11 @@ class RunWindowTest : public QObject {
     QVERIFY(grid->indexAt(view.topLeft()).column() > 0);  // truly scrolled both ways
     QVERIFY(grid->indexAt(view.topLeft()).row() > 1);
 
-    // Each pane shows, at a point of the viewport, the cell whose time, name
-    // or unit belongs to what the table shows there.
+    // The pane on top at a point of the viewport shows the cell whose time,
+    // name or unit belongs to what the table shows there.
     auto shownBy = [grid](const char* pane, QPoint point) {
       auto* view = grid->findChild<QTableView*>(QString("Grid_O") + pane);
-      return view && view->isVisible() && view->geometry().contains(point)
+      return view && view->isAncestorOf(grid->childAt(point))
                  ? view->indexAt(view->viewport()->mapFrom(grid, point))
                  : QModelIndex();
     };
