@@ -30,21 +30,33 @@ double CpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// A room with a 10 mm floor slab, run for one unit of time (hours unless
+// changed).
+ModelDocument FloorModel() {
+  ModelDocument document = ValidModel();
+  AddComponent(document, TableId::KD, Layer("S", "Floor", "10", "0.01", "1e-9"));
+  document.duration = "1";
+  return document;
+}
+
+// Starts the window and opens the model in it; false, with the benchmark
+// skipped, when either fails.
+bool OpenFloorModel(WindowFixture& window, const ModelDocument& document, benchmark::State& state) {
+  const std::filesystem::path model = window.folder / "floor.svoc";
+  if (!window.start() || !WriteModel(model, document).ok()) {
+    state.SkipWithError("the window did not start or the model was not written");
+    return false;
+  }
+  window.form->openModelFile(model);
+  return true;
+}
+
 void BM_WindowRunVerySlow(benchmark::State& state) {
   qint64 longestPause = 0;
   double cpu = 0;
   for (auto _ : state) {
     WindowFixture window;
-    if (!window.start()) {
-      state.SkipWithError("the window did not start");
-      return;
-    }
-    ModelDocument document = ValidModel();
-    AddComponent(document, TableId::KD, Layer("S", "Floor", "10", "0.01", "1e-9"));
-    document.duration = "1";
-    const std::filesystem::path model = window.folder / "slow.svoc";
-    WriteModel(model, document);
-    window.form->openModelFile(model);
+    if (!OpenFloorModel(window, FloorModel(), state)) return;
 
     QElapsedTimer sinceTick;
     QTimer ticker;
@@ -80,18 +92,10 @@ void BM_WindowStopVerySlow(benchmark::State& state) {
   qint64 longestStop = 0;
   for (auto _ : state) {
     WindowFixture window;
-    if (!window.start()) {
-      state.SkipWithError("the window did not start");
-      return;
-    }
-    ModelDocument document = ValidModel();
-    AddComponent(document, TableId::KD, Layer("S", "Floor", "10", "0.01", "1e-9"));
-    document.duration = "1";
-    document.timeUnit = 2;      // years
-    document.outputPoints = 0;  // 10 output points
-    const std::filesystem::path model = window.folder / "year.svoc";
-    WriteModel(model, document);
-    window.form->openModelFile(model);
+    ModelDocument year = FloorModel();
+    year.timeUnit = 2;      // years
+    year.outputPoints = 0;  // 10 output points
+    if (!OpenFloorModel(window, year, state)) return;
     window.prompts.answers = {Answer::Yes};  // "Are you sure ...?"
 
     qint64 stopped = -1;

@@ -6,11 +6,7 @@
 #include "engine/switch_times.h"
 
 namespace corvane {
-namespace {
 
-// A time inside each stretch between the (positive) switch times and one
-// after the last; and, for jumps the system does not declare, nine times
-// spread evenly over the run.
 std::vector<double> ProbeTimes(const DerivativeSystem& f, double duration) {
   std::vector<double> times;
   for (int k = 0; k <= 8; ++k)
@@ -23,6 +19,8 @@ std::vector<double> ProbeTimes(const DerivativeSystem& f, double duration) {
   times.push_back(previous + 1);
   return times;
 }
+
+namespace {
 
 // Distinct positive values of the given magnitudes, so that no difference
 // cancels by accident.

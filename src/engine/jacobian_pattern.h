@@ -30,6 +30,11 @@ struct JacobianPattern {
 // belongs to the pattern when some probe changes it. Finding and holding the
 // pattern takes memory in proportion to its entries and to n, never n * n; the
 // probes cost n evaluations of f per probe time.
+// The probe times: one inside each stretch between the (positive) switch
+// times and one after the last; and, for jumps the system does not declare,
+// nine times spread evenly over the run.
+std::vector<double> ProbeTimes(const DerivativeSystem& f, double duration);
+
 JacobianPattern ProbeJacobianPattern(const DerivativeSystem& f,
                                      const std::vector<double>& magnitudes, double duration);
 

@@ -14,7 +14,6 @@
 #include "engine/jacobian_pattern.h"
 #include "engine/model_derivatives.h"
 #include "engine/state_scales.h"
-#include "engine/switch_times.h"
 #include "engine/test_models.h"
 #include "shell/row_labels.h"
 
@@ -29,15 +28,7 @@ namespace fs = std::filesystem;
 JacobianPattern DenseProbedPattern(const DerivativeSystem& f, const std::vector<double>& magnitudes,
                                    double duration) {
   const int n = f.size();
-  std::vector<double> times;
-  for (int k = 0; k <= 8; ++k)
-    times.push_back(duration * k / 8);
-  double previous = 0;
-  for (double t : SwitchesAfterStart(f)) {
-    times.push_back((previous + t) / 2);
-    previous = t;
-  }
-  times.push_back(previous + 1);
+  const std::vector<double> times = ProbeTimes(f, duration);
 
   std::vector<std::vector<bool>> entry(n, std::vector<bool>(n, false));
   for (int j = 0; j < n; ++j)

@@ -87,6 +87,17 @@ fs::path WriteModelFile(const fs::path& folder, const std::string& name, const M
   return path;
 }
 
+// A room with a floor slab, run for 10 h with a row each hour.
+fs::path WriteFloorModel(const fs::path& folder, const std::string& name,
+                         std::vector<std::string> outputTypes) {
+  ModelDocument document = ValidModel();
+  AddComponent(document, TableId::KD, Layer("S", "Floor"));
+  document.duration = "10";
+  document.outputPoints = 0;
+  document.outputTypes = std::move(outputTypes);
+  return WriteModelFile(folder, name, document);
+}
+
 }  // namespace
 
 class RunWindowTest : public QObject {
@@ -409,12 +420,8 @@ class RunWindowTest : public QObject {
     WindowFixture window;
     QVERIFY(window.start());
     window.form->resize(640, 520);
-    ModelDocument document = ValidModel();
-    AddComponent(document, TableId::KD, Layer("S", "Floor"));
-    document.duration = "10";
-    document.outputPoints = 0;
-    document.outputTypes = {"0) Air", "1) Slices"};
-    window.form->openModelFile(WriteModelFile(window.folder, "slices.svoc", document));
+    window.form->openModelFile(
+        WriteFloorModel(window.folder, "slices.svoc", {"0) Air", "1) Slices"}));
     CloseWhenDone();
     window.find<QAction>("SB_Simu")->trigger();
     window.find<QTabWidget>("PageControl1")
@@ -462,12 +469,8 @@ class RunWindowTest : public QObject {
     window.find<QAction>("MI_ExportCsv")->trigger();  // nothing run yet
     QCOMPARE(window.prompts.informations.size(), std::size_t{1});
 
-    ModelDocument document = ValidModel();
-    AddComponent(document, TableId::KD, Layer("S", "Floor"));
-    document.duration = "10";
-    document.outputPoints = 0;
-    document.outputTypes = {"0) Air", "12) Fluxes"};
-    window.form->openModelFile(WriteModelFile(window.folder, "floor.svoc", document));
+    window.form->openModelFile(
+        WriteFloorModel(window.folder, "floor.svoc", {"0) Air", "12) Fluxes"}));
     CloseWhenDone();
     window.find<QAction>("SB_Simu")->trigger();
 
