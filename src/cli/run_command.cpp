@@ -40,7 +40,23 @@ struct RunOptions {
   bool save = false;  // write the final state back into the model file
   std::string solver = "rkf45";
   std::string precision = "normal";
+  std::string layers = "specified";
+  double relativeTolerance = kBdfRelativeTolerance;
+  LayerResolution resolution;  // read from `layers`
 };
+
+// What the summary says of the layers' grid when it is not the model's own.
+std::string ResolutionSummary(const RunOutcome& outcome) {
+  const LayerResolution& asked = outcome.start.layers;
+  if (asked.specified()) return "";
+  const ResolutionReached& reached = outcome.resolution;
+  if (asked.kind == LayerResolutionKind::kSlices) return ", layers " + LayerResolutionText(asked);
+  return std::string(", layers ") + (reached.converged ? "converged" : "not converged") + " at " +
+         std::to_string(reached.slicesPerLayer) + " slices per layer after " +
+         std::to_string(reached.runs) + " runs (largest change " +
+         FormatGeneral(reached.change, 2, 2) + ", estimated error " +
+         FormatGeneral(reached.estimatedError, 2, 2) + ")";
+}
 
 const char* SpeedName(SpeedMode mode) {
   switch (mode) {
@@ -126,6 +142,8 @@ int Run(const RunOptions& options) {
   request.modelPath = modelPath;
   request.solver = options.solver == "bdf" ? Solver::kBdf : Solver::kRkf45;
   request.speed = SpeedChoiceOf(options.speed);
+  request.relativeTolerance = options.relativeTolerance;
+  request.layers = options.resolution;
   request.writeBack = options.save;
   const fs::path folder = options.out.empty() ? modelPath.parent_path() : fs::path(options.out);
   // The rows so far are kept also after Ctrl-C.
@@ -160,7 +178,7 @@ int Run(const RunOptions& options) {
           << (request.solver == Solver::kBdf
                   ? std::string("with the stiff solver")
                   : std::string("at ") + SpeedName(outcome.start.speed) + " speed")
-          << ", " << FormatFixed(seconds, 6, 2) << " s";
+          << ResolutionSummary(outcome) << ", " << FormatFixed(seconds, 6, 2) << " s";
   for (std::size_t i = 0; i < outcome.written.size(); ++i)
     summary << (i == 0 ? "; wrote " : ", ") << outcome.written[i].string();
   std::cout << summary.str() << '\n';
@@ -202,9 +220,31 @@ void AddRunCommand(CLI::App& app, int& exitCode) {
          "with 17 significant digits, for analysis tools)")
       ->check(CLI::IsMember({"normal", "full"}))
       ->capture_default_str();
-  run->parse_complete_callback([options] {
+  run->add_option("--layers", options->layers,
+                  "specified (the model's own ten slices per layer), a number of slices per "
+                  "layer (a multiple of 10 up to " +
+                      std::to_string(kMaxSlicesPerLayer) +
+                      ": each slice cut into equal parts), or converged (finer until no output "
+                      "changes by more than 1e-4 of its largest value); finer layers need "
+                      "--solver bdf")
+      ->capture_default_str();
+  auto* toleranceOption =
+      run->add_option("--rtol", options->relativeTolerance,
+                      "relative tolerance of the bdf solver, between 1e-14 and 1e-3 (the "
+                      "absolute tolerances follow it)")
+          ->capture_default_str();
+  run->parse_complete_callback([options, toleranceOption] {
     if (options->solver == "bdf" && options->speed != "auto")
       throw CLI::ValidationError("--speed", "applies to the rkf45 solver only");
+    const Status layers = ParseLayerResolution(options->layers, options->resolution);
+    if (!layers.ok()) throw CLI::ValidationError("--layers", layers.text());
+    if (!options->resolution.specified() && options->solver != "bdf")
+      throw CLI::ValidationError("--layers", kFinerLayersNeedStiffSolver);
+    const double rtol = options->relativeTolerance;
+    if (!(rtol > kSmallestRelativeTolerance && rtol < kLargestRelativeTolerance))
+      throw CLI::ValidationError("--rtol", "must lie between 1e-14 and 1e-3, both excluded");
+    if (toleranceOption->count() > 0 && options->solver != "bdf")
+      throw CLI::ValidationError("--rtol", "applies to the bdf solver only");
   });
   run->footer("Example: corvane-cli run room.svoc --out results");
   run->callback([&exitCode, options] { exitCode = Run(*options); });

@@ -52,7 +52,8 @@ struct ss_type {
   double DD = 0;  // solid-phase diffusion coefficient, m2/h
   double kg = 0;  // gas-phase mass-transfer coefficient, m/h
   int nLL = kSlicesPerLayer;
-  std::array<double, 12> dLL{};  // slice thicknesses, m; slice 0 at the top
+  std::vector<double> dLL = std::vector<double>(kSlicesPerLayer);  // slice thicknesses, m;
+                                                                   // slice 0 at the top
   attr_t Attr;
   double t_stop = -1;  // removal (or encapsulation) time, h; -1 never
   int eqx = 0;         // variable of slice 0; slice k is eqx + k

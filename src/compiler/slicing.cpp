@@ -36,7 +36,7 @@ void Slice(ss_type& layer) {
   const int n = layer.nLL;
   const double x = kSurfaceSlice;
   const double L0 = layer.L0;
-  layer.dLL.fill(0);
+  layer.dLL.assign(n, 0);
   switch (layer.Attr.SliceMode) {
     case 12:
     case 13: {

@@ -11,10 +11,11 @@ std::unique_ptr<Integrator> MakeIntegrator(const SolverChoice& choice, const Der
   if (choice.solver == Solver::kRkf45)
     return std::make_unique<Rkf45Integrator>(f, choice.speed, model.Np, model.dt);
   BdfSettings settings;
-  settings.relativeTolerance = kBdfRelativeTolerance;
+  settings.relativeTolerance = choice.relativeTolerance;
   settings.absoluteTolerances = StateScales(model, y0);
+  const double share = kBdfAbsoluteShare * (choice.relativeTolerance / kBdfRelativeTolerance);
   for (double& tolerance : settings.absoluteTolerances)
-    tolerance *= kBdfAbsoluteShare;
+    tolerance *= share;
   settings.duration = model.Np * model.dt;
   return std::make_unique<BdfIntegrator>(f, std::move(settings));
 }

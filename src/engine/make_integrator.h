@@ -11,11 +11,6 @@
 
 namespace corvane {
 
-// Relative tolerance of the stiff solver, and the share of each variable's
-// typical magnitude (StateScales) that is its absolute tolerance.
-inline constexpr double kBdfRelativeTolerance = 1e-8;
-inline constexpr double kBdfAbsoluteShare = 1e-12;
-
 // The integrator for a run of `model` from y0 over `f` (which must outlive it):
 // RKF45 at the chosen speed, or the BDF solver with its tolerances.
 std::unique_ptr<Integrator> MakeIntegrator(const SolverChoice& choice, const DerivativeSystem& f,

@@ -48,9 +48,19 @@ enum class RunEnd { kCompleted, kStopped, kNumericFailure };
 // stiff BDF solver.
 enum class Solver { kRkf45, kBdf };
 
+// Relative tolerance of the stiff solver by default, and the share of each
+// variable's typical magnitude (StateScales) that is its absolute tolerance at
+// that relative tolerance; the absolute tolerances follow the relative one.
+inline constexpr double kBdfRelativeTolerance = 1e-8;
+inline constexpr double kBdfAbsoluteShare = 1e-12;
+// The relative tolerances a run may ask of the stiff solver, both excluded.
+inline constexpr double kSmallestRelativeTolerance = 1e-14;
+inline constexpr double kLargestRelativeTolerance = 1e-3;
+
 struct SolverChoice {
   Solver solver = Solver::kRkf45;
-  SpeedMode speed = SpeedMode::kNormal;  // RKF45 only
+  SpeedMode speed = SpeedMode::kNormal;              // RKF45 only
+  double relativeTolerance = kBdfRelativeTolerance;  // the stiff solver only
 };
 
 struct RunResult {

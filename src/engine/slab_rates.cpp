@@ -19,6 +19,8 @@ SlabCoefficients PrepareSlab(const ss_type& layer) {
   SlabCoefficients c;
   c.first = layer.eqx - 1;
   c.n = std::clamp(layer.nLL, 0, static_cast<int>(layer.dLL.size()));
+  c.inner.assign(c.n, 0);
+  c.perVolume.assign(c.n, 0);
   const auto& d = layer.dLL;
   for (int k = 0; k < c.n; ++k) {
     c.perVolume[k] = 1 / (layer.A0 * d[k]);

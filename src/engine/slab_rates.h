@@ -5,7 +5,7 @@
 // of a double layer. Rates are prepared once per run (geometry and
 // coefficients do not change during a run) and then only add to yp.
 
-#include <array>
+#include <vector>
 
 #include "compiler/model_records.h"
 
@@ -21,10 +21,10 @@ double InterfaceCoef(const ss_type& top, const ss_type& bottom);
 
 // The run-time form of one layer.
 struct SlabCoefficients {
-  int first = 0;                       // index in y of slice 0 (eqx - 1)
-  int n = 0;                           // slices
-  std::array<double, 12> inner{};      // A0*DD/((d(k) + d(k+1))/2), between slices k and k+1
-  std::array<double, 12> perVolume{};  // 1/(A0*d(k)): rate per ug/h into slice k
+  int first = 0;                  // index in y of slice 0 (eqx - 1)
+  int n = 0;                      // slices
+  std::vector<double> inner;      // A0*DD/((d(k) + d(k+1))/2), between slices k and k+1
+  std::vector<double> perVolume;  // 1/(A0*d(k)): rate per ug/h into slice k
   double invKK = 0;
   double topTransfer = 0;     // A0*h of the top face
   double bottomTransfer = 0;  // A0*h of the bottom face

@@ -1,5 +1,6 @@
 #include "run/run_csv_files.h"
 
+#include "common/number_format.h"
 #include "output/csv_files.h"
 #include "output/full_precision_csv.h"
 
@@ -36,12 +37,42 @@ Status WriteFullPrecisionCsvFiles(const SeriesRecorder& series,
   for (const auto& [table, kind] : tables) {
     if (table->columns.empty()) continue;
     const std::filesystem::path path = CsvName(folder, base, kind);
-    if (Status status = WriteCsvText(path, FullPrecisionCsvText(*table), durability);
-        !status.ok())
+    if (Status status = WriteCsvText(path, FullPrecisionCsvText(*table), durability); !status.ok())
       return status;
     written.push_back(path);
   }
   return Status::Ok();
+}
+
+std::string LayerResolutionNote(const LayerResolution& asked, const ResolutionReached& reached) {
+  std::string note = "Layer resolution: " + LayerResolutionText(asked) + "\r\n";
+  if (asked.kind != LayerResolutionKind::kConverged) return note;
+  note += "Slices per layer reached: " + std::to_string(reached.slicesPerLayer) +
+          (reached.converged ? " (converged)" : " (the finest grid; not converged)") + "\r\n";
+  note += "Runs: " + std::to_string(reached.runs) + "\r\n";
+  note +=
+      "Largest change of an output between the last two grids, relative to its largest "
+      "value, after the start: " +
+      FormatGeneral(reached.change, 2, 2) + "\r\n";
+  note += "Estimated error left (Richardson extrapolation): " +
+          FormatGeneral(reached.estimatedError, 2, 2) + "\r\n";
+  return note;
+}
+
+std::filesystem::path LayerResolutionNotePath(const std::filesystem::path& modelPath,
+                                              const std::filesystem::path& folder) {
+  return folder / (CsvBaseName(modelPath.filename().string()) + "(Layers).txt");
+}
+
+Status WriteLayerResolutionNote(const LayerResolution& asked, const ResolutionReached& reached,
+                                const std::filesystem::path& modelPath,
+                                const std::filesystem::path& folder,
+                                std::vector<std::filesystem::path>& written,
+                                Durability durability) {
+  const std::filesystem::path path = LayerResolutionNotePath(modelPath, folder);
+  Status status = WriteFileAtomically(path, LayerResolutionNote(asked, reached), durability);
+  if (status.ok()) written.push_back(path);
+  return status;
 }
 
 }  // namespace corvane

@@ -13,6 +13,7 @@
 #include "common/text_file.h"
 #include "output/output_tables.h"
 #include "output/series_recorder.h"
+#include "run/run_job.h"
 
 namespace corvane {
 
@@ -30,5 +31,18 @@ Status WriteFullPrecisionCsvFiles(const SeriesRecorder& series,
                                   const std::filesystem::path& folder,
                                   std::vector<std::filesystem::path>& written,
                                   Durability durability = Durability::kSynced);
+
+// Beside the CSV files of a run whose layers ran on a finer grid than the
+// model's own, "MODEL(Layers).txt" says which grid, so that the tables keep
+// their layout: the resolution asked and, for a converged run, the slices
+// reached, the runs, the last change and the estimated error left.
+std::string LayerResolutionNote(const LayerResolution& asked, const ResolutionReached& reached);
+std::filesystem::path LayerResolutionNotePath(const std::filesystem::path& modelPath,
+                                              const std::filesystem::path& folder);
+Status WriteLayerResolutionNote(const LayerResolution& asked, const ResolutionReached& reached,
+                                const std::filesystem::path& modelPath,
+                                const std::filesystem::path& folder,
+                                std::vector<std::filesystem::path>& written,
+                                Durability durability = Durability::kSynced);
 
 }  // namespace corvane

@@ -1,19 +1,157 @@
 #include "run/run_job.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "compiler/refine_layers.h"
 #include "output/output_row_builder.h"
+#include "output/series_recorder.h"
 
 namespace corvane {
+namespace {
 
-RunResult RunModel(CompiledModel& model, const RunJob& job, const std::atomic<bool>& stop) {
+SolverChoice ChoiceOf(const RunJob& job) {
+  return {job.solver, job.speed, job.relativeTolerance};
+}
+
+void Hand(const OutputRow& row, const std::vector<RowReceiver*>& receivers) {
+  for (RowReceiver* receiver : receivers)
+    receiver->Receive(row);
+}
+
+// The run on the model's own slicing.
+RunResult RunOnModelSlicing(CompiledModel& model, const RunJob& job,
+                            const std::vector<RowReceiver*>& receivers,
+                            const std::atomic<bool>& stop) {
   OutputRowBuilder rows(model.model, model.outputOptions);
   RunCallbacks callbacks;
+  callbacks.writeRows = [&](double t, const y_type& y) { Hand(rows.Build(y, t), receivers); };
+  callbacks.progress = job.progress;
+  return RunSimulation(model.model, model.y, ChoiceOf(job), callbacks, stop);
+}
+
+// The run on a grid `subSlices` times finer. Each row's concentrations come
+// from the state brought back to the model's own slicing (a slice column is
+// the average over that slice's depth, the surface slice included); its mass
+// fluxes come from the fine grid itself, whose outermost sub-slices set the
+// exchange at each face.
+RunResult RunOnFinerGrid(CompiledModel& model, const RunJob& job, int subSlices,
+                         const std::vector<RowReceiver*>& receivers,
+                         const std::atomic<bool>& stop) {
+  if (subSlices == 1) return RunOnModelSlicing(model, job, receivers, stop);
+  RefinedModel fine = RefineLayers(model, subSlices);
+  OutputOptionSet concentrations = model.outputOptions, fluxes;
+  concentrations.reset(kMassFluxOption);
+  fluxes.set(kMassFluxOption, model.outputOptions.test(kMassFluxOption));
+  OutputRowBuilder rows(model.model, concentrations);
+  OutputRowBuilder fineRows(fine.compiled.model, fluxes);
+  y_type onModelSlicing(model.y.size());
+  RunCallbacks callbacks;
   callbacks.writeRows = [&](double t, const y_type& y) {
-    const OutputRow row = rows.Build(y, t);
-    for (RowReceiver* receiver : job.receivers)
-      receiver->Receive(row);
+    ProjectState(fine, y.data(), onModelSlicing.data());
+    OutputRow row = rows.Build(onModelSlicing, t);
+    if (fineRows.hasFlux()) row.flux = fineRows.Build(y, t).flux;
+    Hand(row, receivers);
   };
   callbacks.progress = job.progress;
-  return RunSimulation(model.model, model.y, SolverChoice{job.solver, job.speed}, callbacks, stop);
+  const RunResult result =
+      RunSimulation(fine.compiled.model, fine.compiled.y, ChoiceOf(job), callbacks, stop);
+  ProjectState(fine, fine.compiled.y.data(), model.y.data());
+  return result;
+}
+
+// The largest change between two runs' rows of any column, relative to the
+// column's largest magnitude in the finer run. The row at the start is left
+// out: a face out of equilibrium with the air starts with a flux that grows
+// without bound as its outermost slice thins, the mark of the step itself.
+double LargestRelativeChange(const RecordedTable& coarse, const RecordedTable& fine) {
+  double largest = 0;
+  for (std::size_t column = 0; column < fine.values.size(); ++column) {
+    const std::vector<double>& a = coarse.values[column];
+    const std::vector<double>& b = fine.values[column];
+    double scale = 0, change = 0;
+    for (std::size_t row = 1; row < b.size() && row < a.size(); ++row) {
+      scale = std::max(scale, std::abs(b[row]));
+      change = std::max(change, std::abs(b[row] - a[row]));
+    }
+    if (scale > 0) largest = std::max(largest, change / scale);
+  }
+  return largest;
+}
+
+// Hands the recorded rows on, as they were received.
+void Replay(const SeriesRecorder& recorded, const std::vector<RowReceiver*>& receivers) {
+  const RecordedTable& c = recorded.concentration();
+  const RecordedTable& f = recorded.flux();
+  const std::size_t rows = std::max(c.times.size(), f.times.size());
+  std::vector<double> concentration(c.values.size()), flux(f.values.size());
+  for (std::size_t row = 0; row < rows; ++row) {
+    for (std::size_t column = 0; column < concentration.size(); ++column)
+      concentration[column] = c.values[column][row];
+    for (std::size_t column = 0; column < flux.size(); ++column)
+      flux[column] = f.values[column][row];
+    const double t = row < c.times.size() ? c.times[row] : f.times[row];
+    Hand({t, concentration, flux}, receivers);
+  }
+}
+
+// Doubles the sub-slices until no output changes by more than the tolerance
+// (relative to its column's largest magnitude) from one grid to the next, or
+// the finest grid is reached. The error left is estimated by Richardson
+// extrapolation, with the order of convergence seen in the last changes.
+RunResult RunConverged(CompiledModel& model, const RunJob& job, const std::atomic<bool>& stop,
+                       ResolutionReached& reached) {
+  const OutputRowBuilder columns(model.model, model.outputOptions);
+  SeriesRecorder previous, current;
+  double previousChange = 0;
+  reached = {kSlicesPerLayer, 0};
+  for (int subSlices = 1;; subSlices *= 2) {
+    CompiledModel attempt = model;
+    current.Reset(columns.concentrationColumns(), columns.fluxColumns());
+    const RunResult result = RunOnFinerGrid(attempt, job, subSlices, {&current}, stop);
+    reached.slicesPerLayer = kSlicesPerLayer * subSlices;
+    ++reached.runs;
+    const bool finest = 2 * reached.slicesPerLayer > kMaxSlicesPerLayer;
+    bool done = result.end != RunEnd::kCompleted;
+    if (!done && subSlices > 1) {
+      const double change =
+          std::max(LargestRelativeChange(previous.concentration(), current.concentration()),
+                   LargestRelativeChange(previous.flux(), current.flux()));
+      const double order = previousChange > 0 && change > 0
+                               ? std::clamp(std::log2(previousChange / change), 0.5, 4.0)
+                               : 2.0;
+      reached.change = change;
+      reached.estimatedError = change / (std::pow(2.0, order) - 1);
+      reached.converged = change <= job.layers.tolerance;
+      previousChange = change;
+      done = reached.converged || finest;
+    }
+    if (done || finest) {
+      Replay(current, job.receivers);
+      model.y = attempt.y;
+      return result;
+    }
+    std::swap(previous, current);
+  }
+}
+
+}  // namespace
+
+RunResult RunModel(CompiledModel& model, const RunJob& job, const std::atomic<bool>& stop,
+                   ResolutionReached* reached) {
+  ResolutionReached ignored;
+  ResolutionReached& grid = reached ? *reached : ignored;
+  switch (job.layers.kind) {
+    case LayerResolutionKind::kSpecified:
+      grid = {};
+      return RunOnModelSlicing(model, job, job.receivers, stop);
+    case LayerResolutionKind::kSlices:
+      grid = {job.layers.slices};
+      return RunOnFinerGrid(model, job, job.layers.slices / kSlicesPerLayer, job.receivers, stop);
+    case LayerResolutionKind::kConverged:
+      break;
+  }
+  return RunConverged(model, job, stop, grid);
 }
 
 std::optional<double> WriteBackTime(const RunResult& result, const model_t& model) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "compiler/layer_resolution.h"
 #include "compiler/model_records.h"
 #include "engine/run_control.h"
 #include "engine/run_loop.h"
@@ -29,12 +30,29 @@ struct RunJob {
   std::function<void(const RunProgress&)> progress;
   // The classic RKF45 with restarts at `speed`, or the stiff solver (which has no speeds).
   Solver solver = Solver::kRkf45;
+  double relativeTolerance = kBdfRelativeTolerance;  // the stiff solver's
+  LayerResolution layers;
 };
 
-// Runs the compiled model from its initial state; afterwards model.y holds the
-// state at the end, at a numeric failure, or after a stop the state of the
-// last row. The rows written before a stop or a failure stand.
-RunResult RunModel(CompiledModel& model, const RunJob& job, const std::atomic<bool>& stop);
+// The grid a run's layers ended on. A converged run also tells the largest
+// relative change of any output between its last two grids and, from the
+// rate at which the changes fell, the error left in its rows.
+struct ResolutionReached {
+  int slicesPerLayer = kSlicesPerLayer;
+  int runs = 1;
+  bool converged = true;      // the tolerance was met (always, but for converged runs)
+  double change = 0;          // converged runs
+  double estimatedError = 0;  // converged runs
+};
+
+// Runs the compiled model from its initial state at the job's layer
+// resolution; afterwards model.y holds the state at the end, at a numeric
+// failure, or after a stop the state of the last row, on the model's own
+// slicing. The rows written before a stop or a failure stand. A converged run
+// runs the model on ever finer grids and hands the receivers the rows of the
+// last one only. `reached`, when given, learns the grid.
+RunResult RunModel(CompiledModel& model, const RunJob& job, const std::atomic<bool>& stop,
+                   ResolutionReached* reached = nullptr);
 
 // The time of the state that a run leaves to write back into the model: the
 // duration after a completed run, the last row's time after a stop, none after

@@ -110,6 +110,14 @@ RunOutcome WriteCsvFiles(const RunRequest& request, const fs::path& modelPath, R
           ? WriteFullPrecisionCsvFiles(outcome.series, modelPath, target.folder, outcome.written,
                                        target.durability)
           : WriteRunCsvFiles(outcome.tables, modelPath, target.folder, outcome.written);
+  if (written.ok() && !request.layers.specified()) {
+    const Status noted =
+        WriteLayerResolutionNote(request.layers, outcome.resolution, modelPath, target.folder,
+                                 outcome.written, target.durability);
+    if (!noted.ok())
+      return Ended(std::move(outcome), RunOutcomeKind::kFileFault, RunStage::kCsv, noted,
+                   LayerResolutionNotePath(modelPath, target.folder));
+  }
   if (written.ok()) return outcome;
   // The files go concentrations first: the one that failed follows those written.
   const bool concentrationFailed =
@@ -136,7 +144,10 @@ RunOutcome WriteBack(const RunRequest& request, const fs::path& modelPath, RunOu
 }  // namespace
 
 std::string SolverName(const RunStart& start) {
-  if (start.solver == Solver::kBdf) return "Stiff solver (CVODE BDF)";
+  if (start.solver == Solver::kBdf)
+    return start.layers.specified()
+               ? "Stiff solver (CVODE BDF)"
+               : "Stiff solver (CVODE BDF), layers " + LayerResolutionText(start.layers);
   switch (start.speed) {
     case SpeedMode::kSlow:
       return "RKF45 at slow speed";
@@ -166,6 +177,9 @@ SpeedMode RunSpeed(const RunRequest& request, const model_t& model) {
 RunOutcome ExecuteRun(const RunRequest& request, const std::atomic<bool>& stop) {
   RunOutcome outcome = CompiledSource(request);
   if (!outcome.ok()) return outcome;
+  if (!request.layers.specified() && request.solver == Solver::kRkf45)
+    return Ended(std::move(outcome), RunOutcomeKind::kModelFault, RunStage::kCompile,
+                 Status::Fault(kFinerLayersNeedStiffSolver));
   const fs::path modelPath = ModelPathOf(request);
   if (request.writeBack) {
     outcome = CheckWriteBack(request, modelPath, std::move(outcome));
@@ -193,13 +207,16 @@ RunOutcome ExecuteRun(const RunRequest& request, const std::atomic<bool>& stop) 
   job.progress = request.progress;
   job.solver = request.solver;
   job.speed = RunSpeed(request, model.model);
+  job.relativeTolerance = request.relativeTolerance;
+  job.layers = request.layers;
   outcome.outputPoints = model.model.Np;
   outcome.start = {model.model.t1, job.solver, job.speed,
                    request.solver == Solver::kRkf45 && request.speed == SpeedChoice::kAutomatic &&
-                       !request.writeBack && job.speed == SpeedMode::kSlow};
+                       !request.writeBack && job.speed == SpeedMode::kSlow,
+                   request.layers};
   if (request.started) request.started(outcome.start);
 
-  outcome.run = RunModel(model, job, stop);
+  outcome.run = RunModel(model, job, stop, &outcome.resolution);
   if (outcome.run.end == RunEnd::kNumericFailure) {
     Status failure = outcome.run.status;
     return Ended(std::move(outcome), RunOutcomeKind::kNumericFailure, RunStage::kRun, failure);

@@ -60,6 +60,7 @@ struct RunStart {
   SpeedMode speed = SpeedMode::kNormal;
   // The speed rule chose slow speed for a model that looks numerically difficult.
   bool slowForDifficulty = false;
+  LayerResolution layers;
 };
 
 // The solver of a run as a status window names it: "RKF45 at very slow speed",
@@ -72,7 +73,11 @@ struct RunRequest {
   // write-back saves; for a model file source, that file when empty.
   std::filesystem::path modelPath;
   Solver solver = Solver::kRkf45;
-  SpeedChoice speed = SpeedChoice::kAutomatic;  // RKF45 only
+  SpeedChoice speed = SpeedChoice::kAutomatic;       // RKF45 only
+  double relativeTolerance = kBdfRelativeTolerance;  // the stiff solver only
+  // Finer grids than the model's own slicing need the stiff solver: with RKF45
+  // the request is refused (kFinerLayersNeedStiffSolver).
+  LayerResolution layers;
   // What the outcome keeps in memory: the text tables, the rows as numbers.
   bool keepTables = false;
   bool keepSeries = false;
@@ -126,6 +131,7 @@ struct RunOutcome {
   SeriesRecorder series;   // when kept
   std::vector<std::filesystem::path> written;  // CSV files, in the order written
   std::optional<double> writtenBackAt;         // the time of the state written back
+  ResolutionReached resolution;                // the grid the layers ran on
 
   bool ok() const { return kind == RunOutcomeKind::kSuccess; }
 };
@@ -145,6 +151,9 @@ SpeedMode RunSpeed(const RunRequest& request, const model_t& model);
 // solver's reason, on two lines.
 std::string NumericFailureText(const RunOutcome& outcome);
 
+inline constexpr const char* kFinerLayersNeedStiffSolver =
+    "Layers finer than the model's own ten slices make the model stiff, and RKF45 would need "
+    "hours or days for it: run a finer layer resolution with the stiff solver.";
 inline constexpr const char* kSlowForDifficultyNote =
     "This model might cause numerical difficulty: running at slow speed.";
 

@@ -73,6 +73,27 @@ TEST_F(CliTest, StiffSolverHasNoSpeedsAndSaysWhyItFailed) {
   EXPECT_FALSE(fs::exists(folder_ / "room.csv"));
 }
 
+// A converged run says where its layers ended and how large the error left is.
+TEST_F(CliTest, AConvergedRunSaysTheGridItReached) {
+  const fs::path model = folder_ / "room.svoc";
+  ModelDocument document = SinkModel();
+  AddComponent(document, TableId::KD, Layer("S", "Board", "10", "0.01", "1e-6"));
+  ASSERT_TRUE(WriteModel(model, document).ok());
+  const CliRun run = Cli({"run", model.string(), "--solver", "bdf", "--layers", "converged"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find(", layers converged at "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" slices per layer after "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("estimated error "), std::string::npos) << run.out;
+  // The tables keep their layout; a note beside them names the grid.
+  const std::string note = Bytes(folder_ / "room(Layers).txt");
+  EXPECT_EQ(
+      note.rfind("Layer resolution: converged (tolerance 0.0001)\r\nSlices per layer reached: ", 0),
+      0u)
+      << note;
+  EXPECT_NE(run.out.find("room(Layers).txt"), std::string::npos) << run.out;
+  EXPECT_EQ(Bytes(folder_ / "room.csv").find("Layer"), std::string::npos);
+}
+
 TEST_F(CliTest, BatchRunsItsModelsWithTheChosenSolver) {
   const fs::path model = folder_ / "room.svoc";
   ASSERT_TRUE(WriteModel(model, SinkModel()).ok());

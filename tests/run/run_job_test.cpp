@@ -19,6 +19,13 @@
 namespace corvane {
 namespace {
 
+// A run at normal speed handing its rows to `receivers`.
+RunJob JobFor(std::vector<RowReceiver*> receivers) {
+  RunJob job;
+  job.receivers = std::move(receivers);
+  return job;
+}
+
 CompiledModel RoomWithSink(int Np = 10) {
   CompiledModel c = test::Room(30, 0.5, 2, 10, Np);
   test::AddSink(c, 'L', 10, 0.5, 0.05);
@@ -54,7 +61,7 @@ TEST(RunJob, TextTablesAndRecorderReceiveTheSameRows) {
   SeriesRecorder series;
   series.Reset({{"Air", "(ug/m3)"}, {"Sink/x", "(ug/m2)"}}, {{"x", "(ug/m2/h)"}});
   std::atomic<bool> stop{false};
-  const RunResult result = RunModel(c, {SpeedMode::kNormal, {&tables, &series}, {}}, stop);
+  const RunResult result = RunModel(c, JobFor({&tables, &series}), stop);
 
   ASSERT_EQ(result.end, RunEnd::kCompleted);
   ASSERT_EQ(series.concentration().times.size(), 11u);
@@ -95,7 +102,7 @@ TEST_F(RunCsvFiles, WritesTheChosenTablesOrNamesTheFileThatFailed) {
   OutputTables tables;
   tables.Layout(c.model, c.outputOptions);
   std::atomic<bool> stop{false};
-  RunModel(c, {SpeedMode::kNormal, {&tables}, {}}, stop);
+  RunModel(c, JobFor({&tables}), stop);
   std::vector<std::filesystem::path> written;
 
   ASSERT_TRUE(WriteRunCsvFiles(tables, folder_ / "Room.svoc", folder_, written).ok());
@@ -116,7 +123,7 @@ TEST_F(RunCsvFiles, BothWritersLeaveAFileOpenInAnotherProgramAsItWas) {
   SeriesRecorder series;
   series.Reset({{"Air", "ug/m3"}}, {});
   std::atomic<bool> stop{false};
-  RunModel(c, {SpeedMode::kNormal, {&tables, &series}, {}}, stop);
+  RunModel(c, JobFor({&tables, &series}), stop);
   Write("Room.csv", "earlier results");
   Write(".~lock.Room.csv#", "someone");  // opened in a spreadsheet during the run
   std::vector<std::filesystem::path> written;

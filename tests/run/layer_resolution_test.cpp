@@ -1,0 +1,205 @@
+// Finer layer grids and the stiff solver's tolerance: runs of a single slab in
+// a ventilated room against the analytic solution, the columns a finer grid
+// keeps, and what a run refuses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "compiler/layer_resolution.h"
+#include "run/run_request.h"
+#include "support/analytic_slab.h"
+#include "support/model_builder.h"
+
+namespace corvane {
+namespace {
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+// The room of `slab` as a model: one layer exposed on top, clean air at the
+// start, a constant source of S ug/h when S > 0, 10 output points over `hours`.
+ModelDocument SlabModel(const SlabRoom& slab, double hours) {
+  ModelDocument document = ValidModel();
+  document.roomVolume = Number(slab.V);
+  document.baseVentilation = Number(slab.N);
+  document.airInitial = "0";
+  document.duration = Number(hours);
+  document.outputPoints = 0;
+  document.outputTypes = {"0) Concentration in room air",
+                          "2) Average concentration in every diffusional layer",
+                          "12) Mass fluxes between air and every component"};
+  std::vector<std::string> layer = {"S",
+                                    "Slab",
+                                    Number(slab.A),
+                                    Number(slab.L),
+                                    Number(slab.K),
+                                    Number(slab.D),
+                                    Number(slab.kg),
+                                    "Top",
+                                    "n.a."};
+  layer.insert(layer.end(), 10, Number(slab.C0));
+  AddComponent(document, TableId::KD, layer);
+  if (slab.S > 0)
+    AddComponent(document, TableId::Src0, {"", "Source", "2", Number(slab.S), "n.a.", "n.a."});
+  return document;
+}
+
+RunOutcome RunSlab(const ModelDocument& document, LayerResolution layers,
+                   double relativeTolerance = kBdfRelativeTolerance) {
+  RunRequest request;
+  request.source = document;
+  request.solver = Solver::kBdf;
+  request.relativeTolerance = relativeTolerance;
+  request.layers = layers;
+  request.keepSeries = true;
+  std::atomic<bool> stop{false};
+  return ExecuteRun(request, stop);
+}
+
+const std::vector<double>& AirColumn(const RunOutcome& outcome) {
+  return outcome.series.concentration().values.at(0);
+}
+
+struct SlabCase {
+  const char* what;
+  SlabRoom slab;
+  double hours;
+};
+
+// Rooms of 30 m3 at 0.5 /h; the slabs span Biot numbers from 0.07 to about
+// 1e7 (a gas film that resists nothing), emitting and taking up.
+const SlabCase kSlabCases[] = {
+    {"10 mm VOC board, Bi 36", {30, 0.5, 10, 0.01, 1e-6, 1000, 3.6, 1e6, 0}, 100},
+    {"12.7 mm gypsum sink, first day", {30, 0.5, 20, 0.0127, 1e-7, 1e4, 3.6, 0, 1000}, 24},
+    {"2 mm coating, Bi 0.07", {30, 0.5, 10, 0.002, 1e-7, 1e5, 0.36, 1e9, 0}, 100},
+    {"5 mm slow board, refined slicing, no gas film",
+     {30, 0.5, 10, 0.005, 1e-10, 1e7, 1e6, 1e12, 0},
+     1000},
+};
+
+class SlabAgainstAnalytic : public testing::TestWithParam<SlabCase> {};
+
+// The converged grid meets the analytic air concentration to 0.1 % at every
+// output time after the start; how far the model's own slicing is off is
+// reported, not judged.
+TEST_P(SlabAgainstAnalytic, ConvergedLayersMeetTheAnalyticAirConcentration) {
+  const SlabCase& c = GetParam();
+  const ModelDocument document = SlabModel(c.slab, c.hours);
+  const RunOutcome specified = RunSlab(document, {});
+  const RunOutcome converged = RunSlab(document, {LayerResolutionKind::kConverged});
+  ASSERT_TRUE(specified.ok()) << specified.status.text();
+  ASSERT_TRUE(converged.ok()) << converged.status.text();
+  EXPECT_TRUE(converged.resolution.converged);
+
+  const std::vector<double>& times = converged.series.concentration().times;
+  ASSERT_EQ(times.size(), 11u);
+  double specifiedWorst = 0, convergedWorst = 0;
+  for (std::size_t row = 1; row < times.size(); ++row) {
+    const double exact = AnalyticAirConcentration(c.slab, times[row]);
+    const double convergedOff = std::abs(AirColumn(converged)[row] / exact - 1);
+    EXPECT_LT(convergedOff, 1e-3) << c.what << " at " << times[row] << " h";
+    convergedWorst = std::max(convergedWorst, convergedOff);
+    specifiedWorst = std::max(specifiedWorst, std::abs(AirColumn(specified)[row] / exact - 1));
+  }
+  std::printf(
+      "%s: ten slices off by %.2e, converged at %d slices per layer off by %.2e "
+      "(estimated %.1e)\n",
+      c.what, specifiedWorst, converged.resolution.slicesPerLayer, convergedWorst,
+      converged.resolution.estimatedError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slabs, SlabAgainstAnalytic, testing::ValuesIn(kSlabCases));
+
+// A finer grid keeps the model's columns, names and units alike; ten slices
+// asked as a number are the model's own slicing, to the last digit.
+TEST(LayerResolution, AFinerGridKeepsTheColumnsAndTenSlicesAreTheModelsOwn) {
+  const ModelDocument document = SlabModel(kSlabCases[0].slab, 100);
+  LayerResolution ten, forty;
+  ASSERT_TRUE(ParseLayerResolution("10", ten).ok());
+  ASSERT_TRUE(ParseLayerResolution("40", forty).ok());
+  const RunOutcome own = RunSlab(document, {});
+  const RunOutcome asTen = RunSlab(document, ten);
+  const RunOutcome fine = RunSlab(document, forty);
+  ASSERT_TRUE(fine.ok()) << fine.status.text();
+  EXPECT_EQ(asTen.series.concentration().values, own.series.concentration().values);
+  EXPECT_EQ(fine.resolution.slicesPerLayer, 40);
+  for (auto table : {&SeriesRecorder::concentration, &SeriesRecorder::flux}) {
+    const RecordedTable& a = (own.series.*table)();
+    const RecordedTable& b = (fine.series.*table)();
+    ASSERT_EQ(a.columns.size(), b.columns.size());
+    for (std::size_t column = 0; column < a.columns.size(); ++column) {
+      EXPECT_EQ(a.columns[column].name, b.columns[column].name);
+      EXPECT_EQ(a.columns[column].unit, b.columns[column].unit);
+    }
+  }
+  // The finer grid is closer to the analytic air concentration at every time.
+  const std::vector<double>& times = fine.series.concentration().times;
+  for (std::size_t row = 1; row < times.size(); ++row) {
+    const double exact = AnalyticAirConcentration(kSlabCases[0].slab, times[row]);
+    EXPECT_LT(std::abs(AirColumn(fine)[row] - exact), std::abs(AirColumn(own)[row] - exact))
+        << times[row] << " h";
+  }
+}
+
+TEST(LayerResolution, TextsOutsideTheAcceptedOnesAreRefusedAndRkf45NeedsTheModelsOwnSlicing) {
+  for (const char* text : {"5", "15", "0", "-10", "1290", "2000", "abc", "", "40 ", "converge"}) {
+    LayerResolution resolution;
+    const Status status = ParseLayerResolution(text, resolution);
+    EXPECT_FALSE(status.ok()) << '"' << text << '"';
+    EXPECT_NE(status.text().find("multiple of 10 from 10 to 1280"), std::string::npos);
+  }
+
+  RunRequest request;
+  request.source = SlabModel(kSlabCases[0].slab, 100);
+  request.layers = {LayerResolutionKind::kSlices, 20};
+  std::atomic<bool> stop{false};
+  const RunOutcome outcome = ExecuteRun(request, stop);
+  EXPECT_EQ(outcome.kind, RunOutcomeKind::kModelFault);
+  EXPECT_EQ(outcome.status.text(), kFinerLayersNeedStiffSolver);
+}
+
+// With a relative tolerance of 1e-10 the rows agree with a run at 1e-13 to
+// 1e-7: concentrations relative to themselves (above a floor of 1e-6 of the
+// column's largest value), fluxes relative to the column's largest value. The
+// sink after three days is near equilibrium, where its flux is a small
+// difference of large terms.
+TEST(StiffSolverTolerance, RowsAgreeWithATighterRunAtTheToleranceAsked) {
+  for (const SlabCase& c :
+       {kSlabCases[0],
+        SlabCase{"sink near equilibrium", {30, 0.5, 20, 0.002, 1e-6, 1e3, 3.6, 0, 1000}, 72}}) {
+    const ModelDocument document = SlabModel(c.slab, c.hours);
+    const RunOutcome asked = RunSlab(document, {}, 1e-10);
+    const RunOutcome tight = RunSlab(document, {}, 1e-13);
+    ASSERT_TRUE(asked.ok() && tight.ok()) << c.what;
+    auto largest = [](const std::vector<double>& values) {
+      double top = 0;
+      for (double v : values)
+        top = std::max(top, std::abs(v));
+      return top;
+    };
+    const RecordedTable& a = asked.series.concentration();
+    const RecordedTable& b = tight.series.concentration();
+    for (std::size_t column = 0; column < b.values.size(); ++column) {
+      const double floor = 1e-6 * largest(b.values[column]);
+      for (std::size_t row = 0; row < b.times.size(); ++row)
+        EXPECT_LE(std::abs(a.values[column][row] - b.values[column][row]),
+                  1e-7 * std::max(std::abs(b.values[column][row]), floor))
+            << c.what << ", column " << column << " at " << b.times[row] << " h";
+    }
+    const RecordedTable& fa = asked.series.flux();
+    const RecordedTable& fb = tight.series.flux();
+    for (std::size_t column = 0; column < fb.values.size(); ++column)
+      for (std::size_t row = 0; row < fb.times.size(); ++row)
+        EXPECT_LE(std::abs(fa.values[column][row] - fb.values[column][row]),
+                  1e-7 * largest(fb.values[column]))
+            << c.what << ", flux column " << column << " at " << fb.times[row] << " h";
+  }
+}
+
+}  // namespace
+}  // namespace corvane
