@@ -69,6 +69,8 @@ std::string RunBatchModel(const fs::path& file, const fs::path& folder,
   RunRequest request;
   request.source = ModelFileSource{file, &labelled};
   request.solver = settings.solver;
+  request.relativeTolerance = settings.relativeTolerance;
+  request.layers = settings.layers;
   request.receivers = settings.receivers;
   request.csv = CsvTarget{folder};
   bool ran = false;

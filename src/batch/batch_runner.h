@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/batch_report.h"
+#include "compiler/layer_resolution.h"
 #include "engine/run_loop.h"
 #include "output/output_tables.h"
 
@@ -21,6 +22,8 @@ struct BatchSettings {
   const std::atomic<int>* jobLimit = nullptr;
   // The integrator of every model: RKF45 at the automatic speed, or the stiff solver.
   Solver solver = Solver::kRkf45;
+  double relativeTolerance = kBdfRelativeTolerance;  // the stiff solver's
+  LayerResolution layers{};                          // finer grids need the stiff solver
   // Further receivers of every model's rows, called from the batch's threads.
   std::vector<RowReceiver*> receivers{};
 };

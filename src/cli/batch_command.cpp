@@ -10,6 +10,7 @@
 #include "batch/batch_runner.h"
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
+#include "cli/solver_options.h"
 
 namespace corvane::cli {
 namespace {
@@ -26,7 +27,7 @@ extern "C" void RequestInterrupt(int) {
 struct BatchOptions {
   std::vector<std::string> files;
   int jobs = 1;
-  std::string solver = "rkf45";
+  SolverOptions solving;
 };
 
 int RunBatchCommand(const BatchOptions& options) {
@@ -47,7 +48,9 @@ int RunBatchCommand(const BatchOptions& options) {
   BatchSettings settings;
   settings.labelSet = labelSet;
   settings.jobs = options.jobs;
-  settings.solver = options.solver == "bdf" ? Solver::kBdf : Solver::kRkf45;
+  settings.solver = options.solving.chosen();
+  settings.relativeTolerance = options.solving.relativeTolerance;
+  settings.layers = options.solving.resolution;
   BatchSummary summary = RunBatch(files, settings, interruptRequested, progress);
   std::signal(SIGINT, SIG_DFL);
   for (const std::string& line : BatchReportLines(summary))
@@ -69,13 +72,11 @@ void AddBatchCommand(CLI::App& app, int& exitCode) {
       ->required();
   batch->add_option("--jobs", options->jobs, "models to run at once (default 1)")
       ->check(CLI::Range(1, 64));
-  batch
-      ->add_option("--solver", options->solver,
+  AddSolverOptions(batch, options->solving,
                    "rkf45 (the classic explicit Runge-Kutta-Fehlberg integrator with restarts, as "
                    "the window's Run uses; slow speed for a model likely to be difficult) or bdf "
-                   "(a stiff solver, much faster on long runs)")
-      ->check(CLI::IsMember({"rkf45", "bdf"}))
-      ->capture_default_str();
+                   "(a stiff solver, much faster on long runs)");
+  batch->parse_complete_callback([options] { CheckSolverOptions(options->solving); });
   batch->footer("Example: corvane-cli batch --jobs 2 rooms/*.svoc > rooms/batch-report.txt");
   batch->callback([&exitCode, options] { exitCode = RunBatchCommand(*options); });
 }

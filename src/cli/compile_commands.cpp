@@ -45,7 +45,8 @@ int Inspect(const std::string& modelFile) {
 
 void AddCompileCommands(CLI::App& app, int& exitCode) {
   auto* check = app.add_subcommand(
-      "check", "Open and compile a model; prints \"Compilation successful.\", or the fault and where "
+      "check",
+      "Open and compile a model; prints \"Compilation successful.\", or the fault and where "
       "it is in the window on standard error");
   auto model = std::make_shared<std::string>();
   check->add_option("MODEL", *model, "model file (.svoc)")->required();

@@ -13,6 +13,7 @@
 
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
+#include "cli/solver_options.h"
 #include "common/clock_text.h"
 #include "common/number_format.h"
 #include "output/write_back.h"
@@ -38,11 +39,8 @@ struct RunOptions {
   std::string speed = "auto";
   std::string out;
   bool save = false;  // write the final state back into the model file
-  std::string solver = "rkf45";
+  SolverOptions solving;
   std::string precision = "normal";
-  std::string layers = "specified";
-  double relativeTolerance = kBdfRelativeTolerance;
-  LayerResolution resolution;  // read from `layers`
 };
 
 // What the summary says of the layers' grid when it is not the model's own.
@@ -140,10 +138,10 @@ int Run(const RunOptions& options) {
   RunRequest request;
   request.source = ModelFileSource{options.model, &labelled};
   request.modelPath = modelPath;
-  request.solver = options.solver == "bdf" ? Solver::kBdf : Solver::kRkf45;
+  request.solver = options.solving.chosen();
   request.speed = SpeedChoiceOf(options.speed);
-  request.relativeTolerance = options.relativeTolerance;
-  request.layers = options.resolution;
+  request.relativeTolerance = options.solving.relativeTolerance;
+  request.layers = options.solving.resolution;
   request.writeBack = options.save;
   const fs::path folder = options.out.empty() ? modelPath.parent_path() : fs::path(options.out);
   // The rows so far are kept also after Ctrl-C.
@@ -207,44 +205,21 @@ void AddRunCommand(CLI::App& app, int& exitCode) {
                 "run at normal speed, then write the final state back into the model as its "
                 "new initial state and save the model file")
       ->excludes(speedOption);
-  run->add_option(
-         "--solver", options->solver,
-         "rkf45 (the classic explicit Runge-Kutta-Fehlberg integrator with restarts, as the "
-         "window's Run uses, at the chosen speed) or bdf (a stiff solver, "
-         "much faster on long runs; it has no speeds)")
-      ->check(CLI::IsMember({"rkf45", "bdf"}))
-      ->capture_default_str();
+  AddSolverOptions(
+      run, options->solving,
+      "rkf45 (the classic explicit Runge-Kutta-Fehlberg integrator with restarts, as "
+      "the window's Run uses, at the chosen speed) or bdf (a stiff solver, much faster "
+      "on long runs; it has no speeds)");
   run->add_option(
          "--precision", options->precision,
          "normal (the program's standard CSV layout) or full (one header row and every number "
          "with 17 significant digits, for analysis tools)")
       ->check(CLI::IsMember({"normal", "full"}))
       ->capture_default_str();
-  run->add_option("--layers", options->layers,
-                  "specified (the model's own ten slices per layer), a number of slices per "
-                  "layer (a multiple of 10 up to " +
-                      std::to_string(kMaxSlicesPerLayer) +
-                      ": each slice cut into equal parts), or converged (finer until no output "
-                      "changes by more than 1e-4 of its largest value); finer layers need "
-                      "--solver bdf")
-      ->capture_default_str();
-  auto* toleranceOption =
-      run->add_option("--rtol", options->relativeTolerance,
-                      "relative tolerance of the bdf solver, between 1e-14 and 1e-3 (the "
-                      "absolute tolerances follow it)")
-          ->capture_default_str();
-  run->parse_complete_callback([options, toleranceOption] {
-    if (options->solver == "bdf" && options->speed != "auto")
+  run->parse_complete_callback([options] {
+    if (options->solving.solver == "bdf" && options->speed != "auto")
       throw CLI::ValidationError("--speed", "applies to the rkf45 solver only");
-    const Status layers = ParseLayerResolution(options->layers, options->resolution);
-    if (!layers.ok()) throw CLI::ValidationError("--layers", layers.text());
-    if (!options->resolution.specified() && options->solver != "bdf")
-      throw CLI::ValidationError("--layers", kFinerLayersNeedStiffSolver);
-    const double rtol = options->relativeTolerance;
-    if (!(rtol > kSmallestRelativeTolerance && rtol < kLargestRelativeTolerance))
-      throw CLI::ValidationError("--rtol", "must lie between 1e-14 and 1e-3, both excluded");
-    if (toleranceOption->count() > 0 && options->solver != "bdf")
-      throw CLI::ValidationError("--rtol", "applies to the bdf solver only");
+    CheckSolverOptions(options->solving);
   });
   run->footer("Example: corvane-cli run room.svoc --out results");
   run->callback([&exitCode, options] { exitCode = Run(*options); });

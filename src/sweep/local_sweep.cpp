@@ -30,9 +30,10 @@ LocalSweepOutcome RunLocalSweep(const LocalSweepSettings& settings, const ModelD
   outcome.toRun = static_cast<int>(toRun.size());
   if (progress.planned) progress.planned(outcome.variants, outcome.toRun);
 
-  outcome.ran = RunVariants(toRun, labelled, description.solver, settings.jobs, stop, [&](int done) {
-    if (progress.ran) progress.ran(done, outcome.toRun);
-  });
+  outcome.ran =
+      RunVariants(toRun, labelled, description.solving, settings.jobs, stop, [&](int done) {
+        if (progress.ran) progress.ran(done, outcome.toRun);
+      });
   SyncFileSystem(settings.folder);  // the variants' results, all at once
   if (stop && outcome.ran < outcome.toRun) {
     outcome.stopped = true;

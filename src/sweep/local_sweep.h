@@ -2,8 +2,9 @@
 
 // A sweep run on this machine, as `corvane-cli sweep run` and the window run
 // it: the plan written, the variants without complete results run N at once
-// (as the lines of jobs.txt would run them), then the results gathered. Stopped, it ends after the running variants; run again on the
-// same folder, it resumes, skipping the variants that are complete.
+// (as the lines of jobs.txt would run them), then the results gathered. Stopped, it ends after the
+// running variants; run again on the same folder, it resumes, skipping the variants that are
+// complete.
 
 #include <atomic>
 #include <filesystem>
@@ -37,7 +38,7 @@ struct LocalSweepOutcome {
   int variants = 0;
   int toRun = 0;
   int ran = 0;
-  bool stopped = false;          // stopped before every variant ran; nothing gathered
+  bool stopped = false;            // stopped before every variant ran; nothing gathered
   Status gathered = Status::Ok();  // the gathering's status, when it ran
   GatherOutcome gather;
 };

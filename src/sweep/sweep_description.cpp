@@ -1,10 +1,14 @@
 #include "sweep/sweep_description.h"
 
 #include <toml++/toml.h>
+
+#include <charconv>
 #include <cmath>
 #include <set>
 
 #include "common/text_file.h"
+#include "compiler/layer_resolution.h"
+#include "engine/run_loop.h"
 
 namespace corvane {
 namespace {
@@ -193,17 +197,41 @@ void ReadSummarised(const toml::table& root, SweepDescription& d) {
   }
 }
 
+// The solver, and for the stiff solver the layers' grid ("layers", a text or
+// a number of slices per layer) and its relative tolerance ("rtol").
+void ReadSolving(const toml::table& root, VariantSolving& solving) {
+  if (const toml::node* solver = root.get("solver")) {
+    solving.solver = Text(root, "solver", 1);
+    if (solving.solver != "rkf45" && solving.solver != "bdf")
+      throw Fault{LineOf(*solver), "unknown solver \"" + solving.solver + "\" (rkf45 or bdf)"};
+  }
+  const bool stiff = solving.solver == "bdf";
+  if (const toml::node* layers = root.get("layers")) {
+    solving.layers = layers->is_integer() ? std::to_string(*layers->value<std::int64_t>())
+                                          : Text(root, "layers", 1);
+    LayerResolution resolution;
+    const Status read = ParseLayerResolution(solving.layers, resolution);
+    if (!read.ok()) throw Fault{LineOf(*layers), read.text()};
+    if (!resolution.specified() && !stiff)
+      throw Fault{LineOf(*layers), "finer layers need solver = \"bdf\""};
+  }
+  if (const toml::node* rtol = root.get("rtol")) {
+    const double value = Number(*rtol, "\"rtol\"");
+    if (!(value > kSmallestRelativeTolerance && value < kLargestRelativeTolerance))
+      throw Fault{LineOf(*rtol), "\"rtol\" must lie between 1e-14 and 1e-3, both excluded"};
+    if (!stiff) throw Fault{LineOf(*rtol), "\"rtol\" applies to solver = \"bdf\" only"};
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    solving.rtol.assign(text, written.ptr);
+  }
+}
+
 void ReadDescription(const toml::table& root, const std::filesystem::path& sweepFile,
                      SweepDescription& d) {
-  RefuseUnknownKeys(root, {"model", "solver", "summarise", "sampling", "input"});
+  RefuseUnknownKeys(root, {"model", "solver", "layers", "rtol", "summarise", "sampling", "input"});
   const std::filesystem::path model = Text(root, "model", 1);
   d.model = std::filesystem::absolute(sweepFile).parent_path() / model;
-
-  if (const toml::node* solver = root.get("solver")) {
-    d.solver = Text(root, "solver", 1);
-    if (d.solver != "rkf45" && d.solver != "bdf")
-      throw Fault{LineOf(*solver), "unknown solver \"" + d.solver + "\" (rkf45 or bdf)"};
-  }
+  ReadSolving(root, d.solving);
   ReadSummarised(root, d);
 
   const toml::node* inputs = root.get("input");
@@ -217,6 +245,13 @@ void ReadDescription(const toml::table& root, const std::filesystem::path& sweep
 }
 
 }  // namespace
+
+std::vector<std::string> VariantSolving::RunOptions() const {
+  std::vector<std::string> options = {"--solver", solver};
+  if (layers != "specified") options.insert(options.end(), {"--layers", layers});
+  if (!rtol.empty()) options.insert(options.end(), {"--rtol", rtol});
+  return options;
+}
 
 Status ParseSweepDescription(std::string_view text, const std::filesystem::path& sweepFile,
                              SweepDescription& description) {

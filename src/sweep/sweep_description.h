@@ -27,13 +27,25 @@ struct VariedInput {
 
 enum class SamplingMethod { kLatinHypercube, kRandom, kGrid };
 
+// How the variants run: the solver and, for the stiff solver, its relative
+// tolerance and the layers' grid, as the command line's run takes them.
+struct VariantSolving {
+  std::string solver = "rkf45";
+  std::string layers = "specified";
+  std::string rtol;  // shortest exact form of the tolerance; empty for the default
+
+  // The options of `corvane-cli run` that ask the same: --solver, then --layers
+  // and --rtol only when they are not the default.
+  std::vector<std::string> RunOptions() const;
+};
+
 struct SweepDescription {
   std::filesystem::path model;  // the base model, absolute
   std::vector<VariedInput> inputs;
   SamplingMethod sampling = SamplingMethod::kLatinHypercube;
   int variants = 0;  // for the grid: the product of the list lengths
   std::uint64_t seed = 1;
-  std::string solver = "rkf45";
+  VariantSolving solving;
   std::vector<std::string> summarised;  // output columns by their table headers
 };
 

@@ -51,13 +51,14 @@ std::string SummaryText(const SweepSummary& summary, int variants) {
     for (std::size_t k = 0; k < summary.times.size(); ++k)
       text += CsvField(stats.name) + "," + Number(summary.times[k]) + "," +
               std::to_string(variants) + "," + Number(stats.mean[k]) + "," + Number(stats.sd[k]) +
-              "," + Number(stats.p5[k]) + "," + Number(stats.p50[k]) + "," +
-              Number(stats.p95[k]) + "\n";
+              "," + Number(stats.p5[k]) + "," + Number(stats.p50[k]) + "," + Number(stats.p95[k]) +
+              "\n";
   return text;
 }
 
 std::vector<InputSensitivity> Sensitivities(const SweepDescription& description,
-                                            const Samples& samples, const std::vector<int>& complete,
+                                            const Samples& samples,
+                                            const std::vector<int>& complete,
                                             const std::vector<VariantResult>& results) {
   std::vector<InputSensitivity> sensitivities;
   for (std::size_t input = 0; input < description.inputs.size(); ++input) {

@@ -24,9 +24,9 @@ struct FailedVariant {
 // The statistics over the complete variants of one summarised column, one
 // value per output time.
 struct ColumnSummary {
-  std::string name;         // as the sweep description names it: "Air"
-  std::string header;       // as the variants' tables head it: "Air (ug/m3)"
-  bool fluxTable = false;   // a column of the mass-flux table
+  std::string name;        // as the sweep description names it: "Air"
+  std::string header;      // as the variants' tables head it: "Air (ug/m3)"
+  bool fluxTable = false;  // a column of the mass-flux table
   std::vector<double> mean, sd, p5, p50, p95;
 };
 

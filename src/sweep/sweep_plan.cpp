@@ -49,10 +49,14 @@ Status MakeSweepPlan(const SweepDescription& description, const ModelDocument& b
 }
 
 std::vector<std::string> VariantRunArguments(const fs::path& cli, const fs::path& model,
-                                             const std::string& solver) {
+                                             const VariantSolving& solving) {
   // Full precision: exact numbers for the statistics, and files that name no
   // folder or time, so that the same variant gives the same bytes anywhere.
-  return {cli.string(), "run", model.string(), "--solver", solver, "--precision", "full"};
+  std::vector<std::string> arguments = {cli.string(), "run", model.string()};
+  for (const std::string& option : solving.RunOptions())
+    arguments.push_back(option);
+  arguments.insert(arguments.end(), {"--precision", "full"});
+  return arguments;
 }
 
 std::string SamplesCsvText(const SweepDescription& description, const Samples& samples) {
@@ -75,7 +79,7 @@ std::string JobsText(const SweepDescription& description, const fs::path& folder
   for (int variant = 1; variant <= description.variants; ++variant) {
     const VariantFiles files = FilesOfVariant(folder, variant, description.variants);
     std::string line;
-    for (const std::string& argument : VariantRunArguments(cli, files.model, description.solver))
+    for (const std::string& argument : VariantRunArguments(cli, files.model, description.solving))
       line += (line.empty() ? "" : " ") + ShellQuoted(argument);
     text += line + " 2> " + ShellQuoted(files.log.string()) + '\n';
   }

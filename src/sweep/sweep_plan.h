@@ -36,7 +36,7 @@ Status MakeSweepPlan(const SweepDescription& description, const ModelDocument& b
 // The run command line of one variant, as arguments.
 std::vector<std::string> VariantRunArguments(const std::filesystem::path& cli,
                                              const std::filesystem::path& model,
-                                             const std::string& solver);
+                                             const VariantSolving& solving);
 
 // The files of the plan, names and texts, with `folder` absolute.
 std::string SamplesCsvText(const SweepDescription& description, const Samples& samples);

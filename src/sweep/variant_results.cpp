@@ -195,8 +195,7 @@ VariantResult ReadVariantResult(const VariantFiles& files,
 bool IsVariantComplete(const VariantFiles& files) {
   // A variant not run yet has neither table: known without reading its model.
   std::error_code error;
-  if (!fs::exists(files.concentrationCsv, error) && !fs::exists(files.fluxCsv, error))
-    return false;
+  if (!fs::exists(files.concentrationCsv, error) && !fs::exists(files.fluxCsv, error)) return false;
   return ReadAll(files).fault.empty();
 }
 

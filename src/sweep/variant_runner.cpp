@@ -20,10 +20,13 @@ std::string StatusLine(const Status& status) {
 
 // The run of one variant; returns what its log is to hold.
 std::string RunAndLog(const VariantFiles& files, const ModelDocument& labelled,
-                      const std::string& solverName) {
+                      const VariantSolving& solving) {
   RunRequest request;
   request.source = ModelFileSource{files.model, &labelled};
-  request.solver = solverName == "bdf" ? Solver::kBdf : Solver::kRkf45;
+  request.solver = solving.solver == "bdf" ? Solver::kBdf : Solver::kRkf45;
+  // The description was checked when it was read.
+  ParseLayerResolution(solving.layers, request.layers);
+  if (!solving.rtol.empty()) request.relativeTolerance = std::stod(solving.rtol);
   // Made durable with the other variants' files once the sweep has run them.
   request.csv =
       CsvTarget{files.model.parent_path(), CsvLayout::kFullPrecision, Durability::kDeferred};
@@ -56,10 +59,10 @@ std::string RunAndLog(const VariantFiles& files, const ModelDocument& labelled,
 }  // namespace
 
 void RunVariant(const VariantFiles& files, const ModelDocument& labelled,
-                const std::string& solver) {
+                const VariantSolving& solving) {
   std::string log;
   try {
-    log = RunAndLog(files, labelled, solver);
+    log = RunAndLog(files, labelled, solving);
   } catch (...) {
     // Out of memory, above all: this variant fails, the sweep goes on.
     log = "the run failed: " + CurrentExceptionText() + '\n';
@@ -70,13 +73,13 @@ void RunVariant(const VariantFiles& files, const ModelDocument& labelled,
 }
 
 int RunVariants(const std::vector<VariantFiles>& variants, const ModelDocument& labelled,
-                const std::string& solver, int parallel, const std::atomic<bool>& stop,
+                const VariantSolving& solving, int parallel, const std::atomic<bool>& stop,
                 const std::function<void(int done)>& finished) {
   std::mutex reporting;
   int done = 0;
   ParallelFor(variants.size(), parallel, [&](std::size_t variant) {
     if (stop) return;  // the variants not started yet are passed over
-    RunVariant(variants[variant], labelled, solver);
+    RunVariant(variants[variant], labelled, solving);
     const std::lock_guard<std::mutex> lock(reporting);
     ++done;
     if (finished) finished(done);

@@ -12,24 +12,25 @@
 #include <vector>
 
 #include "document/model_document.h"
+#include "sweep/sweep_description.h"
 #include "sweep/variant_files.h"
 
 namespace corvane {
 
 // Runs one variant: opens its model into a copy of `labelled` (a document
-// holding the program's row labels), compiles and runs it with `solver`
-// ("rkf45" or "bdf") and writes its full-precision CSV files beside it,
+// holding the program's row labels), compiles and runs it as `solving` says
+// and writes its full-precision CSV files beside it,
 // leaving them to be made durable with the others (SyncFileSystem). The log
 // holds the run's messages, empty when there are none.
 void RunVariant(const VariantFiles& files, const ModelDocument& labelled,
-                const std::string& solver);
+                const VariantSolving& solving);
 
 // Runs the variants, at most `parallel` at once. Once `stop` is set no further
 // variant starts; the running ones finish. `finished` is called after each
 // variant, one call at a time, from the thread that ran it. Returns the number
 // of variants that ran.
 int RunVariants(const std::vector<VariantFiles>& variants, const ModelDocument& labelled,
-                const std::string& solver, int parallel, const std::atomic<bool>& stop,
+                const VariantSolving& solving, int parallel, const std::atomic<bool>& stop,
                 const std::function<void(int done)>& finished);
 
 }  // namespace corvane

@@ -36,7 +36,7 @@ TEST(SweepDescription, ReadsEveryPartOfAGoodFile) {
   SweepDescription d;
   ASSERT_TRUE(ParseSweepDescription(kGood, "/data/sweeps/room.sweep.toml", d).ok());
   EXPECT_EQ(d.model, std::filesystem::path("/data/sweeps/room.svoc"));
-  EXPECT_EQ(d.solver, "bdf");
+  EXPECT_EQ(d.solving.solver, "bdf");
   EXPECT_EQ(d.summarised, (std::vector<std::string>{"Air", "Floor/avg"}));
   EXPECT_EQ(d.sampling, SamplingMethod::kLatinHypercube);
   EXPECT_EQ(d.variants, 50);
@@ -50,6 +50,19 @@ TEST(SweepDescription, ReadsEveryPartOfAGoodFile) {
   EXPECT_EQ(d.inputs[1].distribution.values, (std::vector<double>{0.25, 0.5, 1}));
   EXPECT_EQ(InputName(d.inputs[0]), "Floor: Diffusion coefficient in material");
   EXPECT_EQ(InputName(d.inputs[1]), "Base ventilation rate");
+}
+
+// The stiff solver's grid and tolerance reach the variants' command lines; the
+// defaults add nothing, so plans made before stay as they were.
+TEST(SweepDescription, LayersAndToleranceReachTheVariantsRunOptions) {
+  SweepDescription d;
+  ASSERT_TRUE(ParseSweepDescription(kGood, "s.toml", d).ok());
+  EXPECT_EQ(d.solving.RunOptions(), (std::vector<std::string>{"--solver", "bdf"}));
+  std::string text = kGood;
+  text.replace(text.find("solver = \"bdf\""), 14, "solver = \"bdf\"\nlayers = 40\nrtol = 1e-10");
+  ASSERT_TRUE(ParseSweepDescription(text, "s.toml", d).ok());
+  EXPECT_EQ(d.solving.RunOptions(),
+            (std::vector<std::string>{"--solver", "bdf", "--layers", "40", "--rtol", "1e-10"}));
 }
 
 TEST(SweepDescription, AGridHasTheProductOfItsListsAsVariants) {
@@ -112,6 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"max = 1e-7", "maximum = 1e-7", "line 19: unknown key \"maximum\""},
         BadLine{"solver = \"bdf\"", "solver = \"euler\"",
                 "line 3: unknown solver \"euler\" (rkf45 or bdf)"},
+        BadLine{"solver = \"bdf\"", "solver = \"bdf\"\nlayers = 15",
+                "line 4: The layer resolution \"15\" is none of specified, converged or a number "
+                "of slices per layer (a multiple of 10 from 10 to 1280)"},
+        BadLine{"solver = \"bdf\"", "layers = \"converged\"",
+                "line 3: finer layers need solver = \"bdf\""},
+        BadLine{"solver = \"bdf\"", "solver = \"bdf\"\nrtol = 1e-2",
+                "line 4: \"rtol\" must lie between 1e-14 and 1e-3, both excluded"},
         BadLine{"seed = 42", "seed = 42 42",
                 "line 9: Error while parsing key-value pair: expected a comment or whitespace, saw "
                 "'4'"}));
