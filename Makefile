@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS  ?= $(JOBS)
 
-.PHONY: run test build deps format clean fuzz
+.PHONY: run test build deps format clean fuzz validation
 
 deps:
 	scripts/install-deps
@@ -36,6 +36,15 @@ fuzz: deps
 	  -DCORVANE_FUZZ=ON -DCORVANE_SANITIZE=ON -DCORVANE_CORE_TESTS_ONLY=ON -DBUILD_TESTING=OFF
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	tests/fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+# doc/validation.md and its plots: runs of slab rooms against the analytic
+# solution, drawn by Debian's Python with the python3-matplotlib that only this
+# target installs.
+validation:
+	scripts/install-deps --validation
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j$(JOBS) --target corvane-cli corvane_program_folder validation_cases
+	/usr/bin/python3 scripts/validation.py $(BUILD)
 
 format:
 	find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
