@@ -118,6 +118,8 @@ bool TMainForm::startUp(const Status& foldersFound, const Folders& folders) {
   showFirstPages();
   layoutFile_ = folders.windowLayoutFile();
   RestoreWindowLayout(this, layoutFile_);
+  stiffRun_ = LoadStiffRunSettings(layoutFile_);
+  showStiffRunSettings();
   return true;
 }
 

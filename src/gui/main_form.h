@@ -7,6 +7,7 @@
 #include "document/model_document.h"
 #include "editors/editor_exchange.h"
 #include "gui/session_signals.h"
+#include "gui/stiff_run_settings.h"
 #include "run/run_commands.h"
 #include "session/session.h"
 #include "shell/folders.h"
@@ -17,6 +18,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -126,6 +128,11 @@ class TMainForm : public QMainWindow {
 
   // Runs (main_form_run.cpp).
   void runClick(RunCommand command);
+  // The Simulate menu's choices for the stiff solver: the layers' grid and the
+  // tolerance, kept in the program's settings.
+  void buildStiffRunMenus(QMenu* simulate);
+  void showStiffRunSettings();
+  void changeStiffRunSettings(const StiffRunSettings& settings);
   void layoutOutput(const CompiledModel& compiled);
   void takeRunRow(const OutputRow& row);
   void showNewRows();
@@ -163,8 +170,10 @@ class TMainForm : public QMainWindow {
   QTableWidget* Grid_X_ = nullptr;
   QStackedWidget* fluxPage_ = nullptr;  // Grid_X, or why there is no flux table
   QLabel* noFluxes_ = nullptr;
-  // Where the window's size and splitters are kept; empty until start-up succeeds.
+  // Where the window's size and splitters, and the stiff solver's settings, are
+  // kept; empty until start-up succeeds.
   std::filesystem::path layoutFile_;
+  StiffRunSettings stiffRun_;
   TPlotView* plotView_ = nullptr;
   QPlainTextEdit* RichEdit1_ = nullptr;
   QLineEdit* Edit_V0_ = nullptr;

@@ -21,6 +21,10 @@ void TMainForm::runBatchClick(Solver solver) {
   BatchSettings settings;
   settings.labelSet = session_.labelSet();
   settings.solver = solver;
+  if (solver == Solver::kBdf) {
+    settings.layers = stiffRun_.layers;
+    settings.relativeTolerance = stiffRun_.relativeTolerance;
+  }
   TBatchForm status(std::move(*files), std::move(settings), prompts_, this);
   status.runModal();
 

@@ -376,6 +376,8 @@ void TMainForm::buildMenus() {
   simulate->addSeparator();
   add(simulate, action("MI_RunBatch", "Run batch"));
   add(simulate, action("MI_RunBatchFast", "Run batch fast (stiff solver)"));
+  simulate->addSeparator();
+  buildStiffRunMenus(simulate);
 
   QMenu* tools = menuBar()->addMenu("&Tools");
   QMenu* converters = tools->addMenu("Unit conversion calculators");

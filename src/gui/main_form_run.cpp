@@ -2,6 +2,8 @@
 // the output options, the output tables as a run fills them, and the export
 // of the tables as CSV files.
 
+#include <QActionGroup>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -42,6 +44,10 @@ void TMainForm::runClick(RunCommand command) {
   PreparedRun prepared = PrepareRun(session_.document(), compiled, command, prompts_);
   if (prepared.fault) showFault(prepared.fault->status.text(), prepared.fault->location);
   if (!prepared.request) return;
+  if (prepared.request->solver == Solver::kBdf) {
+    prepared.request->layers = stiffRun_.layers;
+    prepared.request->relativeTolerance = stiffRun_.relativeTolerance;
+  }
   layoutOutput(*compiled.compiled);
 
   TSimuForm status(std::move(*prepared.request), prepared.duration, prompts_, this);
@@ -139,6 +145,67 @@ void TMainForm::exportCsvClick() {
   for (const std::filesystem::path& file : written)
     list += "\r" + file.string();
   prompts_.showInformation("The output tables were written to:" + list);
+}
+
+void TMainForm::buildStiffRunMenus(QMenu* simulate) {
+  QMenu* layers = simulate->addMenu("Layers for the stiff solver");
+  layers->setObjectName("MI_Layers");
+  layers->setToolTipsVisible(true);
+  auto* layerChoices = new QActionGroup(this);
+  auto addLayers = [&](const char* name, const QString& text, LayerResolution resolution) {
+    QAction* choice = layers->addAction(text);
+    choice->setObjectName(name);
+    choice->setCheckable(true);
+    layerChoices->addAction(choice);
+    connect(choice, &QAction::triggered, this, [this, resolution] {
+      changeStiffRunSettings({resolution, stiffRun_.relativeTolerance});
+    });
+  };
+  addLayers("MI_Layers_specified", "The model's own ten slices per layer", {});
+  for (int slices : {20, 40, 80, 160, 320})
+    addLayers(("MI_Layers_" + std::to_string(slices)).c_str(),
+              QString("%1 slices per layer").arg(slices), {LayerResolutionKind::kSlices, slices});
+  addLayers("MI_Layers_converged", "Converged (finer until no output changes by 1e-4)",
+            {LayerResolutionKind::kConverged});
+
+  QMenu* tolerance = simulate->addMenu("Stiff solver tolerance");
+  tolerance->setObjectName("MI_Rtol");
+  auto* toleranceChoices = new QActionGroup(this);
+  for (double rtol : {1e-6, 1e-8, 1e-10, 1e-12}) {
+    QAction* choice =
+        tolerance->addAction(QString("%1 relative%2")
+                                 .arg(rtol, 0, 'g')
+                                 .arg(rtol == kBdfRelativeTolerance ? " (default)" : ""));
+    choice->setObjectName(QString("MI_Rtol_%1").arg(rtol, 0, 'g'));
+    choice->setCheckable(true);
+    toleranceChoices->addAction(choice);
+    connect(choice, &QAction::triggered, this, [this, rtol] {
+      changeStiffRunSettings({stiffRun_.layers, rtol});
+    });
+  }
+  showStiffRunSettings();
+}
+
+// Ticks the choices that match the settings; a grid or tolerance kept from
+// elsewhere that no choice names leaves its menu unticked.
+void TMainForm::showStiffRunSettings() {
+  const LayerResolution& layers = stiffRun_.layers;
+  const QString layersName = layers.kind == LayerResolutionKind::kSpecified ? "MI_Layers_specified"
+                             : layers.kind == LayerResolutionKind::kConverged
+                                 ? "MI_Layers_converged"
+                                 : QString("MI_Layers_%1").arg(layers.slices);
+  const QString toleranceName = QString("MI_Rtol_%1").arg(stiffRun_.relativeTolerance, 0, 'g');
+  for (QAction* choice : findChildren<QAction*>())
+    if (choice->objectName().startsWith("MI_Layers_") ||
+        choice->objectName().startsWith("MI_Rtol_"))
+      choice->setChecked(choice->objectName() == layersName ||
+                         choice->objectName() == toleranceName);
+}
+
+void TMainForm::changeStiffRunSettings(const StiffRunSettings& settings) {
+  stiffRun_ = settings;
+  if (!layoutFile_.empty()) SaveStiffRunSettings(stiffRun_, layoutFile_);
+  showStiffRunSettings();
 }
 
 }  // namespace corvane

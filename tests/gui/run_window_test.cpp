@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -29,6 +30,7 @@
 #include "gui/qt_prompts.h"
 #include "gui/qt_text.h"
 #include "gui/simu_form.h"
+#include "gui/stiff_run_settings.h"
 #include "gui/window_fixture.h"
 #include "output/write_back.h"
 #include "run/run_commands.h"
@@ -270,6 +272,46 @@ class RunWindowTest : public QObject {
     QCOMPARE(window.prompts.warnings, std::vector<std::string>{kNumericalDifficultyWarning});
     QCOMPARE(window.find<QTableWidget>("Grid_O")->item(0, 0)->text(), QString("earlier"));
     QVERIFY(window.prompts.allUsed());
+  }
+
+  // The Simulate menu's grid for the stiff solver is kept in the program's
+  // settings, named by the status window and the Inspect report, and used by
+  // Run fast; the model's own columns stay.
+  void theStiffSolversLayersAreKeptNamedAndUsed() {
+    WindowFixture window;
+    QVERIFY(window.start());
+    QVERIFY(window.find<QAction>("MI_Layers_specified")->isChecked());
+    QVERIFY(window.find<QAction>("MI_Rtol_1e-08")->isChecked());
+    window.find<QAction>("MI_Layers_40")->trigger();
+    window.form->openModelFile(
+        WriteFloorModel(window.folder, "floor.svoc", {"0) Air", "1) Slices"}));
+
+    QString solver;
+    CloseWhenDone([&solver](QWidget* dialog) {
+      auto* label = dialog->findChild<QLabel*>("Label_solver");
+      QTRY_VERIFY(!label->text().isEmpty());
+      solver = label->text();
+    });
+    window.find<QAction>("MI_RunFast")->trigger();
+    QCOMPARE(solver, QString("Stiff solver (CVODE BDF), layers 40 slices per layer"));
+    auto* grid = window.find<QTableWidget>("Grid_O");
+    QCOMPARE(grid->item(0, 11)->text(), QString("Floor-L9"));  // the model's own ten slices
+    QCOMPARE(FilledRows(grid), 13);
+
+    QString report;
+    WhenModal([&report](QWidget* dialog) {
+      report = dialog->findChild<QPlainTextEdit*>("RichEdit1")->toPlainText();
+      dialog->close();
+    });
+    window.find<QAction>("SB_Inspect")->trigger();
+    QVERIFY2(report.trimmed().endsWith(
+                 QString::fromStdString(StiffRunLayersLine({LayerResolutionKind::kSlices, 40}))),
+             qPrintable(report.right(300)));
+
+    QVERIFY(window.form->close());
+    QVERIFY(window.start());  // the program started again
+    QVERIFY(window.find<QAction>("MI_Layers_40")->isChecked());
+    QVERIFY(!window.find<QAction>("MI_Layers_specified")->isChecked());
   }
 
   // The real warning box: Yes, No, and the stiff solver as its own button.
