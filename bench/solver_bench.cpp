@@ -10,6 +10,7 @@
 #include "document/model_file.h"
 #include "engine/run_loop.h"
 #include "engine/test_models.h"
+#include "run/run_job.h"
 #include "shell/row_labels.h"
 
 namespace corvane {
@@ -72,6 +73,40 @@ BENCHMARK(BM_StiffRoom)
     ->Arg(87600)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// The benchmark room for a year, 1000 output points, with the stiff solver on
+// finer layers: argument N slices per layer, or 0 for converged layers. The
+// cost should grow about as the variables do.
+void BM_StiffRoomLayers(benchmark::State& state) {
+  RunJob job;
+  job.solver = Solver::kBdf;
+  job.layers = state.range(0) == 0 ? LayerResolution{LayerResolutionKind::kConverged}
+                                   : LayerResolution{LayerResolutionKind::kSlices,
+                                                     static_cast<int>(state.range(0))};
+  const CompiledModel room = test::EveryKind(8760, 1000);
+  ResolutionReached reached;
+  RunResult result;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CompiledModel c = room;
+    state.ResumeTiming();
+    std::atomic<bool> stop{false};
+    result = RunModel(c, job, stop, &reached);
+  }
+  const int layers = room.model.nSrcKD() + 2 * room.model.nSrcKD2();
+  Report(state, result, room.model.dim + layers * (reached.slicesPerLayer - kSlicesPerLayer));
+  state.counters["slices_per_layer"] = reached.slicesPerLayer;
+  state.counters["runs"] = reached.runs;
+}
+BENCHMARK(BM_StiffRoomLayers)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace corvane
