@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace corvane {
@@ -20,18 +21,27 @@ TEST(ParallelFor, EveryItemRunsOnceOnAnyNumberOfThreads) {
 }
 
 // An exception on a helper thread would end the program; it comes back to the
-// caller instead, and the items not started are left alone.
+// caller instead, and the items not started are left alone. The items after
+// the failing one wait for its exception, so that the other threads cannot
+// finish them all before it is thrown.
 TEST(ParallelFor, AnExceptionOnAnyThreadReachesTheCaller) {
+  constexpr int kItems = 100000;
   for (int threads : {1, 4}) {
     std::atomic<int> started{0};
-    EXPECT_THROW(ParallelFor(1000, threads,
+    std::atomic<bool> thrown{false};
+    EXPECT_THROW(ParallelFor(kItems, threads,
                              [&](std::size_t item) {
                                ++started;
-                               if (item == 5) throw std::bad_alloc();
+                               if (item == 5) {
+                                 thrown = true;
+                                 throw std::bad_alloc();
+                               }
+                               while (item > 5 && !thrown)
+                                 std::this_thread::yield();
                              }),
                  std::bad_alloc)
         << threads;
-    EXPECT_LT(started, 1000) << threads;
+    EXPECT_LT(started, kItems) << threads;
   }
 }
 
