@@ -63,7 +63,9 @@ class ReportsTest : public QObject {
   void initTestCase() {
     const QString family = qEnvironmentVariable("CORVANE_MONOSPACE_FAMILY");
     if (family.isEmpty()) return;
-    if (!QFontDatabase::families().contains(family))
+    // A font cache may still list a family whose files are gone: what a font
+    // of that family resolves to tells whether it is really there.
+    if (!QFontDatabase::families().contains(family) || QFontInfo(QFont(family)).family() != family)
       QSKIP(qPrintable(family + " is not installed"));
     QCOMPARE(QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family(), family);
   }
