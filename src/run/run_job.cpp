@@ -104,7 +104,7 @@ RunResult RunConverged(CompiledModel& model, const RunJob& job, const std::atomi
   const OutputRowBuilder columns(model.model, model.outputOptions);
   SeriesRecorder previous, current;
   double previousChange = 0;
-  reached = {kSlicesPerLayer, 0};
+  reached = {kSlicesPerLayer, 0, false};  // converged once the tolerance is met
   for (int subSlices = 1;; subSlices *= 2) {
     CompiledModel attempt = model;
     current.Reset(columns.concentrationColumns(), columns.fluxColumns());
