@@ -3,7 +3,8 @@
 // How finely the diffusional layers are cut for a run. The model's own slicing
 // (ten slices per layer) is the default; a finer grid cuts each of those ten
 // slices into equal sub-slices and solves the same equations on it; the
-// converged resolution doubles the sub-slices until the room's outputs settle.
+// converged resolution doubles the sub-slices (grading those behind each thin
+// face slice to start as thin as it) until the room's outputs settle.
 
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "compiler/refine_layers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace corvane {
@@ -36,37 +38,68 @@ void Renumber(model_t& model, const std::vector<int>& first) {
     moved(particle.eqx);
 }
 
-// Cuts each of the layer's slices into `subSlices` equal ones.
-void CutSlices(ss_type& layer, int subSlices) {
-  std::vector<double> fine;
-  fine.reserve(layer.dLL.size() * subSlices);
-  for (int k = 0; k < layer.nLL; ++k)
-    for (int part = 0; part < subSlices; ++part)
-      fine.push_back(layer.dLL[k] / subSlices);
-  layer.dLL = std::move(fine);
-  layer.nLL *= subSlices;
+// The face slice next to slice k that is much thinner than it (more than a
+// doubling), or -1.
+int ThinFaceNeighbour(const ss_type& layer, int k) {
+  const int last = layer.nLL - 1;
+  for (int face : {0, last})
+    if (std::abs(face - k) == 1 && layer.dLL[face] * 2 < layer.dLL[k]) return face;
+  return -1;
+}
+
+// The sub-slices of slice k, from the top down.
+std::vector<double> SubSlices(const ss_type& layer, int k, int subSlices, bool graded) {
+  const double d = layer.dLL[k];
+  const int face = graded ? ThinFaceNeighbour(layer, k) : -1;
+  if (face < 0) return std::vector<double>(subSlices, d / subSlices);
+  const double ratio = std::pow(2.0, 1.0 / subSlices);
+  std::vector<double> parts;
+  double size = layer.dLL[face] / subSlices, sum = 0;
+  for (; sum < d; size *= ratio) {
+    parts.push_back(size);
+    sum += size;
+  }
+  for (double& part : parts)
+    part *= d / sum;                                       // fills the slice exactly
+  if (face > k) std::reverse(parts.begin(), parts.end());  // growing away from the face
+  return parts;
 }
 
 }  // namespace
 
-RefinedModel RefineLayers(const CompiledModel& model, int subSlices) {
-  RefinedModel refined{model, subSlices, {}, {}};
+RefinedModel RefineLayers(const CompiledModel& model, int subSlices, bool graded) {
+  RefinedModel refined{model, subSlices, {}, {}, {}, {}};
   const int n = static_cast<int>(model.y.size());
-  refined.count.assign(n, 1);
+  // Each variable's parts, as shares of its slice (one whole part for every
+  // variable that is not a slice).
+  std::vector<std::vector<double>> parts(n, std::vector<double>{1.0});
+  refined.graded.assign(n, 0);
   ForEachLayer(refined.compiled.model, [&](ss_type& layer) {
-    for (int k = 0; k < layer.nLL; ++k)
-      refined.count[layer.eqx - 1 + k] = subSlices;
+    std::vector<double> thicknesses;
+    for (int k = 0; k < layer.nLL; ++k) {
+      const std::vector<double> cut = SubSlices(layer, k, subSlices, graded);
+      const int variable = layer.eqx - 1 + k;
+      refined.graded[variable] = cut.size() != static_cast<std::size_t>(subSlices);
+      parts[variable].clear();
+      for (double part : cut)
+        parts[variable].push_back(part / layer.dLL[k]);
+      thicknesses.insert(thicknesses.end(), cut.begin(), cut.end());
+    }
+    layer.dLL = std::move(thicknesses);
+    layer.nLL = static_cast<int>(layer.dLL.size());
   });
+  refined.count.resize(n);
   refined.first.resize(n);
   y_type& y = refined.compiled.y;
   y.clear();
   for (int i = 0; i < n; ++i) {
     refined.first[i] = static_cast<int>(y.size());
-    y.insert(y.end(), refined.count[i], model.y[i]);
+    refined.count[i] = static_cast<int>(parts[i].size());
+    y.insert(y.end(), parts[i].size(), model.y[i]);
+    refined.share.insert(refined.share.end(), parts[i].begin(), parts[i].end());
   }
   model_t& fine = refined.compiled.model;
   Renumber(fine, refined.first);
-  ForEachLayer(fine, [subSlices](ss_type& layer) { CutSlices(layer, subSlices); });
   fine.dim = static_cast<int>(y.size());
   return refined;
 }
@@ -77,9 +110,16 @@ void ProjectState(const RefinedModel& refined, const double* fine, double* origi
     const double* parts = fine + refined.first[i];
     const int count = refined.count[i];
     double sum = 0;
+    if (refined.graded[i]) {
+      const double* shares = refined.share.data() + refined.first[i];
+      for (int part = 0; part < count; ++part)
+        sum += shares[part] * parts[part];
+      original[i] = sum;
+      continue;
+    }
     for (int part = 0; part < count; ++part)
       sum += parts[part];
-    original[i] = count == 1 ? sum : sum / count;
+    original[i] = sum / count;
   }
 }
 

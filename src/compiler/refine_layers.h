@@ -18,11 +18,20 @@ struct RefinedModel {
   // in the fine state and how many there are (subSlices for a slice, else 1).
   std::vector<int> first;
   std::vector<int> count;
+  // For a slice whose sub-slices differ in thickness: each sub-slice's share
+  // of the slice's depth, at the sub-slice's place in the fine state (empty
+  // when no slice is graded).
+  std::vector<double> share;
+  std::vector<char> graded;  // per variable of the original model
 };
 
 // The model with every slice of every layer cut into `subSlices` equal
-// sub-slices, each starting at its slice's concentration.
-RefinedModel RefineLayers(const CompiledModel& model, int subSlices);
+// sub-slices, each starting at its slice's concentration. Graded, a slice next
+// to a face slice much thinner than itself is cut instead into sub-slices that
+// grow from the face slice's own sub-slices, doubling every `subSlices` of
+// them, so that the steep profile behind a face is resolved as finely as the
+// face slice is.
+RefinedModel RefineLayers(const CompiledModel& model, int subSlices, bool graded = false);
 
 // The original model's state from the fine state: a slice is the average of
 // its sub-slices (they are equally thick, so this is the average over the

@@ -36,10 +36,17 @@ RunResult RunOnModelSlicing(CompiledModel& model, const RunJob& job,
 // fluxes come from the fine grid itself, whose outermost sub-slices set the
 // exchange at each face.
 RunResult RunOnFinerGrid(CompiledModel& model, const RunJob& job, int subSlices,
-                         const std::vector<RowReceiver*>& receivers,
-                         const std::atomic<bool>& stop) {
-  if (subSlices == 1) return RunOnModelSlicing(model, job, receivers, stop);
-  RefinedModel fine = RefineLayers(model, subSlices);
+                         const std::vector<RowReceiver*>& receivers, const std::atomic<bool>& stop,
+                         bool graded = false, int* mostSlices = nullptr) {
+  if (subSlices == 1 && !graded) return RunOnModelSlicing(model, job, receivers, stop);
+  RefinedModel fine = RefineLayers(model, subSlices, graded);
+  if (mostSlices) {
+    *mostSlices = 0;
+    for (const ss_type& layer : fine.compiled.model.SRC_KD)
+      *mostSlices = std::max(*mostSlices, layer.nLL);
+    for (const x2_type& pair : fine.compiled.model.SRC_KD2)
+      *mostSlices = std::max({*mostSlices, pair.L_top.nLL, pair.L_bottom.nLL});
+  }
   OutputOptionSet concentrations = model.outputOptions, fluxes;
   concentrations.reset(kMassFluxOption);
   fluxes.set(kMassFluxOption, model.outputOptions.test(kMassFluxOption));
@@ -95,7 +102,8 @@ void Replay(const SeriesRecorder& recorded, const std::vector<RowReceiver*>& rec
   }
 }
 
-// Doubles the sub-slices until no output changes by more than the tolerance
+// Doubles the sub-slices, graded behind each thin face slice, until no output
+// changes by more than the tolerance
 // (relative to its column's largest magnitude) from one grid to the next, or
 // the finest grid is reached. The error left is estimated by Richardson
 // extrapolation, with the order of convergence seen in the last changes.
@@ -108,8 +116,10 @@ RunResult RunConverged(CompiledModel& model, const RunJob& job, const std::atomi
   for (int subSlices = 1;; subSlices *= 2) {
     CompiledModel attempt = model;
     current.Reset(columns.concentrationColumns(), columns.fluxColumns());
-    const RunResult result = RunOnFinerGrid(attempt, job, subSlices, {&current}, stop);
-    reached.slicesPerLayer = kSlicesPerLayer * subSlices;
+    int mostSlices = 0;
+    const RunResult result =
+        RunOnFinerGrid(attempt, job, subSlices, {&current}, stop, true, &mostSlices);
+    reached.slicesPerLayer = mostSlices;
     ++reached.runs;
     const bool finest = 2 * reached.slicesPerLayer > kMaxSlicesPerLayer;
     bool done = result.end != RunEnd::kCompleted;

@@ -38,7 +38,7 @@ struct RunJob {
 // relative change of any output between its last two grids and, from the
 // rate at which the changes fell, the error left in its rows.
 struct ResolutionReached {
-  int slicesPerLayer = kSlicesPerLayer;
+  int slicesPerLayer = kSlicesPerLayer;  // of the layer cut finest
   int runs = 1;
   bool converged = true;      // the tolerance was met (always, but for converged runs)
   double change = 0;          // converged runs

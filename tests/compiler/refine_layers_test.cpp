@@ -61,5 +61,37 @@ TEST(RefineLayers, CutsEverySliceAndMovesTheVariablesAfterIt) {
   EXPECT_EQ(back[original.eqx - 1], 30);
 }
 
+// Graded, the slice behind the 1 micron face slice of a uniformly sliced
+// layer starts with sub-slices as thin as the face slice's own and doubles
+// every `subSlices` of them; it still fills its slice, and its average is
+// taken by thickness.
+TEST(RefineLayers, GradedSubSlicesGrowFromTheFaceAndAverageByThickness) {
+  ModelDocument document = ValidModel();
+  AddComponent(document, TableId::KD, Layer("S", "Board", "10", "0.003", "1e-8", "Top"));
+  const CompiledModel model = *CompileModel(document).compiled;
+  const ss_type& original = model.model.SRC_KD[0];  // 1 micron, then nine of 333 microns
+  const RefinedModel refined = RefineLayers(model, 4, true);
+  const ss_type& cut = refined.compiled.model.SRC_KD[0];
+
+  const int behind = refined.count[original.eqx];  // the slice behind the face slice
+  EXPECT_GT(behind, 4);
+  EXPECT_EQ(cut.nLL, 4 + behind + 8 * 4);
+  const double* parts = cut.dLL.data() + 4;
+  EXPECT_NEAR(parts[0], original.dLL[0] / 4, 0.05 * original.dLL[0] / 4);  // filled out exactly
+  EXPECT_NEAR(parts[4] / parts[0], 2, 1e-12);
+  EXPECT_NEAR(std::accumulate(parts, parts + behind, 0.0), original.dLL[1], 1e-18);
+
+  // A profile that is linear in depth averages to its value at the slice's middle.
+  y_type fine = refined.compiled.y;
+  double depth = original.dLL[0];
+  for (int part = 0; part < behind; ++part) {
+    fine[cut.eqx - 1 + 4 + part] = depth + parts[part] / 2;
+    depth += parts[part];
+  }
+  y_type back(model.y.size());
+  ProjectState(refined, fine.data(), back.data());
+  EXPECT_NEAR(back[original.eqx], original.dLL[0] + original.dLL[1] / 2, 1e-15);
+}
+
 }  // namespace
 }  // namespace corvane
