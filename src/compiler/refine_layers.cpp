@@ -68,7 +68,7 @@ std::vector<double> SubSlices(const ss_type& layer, int k, int subSlices, bool g
 }  // namespace
 
 RefinedModel RefineLayers(const CompiledModel& model, int subSlices, bool graded) {
-  RefinedModel refined{model, subSlices, {}, {}, {}, {}};
+  RefinedModel refined{model, {}, {}, {}, {}};
   const int n = static_cast<int>(model.y.size());
   // Each variable's parts, as shares of its slice (one whole part for every
   // variable that is not a slice).
@@ -79,7 +79,7 @@ RefinedModel RefineLayers(const CompiledModel& model, int subSlices, bool graded
     for (int k = 0; k < layer.nLL; ++k) {
       const std::vector<double> cut = SubSlices(layer, k, subSlices, graded);
       const int variable = layer.eqx - 1 + k;
-      refined.graded[variable] = cut.size() != static_cast<std::size_t>(subSlices);
+      refined.graded[variable] = graded && ThinFaceNeighbour(layer, k) >= 0;
       parts[variable].clear();
       for (double part : cut)
         parts[variable].push_back(part / layer.dLL[k]);

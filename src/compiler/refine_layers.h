@@ -13,16 +13,16 @@ namespace corvane {
 
 struct RefinedModel {
   CompiledModel compiled;  // the fine model, starting from the same state
-  int subSlices = 1;
   // For each variable of the original model (index in y): its first variable
-  // in the fine state and how many there are (subSlices for a slice, else 1).
+  // in the fine state and how many there are (its sub-slices, or 1).
   std::vector<int> first;
   std::vector<int> count;
-  // For a slice whose sub-slices differ in thickness: each sub-slice's share
-  // of the slice's depth, at the sub-slice's place in the fine state (empty
-  // when no slice is graded).
+  // Each fine variable's share of its original variable's depth (1 for a
+  // variable that is not a slice), at its place in the fine state.
   std::vector<double> share;
-  std::vector<char> graded;  // per variable of the original model
+  // Per variable of the original model: its sub-slices differ in thickness,
+  // so that it is averaged back by `share`.
+  std::vector<char> graded;
 };
 
 // The model with every slice of every layer cut into `subSlices` equal
