@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "engine/exception_failure.h"
+#include "engine/serial_vector_ops.h"
 #include "engine/sundials_compat.h"
 #include "engine/switch_times.h"
 
@@ -126,7 +127,7 @@ std::string BdfIntegrator::SetUp() {
   };
   const bool ready =
       ok("SUNContext_Create", sundials::CreateContext(&s.context)) &&
-      made("N_VNew_Serial", s.y = N_VNew_Serial(n, s.context)) &&
+      made("N_VNew_Serial", s.y = WithFastVectorOps(N_VNew_Serial(n, s.context))) &&
       made("N_VMake_Serial", s.absoluteTolerances = N_VMake_Serial(
                                  n, settings_.absoluteTolerances.data(), s.context)) &&
       made("SUNSparseMatrix",
