@@ -50,12 +50,12 @@ std::string LayerResolutionNote(const LayerResolution& asked, const ResolutionRe
   note += "Slices per layer reached: " + std::to_string(reached.slicesPerLayer) +
           (reached.converged ? " (converged)" : " (the finest grid; not converged)") + "\r\n";
   note += "Runs: " + std::to_string(reached.runs) + "\r\n";
+  note += "Rows: extrapolated from the last two grids (Richardson extrapolation)\r\n";
   note +=
-      "Largest change of an output between the last two grids, relative to its largest "
-      "value, after the start: " +
+      "Largest change of an output between the last two extrapolations, relative to its "
+      "largest value, after the start: " +
       FormatGeneral(reached.change, 2, 2) + "\r\n";
-  note += "Estimated error left (Richardson extrapolation): " +
-          FormatGeneral(reached.estimatedError, 2, 2) + "\r\n";
+  note += "Estimated error left: " + FormatGeneral(reached.estimatedError, 2, 2) + "\r\n";
   return note;
 }
 

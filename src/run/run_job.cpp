@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "compiler/refine_layers.h"
 #include "output/output_row_builder.h"
 #include "output/series_recorder.h"
+#include "run/richardson.h"
 
 namespace corvane {
 namespace {
@@ -86,10 +88,9 @@ double LargestRelativeChange(const RecordedTable& coarse, const RecordedTable& f
   return largest;
 }
 
-// Hands the recorded rows on, as they were received.
-void Replay(const SeriesRecorder& recorded, const std::vector<RowReceiver*>& receivers) {
-  const RecordedTable& c = recorded.concentration();
-  const RecordedTable& f = recorded.flux();
+// Hands the rows of two tables on, as they were received.
+void Replay(const RecordedTable& c, const RecordedTable& f,
+            const std::vector<RowReceiver*>& receivers) {
   const std::size_t rows = std::max(c.times.size(), f.times.size());
   std::vector<double> concentration(c.values.size()), flux(f.values.size());
   for (std::size_t row = 0; row < rows; ++row) {
@@ -102,46 +103,75 @@ void Replay(const SeriesRecorder& recorded, const std::vector<RowReceiver*>& rec
   }
 }
 
-// Doubles the sub-slices, graded behind each thin face slice, until no output
-// changes by more than the tolerance
-// (relative to its column's largest magnitude) from one grid to the next, or
-// the finest grid is reached. The error left is estimated by Richardson
-// extrapolation, with the order of convergence seen in the last changes.
+// A grid's rows and the state it ended with, on the model's own slicing.
+struct GridAnswer {
+  RecordedTable concentration;
+  RecordedTable flux;
+  y_type state;
+};
+
+// The answer extrapolated from a grid and the one twice as fine.
+GridAnswer Extrapolated(const GridAnswer& coarse, const GridAnswer& fine) {
+  return {Extrapolated(coarse.concentration, fine.concentration, true),
+          Extrapolated(coarse.flux, fine.flux, false), ExtrapolatedState(coarse.state, fine.state)};
+}
+
+// The largest change of any output between two answers.
+double LargestRelativeChange(const GridAnswer& before, const GridAnswer& after) {
+  return std::max(LargestRelativeChange(before.concentration, after.concentration),
+                  LargestRelativeChange(before.flux, after.flux));
+}
+
+// Doubles the sub-slices, graded behind each thin face slice, and
+// extrapolates the answers of each grid and the one before it, until no
+// extrapolated output changes by more than the tolerance (relative to its
+// column's largest magnitude) from one grid to the next, or the finest grid
+// is reached. The error left is estimated from the last change and the order
+// of convergence seen in the changes before it.
 RunResult RunConverged(CompiledModel& model, const RunJob& job, const std::atomic<bool>& stop,
                        ResolutionReached& reached) {
   const OutputRowBuilder columns(model.model, model.outputOptions);
-  SeriesRecorder previous, current;
+  GridAnswer coarser;
+  std::optional<GridAnswer> answer;
   double previousChange = 0;
   reached = {kSlicesPerLayer, 0, false};  // converged once the tolerance is met
   for (int subSlices = 1;; subSlices *= 2) {
     CompiledModel attempt = model;
-    current.Reset(columns.concentrationColumns(), columns.fluxColumns());
+    SeriesRecorder rows;
+    rows.Reset(columns.concentrationColumns(), columns.fluxColumns());
     int mostSlices = 0;
     const RunResult result =
-        RunOnFinerGrid(attempt, job, subSlices, {&current}, stop, true, &mostSlices);
+        RunOnFinerGrid(attempt, job, subSlices, {&rows}, stop, true, &mostSlices);
     reached.slicesPerLayer = mostSlices;
     ++reached.runs;
-    const bool finest = 2 * reached.slicesPerLayer > kMaxSlicesPerLayer;
-    bool done = result.end != RunEnd::kCompleted;
-    if (!done && subSlices > 1) {
-      const double change =
-          std::max(LargestRelativeChange(previous.concentration(), current.concentration()),
-                   LargestRelativeChange(previous.flux(), current.flux()));
-      const double order = previousChange > 0 && change > 0
-                               ? std::clamp(std::log2(previousChange / change), 0.5, 4.0)
-                               : 2.0;
-      reached.change = change;
-      reached.estimatedError = change / (std::pow(2.0, order) - 1);
-      reached.converged = change <= job.layers.tolerance;
-      previousChange = change;
-      done = reached.converged || finest;
-    }
-    if (done || finest) {
-      Replay(current, job.receivers);
+    if (result.end != RunEnd::kCompleted) {  // the rows up to the stop or the failure
+      Replay(rows.concentration(), rows.flux(), job.receivers);
       model.y = attempt.y;
       return result;
     }
-    std::swap(previous, current);
+    GridAnswer grid{rows.concentration(), rows.flux(), attempt.y};
+    if (subSlices > 1) {
+      GridAnswer next = Extrapolated(coarser, grid);
+      if (answer) {
+        const double change = LargestRelativeChange(*answer, next);
+        const double order = previousChange > 0 && change > 0
+                                 ? std::clamp(std::log2(previousChange / change), 0.5, 6.0)
+                                 : 2 * kSlicingErrorOrder;
+        reached.change = change;
+        reached.estimatedError = change / (std::pow(2.0, order) - 1);
+        reached.converged = change <= job.layers.tolerance;
+        previousChange = change;
+      }
+      answer = std::move(next);
+    }
+    const bool finest = 2 * reached.slicesPerLayer > kMaxSlicesPerLayer;
+    if (reached.converged || finest) {
+      const GridAnswer& last = answer ? *answer : grid;
+      Replay(last.concentration, last.flux, job.receivers);
+      model.y = last.state;
+      return result;
+    }
+    coarser = std::move(grid);
   }
 }
 

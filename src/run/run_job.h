@@ -35,8 +35,8 @@ struct RunJob {
 };
 
 // The grid a run's layers ended on. A converged run also tells the largest
-// relative change of any output between its last two grids and, from the
-// rate at which the changes fell, the error left in its rows.
+// relative change of any output between its last two extrapolated answers
+// and, from the rate at which the changes fell, the error left in its rows.
 struct ResolutionReached {
   int slicesPerLayer = kSlicesPerLayer;  // of the layer cut finest
   int runs = 1;
@@ -49,8 +49,9 @@ struct ResolutionReached {
 // resolution; afterwards model.y holds the state at the end, at a numeric
 // failure, or after a stop the state of the last row, on the model's own
 // slicing. The rows written before a stop or a failure stand. A converged run
-// runs the model on ever finer grids and hands the receivers the rows of the
-// last one only. `reached`, when given, learns the grid.
+// runs the model on ever finer grids and hands the receivers only the rows,
+// and leaves the state, extrapolated from the last two. `reached`, when given,
+// learns the grid.
 RunResult RunModel(CompiledModel& model, const RunJob& job, const std::atomic<bool>& stop,
                    ResolutionReached* reached = nullptr);
 

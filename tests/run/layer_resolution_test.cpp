@@ -33,7 +33,7 @@ const std::vector<double>& AirColumn(const RunOutcome& outcome) {
 
 class SlabAgainstAnalytic : public testing::TestWithParam<SlabCase> {};
 
-// The converged grid meets the analytic air concentration to 0.1 % at every
+// The converged answer meets the analytic air concentration to 0.01 % at every
 // output time after the start; how far the model's own slicing is off is
 // reported, not judged.
 TEST_P(SlabAgainstAnalytic, ConvergedLayersMeetTheAnalyticAirConcentration) {
@@ -51,7 +51,7 @@ TEST_P(SlabAgainstAnalytic, ConvergedLayersMeetTheAnalyticAirConcentration) {
   for (std::size_t row = 1; row < times.size(); ++row) {
     const double exact = AnalyticAirConcentration(c.slab, times[row]);
     const double convergedOff = std::abs(AirColumn(converged)[row] / exact - 1);
-    EXPECT_LT(convergedOff, 1e-3) << c.what << " at " << times[row] << " h";
+    EXPECT_LT(convergedOff, 1e-4) << c.what << " at " << times[row] << " h";
     convergedWorst = std::max(convergedWorst, convergedOff);
     specifiedWorst = std::max(specifiedWorst, std::abs(AirColumn(specified)[row] / exact - 1));
   }
