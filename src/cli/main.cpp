@@ -12,6 +12,7 @@
 #include "cli/batch_command.h"
 #include "cli/compile_commands.h"
 #include "cli/file_commands.h"
+#include "cli/fit_command.h"
 #include "cli/report_status.h"
 #include "cli/run_command.h"
 #include "cli/sweep_command.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   corvane::cli::AddBatchCommand(app, exitCode);
   corvane::cli::AddRunCommand(app, exitCode);
   corvane::cli::AddSweepCommand(app, exitCode);
+  corvane::cli::AddFitCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
+#include "common/csv_lines.h"
 #include "common/text_file.h"
 #include "compiler/compile_steps.h"
 #include "document/model_file.h"
@@ -22,37 +22,6 @@ struct CsvTable {
   std::vector<std::string> headers;
   std::vector<std::vector<double>> rows;
 };
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// The fields of one CSV line; a field in double quotes may hold commas and
-// doubled double quotes.
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-      fields.back() += '"';
-      ++i;
-    } else if (c == '"') {
-      quoted = !quoted;
-    } else if (c == ',' && !quoted) {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
 
 // A row of numbers, read in place: its fields hold no quotes. Nothing when a
 // field is not a number.
@@ -76,9 +45,9 @@ std::optional<std::vector<double>> Numbers(std::string_view line) {
 std::optional<CsvTable> ReadCsvTable(const fs::path& path) {
   std::string text;
   if (!ReadFileBytes(path, text).ok()) return std::nullopt;
-  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> lines = CsvLines(text);
   if (lines.empty()) return std::nullopt;
-  CsvTable table{Fields(lines[0]), {}};
+  CsvTable table{CsvFields(lines[0]), {}};
   for (std::size_t i = 1; i < lines.size(); ++i) {
     std::optional<std::vector<double>> row = Numbers(lines[i]);
     if (!row || row->size() != table.headers.size()) return std::nullopt;
@@ -115,7 +84,7 @@ std::string LoggedReason(const fs::path& log) {
   std::string text;
   if (!ReadFileBytes(log, text).ok()) return "not run";
   std::string reason;
-  for (const std::string& line : Lines(text))
+  for (const std::string& line : CsvLines(text))
     if (!line.empty()) reason += (reason.empty() ? "" : " / ") + line;
   return reason.empty() ? "no results and no message" : reason;
 }

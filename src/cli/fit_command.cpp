@@ -1,0 +1,119 @@
+#include "cli/fit_command.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+#include "cli/program_setup.h"
+#include "cli/report_status.h"
+#include "common/number_format.h"
+#include "fit/fit_files.h"
+
+namespace corvane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::atomic<bool> stopRequested{false};
+
+extern "C" void RequestFitStop(int) {
+  stopRequested = true;
+}
+
+struct FitOptions {
+  std::string description;
+  std::string out;
+  bool saveModel = false;
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+};
+
+int ReportFitFault(const Status& status) {
+  if (status.isIoFailure()) return ReportFailure(status);
+  std::cerr << "corvane-cli: " << status.text() << '\n';
+  return kExitFault;
+}
+
+void ShowProgress(const FitProgress& p, bool terminal) {
+  std::cerr << (terminal ? "\r" : "") << "start " << p.start << "/" << p.starts << ", iteration "
+            << p.iteration << ": sum of squares " << FormatGeneral(p.sumOfSquares, 6, 2) << ", "
+            << p.runs << " runs" << (terminal ? "   " : "\n") << std::flush;
+}
+
+void ReportEstimates(const FitResult& result) {
+  for (const ParameterEstimate& e : result.estimates)
+    std::cout << e.name << " = " << FormatGeneral(e.value, 6, 2)
+              << " (95 %: " << FormatGeneral(e.low, 4, 2) << " .. " << FormatGeneral(e.high, 4, 2)
+              << ")\n";
+  std::cout << "R² " << FormatFixed(result.rSquared, 8, 6) << ", " << result.runs << " runs\n";
+  for (const std::string& warning : result.warnings)
+    std::cerr << "corvane-cli: warning: " << warning << '\n';
+}
+
+int Fit(const FitOptions& options) {
+  ModelDocument labelled;
+  if (std::optional<int> failed = LoadProgramLabels(labelled)) return *failed;
+  FitDescription description;
+  if (Status read = ReadFitDescription(options.description, description); !read.ok()) {
+    if (read.isIoFailure()) return ReportFailure(read);
+    std::cerr << "corvane-cli: " << options.description << ": " << read.text() << '\n';
+    return kExitFault;
+  }
+  FitModel model;
+  if (Status made = FitModel::Make(description, labelled, model); !made.ok())
+    return ReportFitFault(made);
+
+  const bool terminal = ::isatty(STDERR_FILENO) == 1;
+  stopRequested = false;
+  std::signal(SIGINT, RequestFitStop);
+  FitResult result;
+  const Status fitted = RunFit(
+      model, options.jobs, stopRequested,
+      [terminal](const FitProgress& p) { ShowProgress(p, terminal); }, result);
+  std::signal(SIGINT, SIG_DFL);
+  if (terminal) std::cerr << '\n';
+  if (!fitted.ok()) {
+    std::cerr << "corvane-cli: the fit could not run the model: " << fitted.text() << '\n';
+    return stopRequested ? kExitInterrupted : kExitNumericFailure;
+  }
+  std::vector<fs::path> written;
+  if (Status status =
+          WriteFitFiles(model, result, fs::absolute(options.out), options.saveModel, written);
+      !status.ok())
+    return ReportFailure(status);
+  ReportEstimates(result);
+  std::cout << "Wrote";
+  for (const fs::path& path : written)
+    std::cout << ' ' << path.string();
+  std::cout << '\n';
+  if (result.stopped) {
+    std::cerr << "Stopped: the best estimates so far were written\n";
+    return kExitInterrupted;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+void AddFitCommand(CLI::App& app, int& exitCode) {
+  auto options = std::make_shared<FitOptions>();
+  auto* fit = app.add_subcommand(
+      "fit",
+      "Estimate a model's parameters from measured series (a fit description, TOML): "
+      "estimates with 95 % intervals, correlations and the fitted curves");
+  fit->add_option("FIT", options->description, "the fit description (.toml)")->required();
+  fit->add_option("--out", options->out,
+                  "the folder for estimates.csv, fitted.csv and "
+                  "fit-report.txt")
+      ->required();
+  fit->add_flag("--save-model", options->saveModel,
+                "also write the model with the estimates into the folder");
+  fit->add_option("--jobs", options->jobs, "runs at once (default: the processors)")
+      ->check(CLI::Range(1, 1024));
+  fit->footer("Example: corvane-cli fit \"Chamber test.fit.toml\" --out chamber-fit");
+  fit->callback([&exitCode, options] { exitCode = Fit(*options); });
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,252 @@
+#include "fit/fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "common/parallel_for.h"
+#include "fit/fit_statistics.h"
+#include "fit/least_squares.h"
+#include "sweep/sampling.h"
+
+namespace corvane {
+namespace {
+
+// The parameters in the scale the search works in: the value, or its
+// decimal logarithm.
+struct SearchScale {
+  std::vector<bool> logarithmic;
+  std::vector<double> low, high;
+
+  explicit SearchScale(const std::vector<FitParameter>& parameters) {
+    for (const FitParameter& p : parameters) {
+      logarithmic.push_back(p.logarithmic);
+      low.push_back(p.logarithmic ? std::log10(p.min) : p.min);
+      high.push_back(p.logarithmic ? std::log10(p.max) : p.max);
+    }
+  }
+  double ToSearch(int k, double value) const { return logarithmic[k] ? std::log10(value) : value; }
+  double ToValue(int k, double x) const { return logarithmic[k] ? std::pow(10.0, x) : x; }
+  std::vector<double> Values(const std::vector<double>& x) const {
+    std::vector<double> values(x.size());
+    for (std::size_t k = 0; k < x.size(); ++k)
+      values[k] = ToValue(static_cast<int>(k), x[k]);
+    return values;
+  }
+};
+
+// The first start from the description's start values, the others a Latin
+// hypercube inside the bounds (in the search scale), from its seed.
+std::vector<std::vector<double>> Starts(const FitDescription& d, const SearchScale& scale) {
+  std::vector<std::vector<double>> starts(1);
+  for (std::size_t k = 0; k < d.parameters.size(); ++k)
+    starts[0].push_back(scale.ToSearch(static_cast<int>(k), d.parameters[k].start));
+  if (d.starts == 1) return starts;
+  SweepDescription drawing;
+  drawing.variants = d.starts - 1;
+  drawing.seed = d.seed;
+  for (std::size_t k = 0; k < d.parameters.size(); ++k) {
+    VariedInput input;
+    input.distribution.kind = DistributionKind::kUniform;
+    input.distribution.min = scale.low[k];
+    input.distribution.max = scale.high[k];
+    drawing.inputs.push_back(input);
+  }
+  for (const std::vector<double>& drawn : DrawSamples(drawing))
+    starts.push_back(drawn);
+  return starts;
+}
+
+// Runs of the model, counted, for residuals and forward-difference Jacobians
+// in the search scale.
+class Evaluator {
+ public:
+  Evaluator(const FitModel& model, const SearchScale& scale, int threads,
+            const std::atomic<bool>& stop)
+      : model_(model), scale_(scale), threads_(threads), stop_(stop) {}
+
+  bool Residuals(const std::vector<double>& x, std::vector<double>& residuals) {
+    std::vector<double> predicted;
+    if (!Run(x, predicted)) return false;
+    residuals = model_.Residuals(predicted);
+    return true;
+  }
+
+  // The residuals at x and, column k, their change over a step in x[k] (taken
+  // backwards at the upper bound), the columns' runs spread over the threads.
+  bool Jacobian(const std::vector<double>& x, std::vector<double>& residuals,
+                std::vector<double>& jacobian) {
+    const int p = static_cast<int>(x.size());
+    std::vector<std::vector<double>> columns(p);
+    std::vector<char> ran(p + 1, 0);
+    ParallelFor(p + 1, threads_, [&](std::size_t item) {
+      if (item == static_cast<std::size_t>(p)) {
+        ran[p] = Residuals(x, residuals);
+        return;
+      }
+      const int k = static_cast<int>(item);
+      std::vector<double> moved = x;
+      moved[k] += Step(x, k);
+      ran[k] = Residuals(moved, columns[k]);
+    });
+    if (std::find(ran.begin(), ran.end(), 0) != ran.end()) return false;
+    const std::size_t m = residuals.size();
+    jacobian.assign(m * p, 0);
+    for (int k = 0; k < p; ++k) {
+      const double step = Step(x, k);
+      for (std::size_t i = 0; i < m; ++i)
+        jacobian[i * p + k] = (columns[k][i] - residuals[i]) / step;
+    }
+    return true;
+  }
+
+  int runs() const { return runs_; }
+  const Status& firstFailure() const { return firstFailure_; }
+
+ private:
+  double Step(const std::vector<double>& x, int k) const {
+    const double step = 1e-4 * std::max(std::abs(x[k]), 1e-2 * (scale_.high[k] - scale_.low[k]));
+    return x[k] + step > scale_.high[k] ? -step : step;
+  }
+
+  bool Run(const std::vector<double>& x, std::vector<double>& predicted) {
+    ++runs_;
+    const Status status = model_.Predict(scale_.Values(x), stop_, predicted);
+    if (status.ok()) return true;
+    std::lock_guard<std::mutex> lock(failing_);
+    if (firstFailure_.ok()) firstFailure_ = status;
+    return false;
+  }
+
+  const FitModel& model_;
+  const SearchScale& scale_;
+  const int threads_;
+  const std::atomic<bool>& stop_;
+  std::atomic<int> runs_{0};
+  std::mutex failing_;
+  Status firstFailure_ = Status::Ok();
+};
+
+void Describe(const FitModel& model, const SearchScale& scale, const std::vector<double>& x,
+              const std::vector<double>& predicted, const CovarianceSummary& covariance,
+              FitResult& result) {
+  const std::vector<FitParameter>& parameters = model.description().parameters;
+  const double t = covariance.degreesOfFreedom > 0
+                       ? StudentTQuantile(0.975, covariance.degreesOfFreedom)
+                       : std::numeric_limits<double>::infinity();
+  std::vector<std::string> names;
+  result.estimates.clear();
+  for (std::size_t k = 0; k < parameters.size(); ++k) {
+    const int i = static_cast<int>(k);
+    ParameterEstimate e;
+    e.name = ParameterName(parameters[k]);
+    e.logarithmic = parameters[k].logarithmic;
+    e.value = scale.ToValue(i, x[k]);
+    const double se = covariance.standardErrors[k];
+    e.standardError = e.logarithmic ? e.value * std::log(10.0) * se : se;
+    e.low = scale.ToValue(i, x[k] - t * se);
+    e.high = scale.ToValue(i, x[k] + t * se);
+    const double margin = 1e-6 * (scale.high[k] - scale.low[k]);
+    e.atBound = x[k] <= scale.low[k] + margin || x[k] >= scale.high[k] - margin;
+    if (e.atBound)
+      result.warnings.push_back("\"" + e.name +
+                                "\" ended at a bound: widen the bounds, or the data push it "
+                                "beyond what is physical.");
+    names.push_back(e.name);
+    result.estimates.push_back(e);
+  }
+  result.correlation = covariance.correlation;
+  result.conditionNumber = covariance.conditionNumber;
+  result.degreesOfFreedom = covariance.degreesOfFreedom;
+  for (const std::string& warning : IdentifiabilityWarnings(covariance, names))
+    result.warnings.push_back(warning);
+
+  // Goodness of fit on the unweighted residuals.
+  result.predicted = predicted;
+  double measuredSum = 0, squares = 0;
+  std::vector<double> measured;
+  for (const MatchedSeries& s : model.series())
+    for (const MeasuredPoint& point : s.measured.points)
+      measured.push_back(point.value);
+  for (double value : measured)
+    measuredSum += value;
+  const double mean = measuredSum / measured.size();
+  double total = 0;
+  for (std::size_t i = 0; i < measured.size(); ++i) {
+    squares += (predicted[i] - measured[i]) * (predicted[i] - measured[i]);
+    total += (measured[i] - mean) * (measured[i] - mean);
+  }
+  const double m = static_cast<double>(measured.size());
+  const double p = static_cast<double>(parameters.size());
+  result.rSquared = total > 0 ? 1 - squares / total : std::nan("");
+  result.rmse = std::sqrt(squares / m);
+  result.aic =
+      model.withSd() ? result.sumOfSquares + 2 * p : m * std::log(result.sumOfSquares / m) + 2 * p;
+}
+
+}  // namespace
+
+std::vector<double> FitResult::values() const {
+  std::vector<double> values;
+  for (const ParameterEstimate& e : estimates)
+    values.push_back(e.value);
+  return values;
+}
+
+Status RunFit(const FitModel& model, int threads, const std::atomic<bool>& stop,
+              const std::function<void(const FitProgress&)>& progress, FitResult& result) {
+  const FitDescription& d = model.description();
+  const SearchScale scale(d.parameters);
+  Evaluator evaluator(model, scale, threads, stop);
+  const std::vector<std::vector<double>> starts = Starts(d, scale);
+
+  FitResult fit;
+  std::vector<double> best;
+  double bestSum = std::numeric_limits<double>::infinity();
+  for (std::size_t s = 0; s < starts.size() && !stop; ++s) {
+    LeastSquaresProblem problem;
+    problem.residualCount = model.pointCount();
+    problem.low = scale.low;
+    problem.high = scale.high;
+    problem.evaluate = [&](const std::vector<double>& x, std::vector<double>& residuals,
+                           std::vector<double>* jacobian) {
+      return jacobian ? evaluator.Jacobian(x, residuals, *jacobian)
+                      : evaluator.Residuals(x, residuals);
+    };
+    problem.iterated = [&](int iteration, double sumOfSquares) {
+      if (progress)
+        progress({static_cast<int>(s) + 1, static_cast<int>(starts.size()), iteration, sumOfSquares,
+                  evaluator.runs()});
+    };
+    const LeastSquaresOutcome outcome = MinimiseSumOfSquares(problem, starts[s], stop);
+    if (outcome.usable && outcome.sumOfSquares < bestSum) {
+      bestSum = outcome.sumOfSquares;
+      best = outcome.x;
+      fit.iterations = outcome.iterations;
+      fit.bestStart = static_cast<int>(s) + 1;
+    }
+  }
+  if (best.empty())
+    return evaluator.firstFailure().ok() ? Status::Fault("the fit was stopped before its first run")
+                                         : evaluator.firstFailure();
+
+  // The statistics at the best point, from runs that a stop does not cut short.
+  const std::atomic<bool> never{false};
+  Evaluator final(model, scale, threads, never);
+  std::vector<double> residuals, jacobian, predicted;
+  if (!final.Jacobian(best, residuals, jacobian) ||
+      !model.Predict(scale.Values(best), never, predicted).ok())
+    return final.firstFailure();
+  fit.sumOfSquares = 0;
+  for (double r : residuals)
+    fit.sumOfSquares += r * r;
+  const CovarianceSummary covariance =
+      SummariseCovariance(jacobian, residuals, static_cast<int>(best.size()), model.withSd());
+  Describe(model, scale, best, predicted, covariance, fit);
+  fit.runs = evaluator.runs() + final.runs() + 1;
+  fit.stopped = stop;
+  result = std::move(fit);
+  return Status::Ok();
+}
+
+}  // namespace corvane

@@ -1,0 +1,153 @@
+#include "fit/fit_description.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "common/text_file.h"
+#include "sweep/description_fields.h"
+
+namespace corvane {
+namespace {
+
+using description::Fault;
+using description::LineOf;
+using description::Number;
+using description::RefuseUnknownKeys;
+using description::Text;
+
+constexpr int kMostStarts = 1000;
+
+std::string Lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+bool SameInput(const FitParameter& a, const FitParameter& b) {
+  return Lowered(a.table) == Lowered(b.table) && Lowered(a.component) == Lowered(b.component) &&
+         Lowered(a.row) == Lowered(b.row);
+}
+
+bool ReadScale(const toml::table& parameter, int line) {
+  const std::string scale = Text(parameter, "scale", line, false);
+  if (scale.empty() || scale == "linear") return false;
+  if (scale == "log") return true;
+  throw Fault{LineOf(*parameter.get("scale")), "unknown scale \"" + scale + "\" (linear or log)"};
+}
+
+FitParameter ReadParameter(const toml::table& table) {
+  const int line = LineOf(table);
+  RefuseUnknownKeys(table, {"table", "component", "row", "start", "min", "max", "scale"});
+  FitParameter p;
+  p.line = line;
+  p.table = Text(table, "table", line);
+  p.component = Text(table, "component", line, false);
+  p.row = Text(table, "row", line);
+  p.start = Number(table, "start", line);
+  p.min = Number(table, "min", line);
+  p.max = Number(table, "max", line);
+  p.logarithmic = ReadScale(table, line);
+  if (!(p.min < p.max)) throw Fault{line, "\"min\" must be smaller than \"max\""};
+  if (p.logarithmic && p.min <= 0)
+    throw Fault{line, "on a logarithmic scale \"min\" must be greater than zero"};
+  if (p.start < p.min || p.start > p.max)
+    throw Fault{line, "\"start\" lies outside \"min\" .. \"max\""};
+  return p;
+}
+
+MeasurementFile ReadMeasurementFile(const toml::table& table, const std::filesystem::path& folder) {
+  const int line = LineOf(table);
+  RefuseUnknownKeys(table, {"file", "weight"});
+  MeasurementFile m;
+  m.line = line;
+  m.file = folder / Text(table, "file", line);
+  if (table.get("weight")) {
+    m.weight = Number(table, "weight", line);
+    if (!(m.weight > 0)) throw Fault{line, "\"weight\" must be greater than zero"};
+  }
+  return m;
+}
+
+// The tables of an array of tables under `key`; a fault when there are none.
+const toml::array& Tables(const toml::table& root, const char* key, const char* none) {
+  const toml::node* node = root.get(key);
+  const toml::array* list = node ? node->as_array() : nullptr;
+  if (!list || list->empty()) throw Fault{1, none};
+  for (const toml::node& item : *list)
+    if (!item.is_table())
+      throw Fault{LineOf(item), std::string("a [[") + key + "]] is not a table"};
+  return *list;
+}
+
+void ReadStarts(const toml::table& root, FitDescription& d) {
+  if (const toml::node* starts = root.get("starts")) {
+    if (!starts->is_integer() || *starts->value<std::int64_t>() < 1 ||
+        *starts->value<std::int64_t>() > kMostStarts)
+      throw Fault{LineOf(*starts),
+                  "\"starts\" must be a whole number from 1 to " + std::to_string(kMostStarts)};
+    d.starts = static_cast<int>(*starts->value<std::int64_t>());
+  }
+  if (const toml::node* seed = root.get("seed")) {
+    if (!seed->is_integer() || *seed->value<std::int64_t>() < 0)
+      throw Fault{LineOf(*seed), "\"seed\" is not a whole number of at least 0"};
+    d.seed = static_cast<std::uint64_t>(*seed->value<std::int64_t>());
+  }
+}
+
+void ReadDescription(const toml::table& root, const std::filesystem::path& fitFile,
+                     FitDescription& d) {
+  RefuseUnknownKeys(
+      root, {"model", "solver", "layers", "rtol", "starts", "seed", "measurements", "parameter"});
+  d.file = fitFile;
+  const std::filesystem::path folder = std::filesystem::absolute(fitFile).parent_path();
+  d.model = folder / Text(root, "model", 1);
+  description::ReadSolving(root, d.solving);
+  ReadStarts(root, d);
+  for (const toml::node& file :
+       Tables(root, "measurements", "no [[measurements]]: nothing to fit to"))
+    d.measurements.push_back(ReadMeasurementFile(*file.as_table(), folder));
+  for (const toml::node& parameter :
+       Tables(root, "parameter", "no [[parameter]]: nothing to fit")) {
+    FitParameter p = ReadParameter(*parameter.as_table());
+    for (const FitParameter& earlier : d.parameters)
+      if (SameInput(earlier, p))
+        throw Fault{p.line, "the parameter \"" + ParameterName(p) + "\" is listed twice (line " +
+                                std::to_string(earlier.line) + ")"};
+    d.parameters.push_back(std::move(p));
+  }
+}
+
+}  // namespace
+
+Status ParseFitDescription(std::string_view text, const std::filesystem::path& fitFile,
+                           FitDescription& description) {
+  FitDescription parsed;
+  const Status status = description::ParseDescription(
+      text, fitFile.string(),
+      [&](const toml::table& root) { ReadDescription(root, fitFile, parsed); });
+  if (status.ok()) description = std::move(parsed);
+  return status;
+}
+
+Status ReadFitDescription(const std::filesystem::path& fitFile, FitDescription& description) {
+  std::string text;
+  if (Status status = ReadFileBytes(fitFile, text); !status.ok()) return status;
+  return ParseFitDescription(text, fitFile, description);
+}
+
+std::string ParameterName(const FitParameter& parameter) {
+  return parameter.component.empty() ? parameter.row : parameter.component + ": " + parameter.row;
+}
+
+VariedInput AsInput(const FitParameter& parameter) {
+  VariedInput input;
+  input.table = parameter.table;
+  input.component = parameter.component;
+  input.row = parameter.row;
+  input.line = parameter.line;
+  return input;
+}
+
+}  // namespace corvane

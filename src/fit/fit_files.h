@@ -1,0 +1,31 @@
+#pragma once
+
+// What a fit leaves in its output folder: estimates.csv (one line per
+// parameter), fitted.csv (one line per measured point) and fit-report.txt,
+// and on request the model with the estimates written in.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/status.h"
+#include "fit/fit.h"
+
+namespace corvane {
+
+inline constexpr const char* kEstimatesFile = "estimates.csv";
+inline constexpr const char* kFittedFile = "fitted.csv";
+inline constexpr const char* kFitReportFile = "fit-report.txt";
+
+std::string EstimatesCsvText(const FitResult& result);
+std::string FittedCsvText(const FitModel& model, const FitResult& result);
+std::string FitReportText(const FitModel& model, const FitResult& result);
+
+// Writes the three files into `folder` (made if missing), and with
+// `saveModel` the model with the estimates under its own file name; the
+// paths written, in order.
+Status WriteFitFiles(const FitModel& model, const FitResult& result,
+                     const std::filesystem::path& folder, bool saveModel,
+                     std::vector<std::filesystem::path>& written);
+
+}  // namespace corvane

@@ -1,0 +1,163 @@
+#include "fit/fit_model.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "compiler/compile.h"
+#include "compiler/layer_resolution.h"
+#include "document/model_file.h"
+#include "output/output_row_builder.h"
+#include "run/run_request.h"
+
+namespace corvane {
+namespace {
+
+std::string Header(const OutputColumn& column) {
+  return column.unit.empty() ? column.name : column.name + " " + column.unit;
+}
+
+// The column's place in the model's tables, concentrations first.
+bool FindColumn(const OutputRowBuilder& rows, const std::string& header, MatchedSeries& series) {
+  for (bool flux : {false, true}) {
+    const std::vector<OutputColumn>& columns =
+        flux ? rows.fluxColumns() : rows.concentrationColumns();
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      if (Header(columns[c]) == header) {
+        series.fluxTable = flux;
+        series.column = static_cast<int>(c);
+        return true;
+      }
+  }
+  return false;
+}
+
+Status MatchSeries(const CompiledModel& compiled, std::vector<MeasuredSeries> measured,
+                   std::vector<MatchedSeries>& matched) {
+  const OutputRowBuilder rows(compiled.model, compiled.outputOptions);
+  for (MeasuredSeries& m : measured) {
+    MatchedSeries series{std::move(m)};
+    if (!FindColumn(rows, series.measured.header, series))
+      return Status::Fault(series.measured.file.string() + ": line 1: the column \"" +
+                           series.measured.header +
+                           "\" is not among the model's output columns (named with their units, "
+                           "as in its full-precision CSV files)");
+    for (const MeasuredPoint& point : series.measured.points)
+      if (point.t < 0 || point.t > compiled.model.t1)
+        return Status::Fault(series.measured.file.string() + ": line " +
+                             std::to_string(point.line) + ": the time " + ValueText(point.t) +
+                             " h lies outside the run (0 .. " + ValueText(compiled.model.t1) +
+                             " h)");
+    matched.push_back(std::move(series));
+  }
+  return Status::Ok();
+}
+
+// The series' value at time t, linear between the rows around it.
+double At(const RecordedTable& table, int column, double t) {
+  const std::vector<double>& times = table.times;
+  const std::vector<double>& values = table.values[column];
+  const auto after = std::lower_bound(times.begin(), times.end(), t);
+  if (after == times.begin()) return values.front();
+  if (after == times.end()) return values.back();
+  const std::size_t i = after - times.begin();
+  if (*after == t) return values[i];
+  const double share = (t - times[i - 1]) / (times[i] - times[i - 1]);
+  return values[i - 1] + share * (values[i] - values[i - 1]);
+}
+
+// The inputs a parameter sets: itself, or for a layer's "Initial
+// concentration" each slice's.
+std::vector<VariedInput> Inputs(const FitParameter& parameter) {
+  std::string row = parameter.row;
+  if (const auto unit = row.rfind(" ("); unit != std::string::npos && row.back() == ')')
+    row.resize(unit);
+  std::transform(row.begin(), row.end(), row.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (row != "initial concentration") return {AsInput(parameter)};
+  std::vector<VariedInput> slices;
+  for (int slice = 0; slice < kSlicesPerLayer; ++slice) {
+    slices.push_back(AsInput(parameter));
+    slices.back().row = "Initial concentration, slice " + std::to_string(slice);
+  }
+  return slices;
+}
+
+}  // namespace
+
+Status FitModel::Make(const FitDescription& description, const ModelDocument& labelled,
+                      FitModel& model) {
+  FitModel made;
+  made.description_ = description;
+  made.document_ = labelled;
+  if (Status read = ReadModel(description.model, made.document_); !read.ok())
+    return read.isIoFailure() ? read
+                              : Status::Fault(description.model.string() + ": " + read.text());
+  for (const FitParameter& parameter : description.parameters) {
+    std::vector<InputCell> cells;
+    if (Status found = FindInputCells(made.document_, Inputs(parameter), cells); !found.ok())
+      return Status::Fault(description.file.string() + ": " + found.text());
+    made.cells_.push_back(std::move(cells));
+  }
+  const CompileResult compiled = CompileModel(made.document_);
+  if (!compiled.outcome.ok())
+    return Status::Fault(description.model.string() + ": " + compiled.outcome.status.text());
+  std::vector<MeasuredSeries> measured;
+  for (const MeasurementFile& file : description.measurements)
+    if (Status read = ReadMeasurements(file, measured); !read.ok()) return read;
+  if (Status matched = MatchSeries(*compiled.compiled, std::move(measured), made.series_);
+      !matched.ok())
+    return matched;
+  for (const MatchedSeries& s : made.series_) {
+    made.pointCount_ += static_cast<int>(s.measured.points.size());
+    made.withSd_ = made.withSd_ || s.measured.withSd;
+  }
+  model = std::move(made);
+  return Status::Ok();
+}
+
+ModelDocument FitModel::WithValues(const std::vector<double>& values) const {
+  ModelDocument document = document_;
+  for (std::size_t k = 0; k < cells_.size(); ++k)
+    for (const InputCell& cell : cells_[k])
+      WriteValue(document, cell, values[k]);
+  return document;
+}
+
+Status FitModel::Predict(const std::vector<double>& values, const std::atomic<bool>& stop,
+                         std::vector<double>& predicted) const {
+  RunRequest request;
+  request.source = WithValues(values);
+  request.solver = description_.solving.solver == "bdf" ? Solver::kBdf : Solver::kRkf45;
+  ParseLayerResolution(description_.solving.layers, request.layers);  // checked when read
+  if (!description_.solving.rtol.empty())
+    request.relativeTolerance = std::stod(description_.solving.rtol);
+  request.keepSeries = true;
+  const RunOutcome outcome = ExecuteRun(request, stop);
+  if (outcome.kind == RunOutcomeKind::kStopped) return Status::Fault("the run was stopped");
+  if (!outcome.ok()) return outcome.status;
+  predicted.clear();
+  for (const MatchedSeries& s : series_) {
+    const RecordedTable& table =
+        s.fluxTable ? outcome.series.flux() : outcome.series.concentration();
+    for (const MeasuredPoint& point : s.measured.points)
+      predicted.push_back(At(table, s.column, point.t));
+  }
+  return Status::Ok();
+}
+
+std::vector<double> FitModel::Residuals(const std::vector<double>& predicted) const {
+  std::vector<double> residuals;
+  residuals.reserve(predicted.size());
+  std::size_t i = 0;
+  for (const MatchedSeries& s : series_) {
+    const double scale = std::sqrt(s.measured.weight);
+    for (const MeasuredPoint& point : s.measured.points) {
+      const double sd = s.measured.withSd ? point.sd : 1.0;
+      residuals.push_back(scale * (predicted[i++] - point.value) / sd);
+    }
+  }
+  return residuals;
+}
+
+}  // namespace corvane

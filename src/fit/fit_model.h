@@ -1,0 +1,64 @@
+#pragma once
+
+// The model of a fit, ready to run with any values of its parameters: the
+// model document with the parameters' cells found, the measured series
+// matched to the model's output columns, and the residuals of a run. A layer's
+// row "Initial concentration" (without a slice) names all its slices at once:
+// a uniform initial concentration.
+
+#include <atomic>
+#include <vector>
+
+#include "common/status.h"
+#include "document/model_document.h"
+#include "fit/fit_description.h"
+#include "fit/measurements.h"
+#include "sweep/input_cells.h"
+
+namespace corvane {
+
+// A measured series and where the model's rows hold its column.
+struct MatchedSeries {
+  MeasuredSeries measured;
+  bool fluxTable = false;
+  int column = 0;
+};
+
+class FitModel {
+ public:
+  // Opens the model (into a copy of `labelled`, which holds the row labels),
+  // finds the parameters' cells, reads the measurement files and matches
+  // their columns. A fault names the file and line; nothing is run but a
+  // compile.
+  static Status Make(const FitDescription& description, const ModelDocument& labelled,
+                     FitModel& model);
+
+  int parameterCount() const { return static_cast<int>(cells_.size()); }
+  int pointCount() const { return pointCount_; }
+  bool withSd() const { return withSd_; }
+  const std::vector<MatchedSeries>& series() const { return series_; }
+  const FitDescription& description() const { return description_; }
+
+  // The document with the parameters set to `values`.
+  ModelDocument WithValues(const std::vector<double>& values) const;
+
+  // Runs the model with the parameters at `values` and gives its value at
+  // every measured point, series after series. A run that does not complete
+  // gives its fault.
+  Status Predict(const std::vector<double>& values, const std::atomic<bool>& stop,
+                 std::vector<double>& predicted) const;
+
+  // The weighted residuals of the predictions: sqrt(weight) * (predicted -
+  // measured) / sd, with sd 1 where the file gives none.
+  std::vector<double> Residuals(const std::vector<double>& predicted) const;
+
+ private:
+  FitDescription description_;
+  ModelDocument document_;
+  std::vector<std::vector<InputCell>> cells_;  // per parameter
+  std::vector<MatchedSeries> series_;
+  int pointCount_ = 0;
+  bool withSd_ = false;
+};
+
+}  // namespace corvane

@@ -1,0 +1,124 @@
+#include "fit/measurements.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "common/csv_lines.h"
+#include "common/text_file.h"
+
+namespace corvane {
+namespace {
+
+constexpr const char* kTimeHeader = "time (h)";
+constexpr const char* kSdSuffix = " sd";
+
+struct FileFault {
+  int line;
+  std::string message;
+};
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool EndsWithSd(const std::string& header) {
+  const std::string suffix = kSdSuffix;
+  return header.size() > suffix.size() &&
+         header.compare(header.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A cell's number; nothing for an empty cell.
+std::optional<double> Cell(const std::string& field, int line, const std::string& header) {
+  const std::string text = Trimmed(field);
+  if (text.empty()) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size())
+    throw FileFault{line, "\"" + text + "\" in column \"" + header + "\" is not a number"};
+  if (!std::isfinite(value))
+    throw FileFault{line, "column \"" + header + "\" holds " + text + ", not a finite number"};
+  return value;
+}
+
+// The header row: time first, then measured columns, each maybe followed by
+// its standard deviations. sdOf[c] is the column of c's deviations, or -1.
+void ReadHeader(const std::vector<std::string>& headers, const MeasurementFile& file,
+                std::vector<MeasuredSeries>& found, std::vector<int>& columnOf,
+                std::vector<int>& sdOf) {
+  if (headers.empty() || Trimmed(headers[0]) != kTimeHeader)
+    throw FileFault{1, std::string("the first column must be \"") + kTimeHeader + "\""};
+  for (int c = 1; c < static_cast<int>(headers.size()); ++c) {
+    const std::string header = Trimmed(headers[c]);
+    if (header.empty()) throw FileFault{1, "column " + std::to_string(c + 1) + " has no name"};
+    if (EndsWithSd(header)) {
+      const std::string of = header.substr(0, header.size() - std::string(kSdSuffix).size());
+      if (found.empty() || found.back().header != of || found.back().withSd)
+        throw FileFault{1, "\"" + header + "\" must follow the column \"" + of + "\""};
+      found.back().withSd = true;
+      sdOf.back() = c;
+      continue;
+    }
+    for (const MeasuredSeries& earlier : found)
+      if (earlier.header == header)
+        throw FileFault{1, "the column \"" + header + "\" is named twice"};
+    found.push_back({header, file.file, file.weight, false, {}});
+    columnOf.push_back(c);
+    sdOf.push_back(-1);
+  }
+  if (found.empty()) throw FileFault{1, "no measured column beside the time"};
+}
+
+void ReadRow(const std::vector<std::string>& fields, int line, std::vector<MeasuredSeries>& found,
+             const std::vector<int>& columnOf, const std::vector<int>& sdOf, double& lastTime) {
+  const std::optional<double> t = Cell(fields[0], line, kTimeHeader);
+  if (!t) throw FileFault{line, "the time is missing"};
+  if (*t < lastTime) throw FileFault{line, "the time goes back"};
+  lastTime = *t;
+  for (std::size_t s = 0; s < found.size(); ++s) {
+    const std::string& header = found[s].header;
+    const std::optional<double> value = columnOf[s] < static_cast<int>(fields.size())
+                                            ? Cell(fields[columnOf[s]], line, header)
+                                            : std::nullopt;
+    std::optional<double> sd;
+    if (sdOf[s] >= 0 && sdOf[s] < static_cast<int>(fields.size()))
+      sd = Cell(fields[sdOf[s]], line, header + kSdSuffix);
+    if (!value) {
+      if (sd) throw FileFault{line, "a standard deviation of \"" + header + "\" without a value"};
+      continue;
+    }
+    if (found[s].withSd && !(sd && *sd > 0))
+      throw FileFault{line,
+                      "the standard deviation of \"" + header + "\" must be greater than zero"};
+    found[s].points.push_back({*t, *value, sd.value_or(0), line});
+  }
+}
+
+}  // namespace
+
+Status ReadMeasurements(const MeasurementFile& file, std::vector<MeasuredSeries>& series) {
+  std::string text;
+  if (Status status = ReadFileBytes(file.file, text); !status.ok()) return status;
+  std::vector<MeasuredSeries> found;
+  try {
+    const std::vector<std::string> lines = CsvLines(text);
+    if (lines.empty()) throw FileFault{1, "the file is empty"};
+    std::vector<int> columnOf, sdOf;
+    ReadHeader(CsvFields(lines[0]), file, found, columnOf, sdOf);
+    double lastTime = -INFINITY;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+      if (!Trimmed(lines[i]).empty())
+        ReadRow(CsvFields(lines[i]), static_cast<int>(i + 1), found, columnOf, sdOf, lastTime);
+    for (const MeasuredSeries& s : found)
+      if (s.points.empty()) throw FileFault{2, "the column \"" + s.header + "\" has no values"};
+  } catch (const FileFault& fault) {
+    return Status::Fault(file.file.string() + ": line " + std::to_string(fault.line) + ": " +
+                         fault.message);
+  }
+  series.insert(series.end(), found.begin(), found.end());
+  return Status::Ok();
+}
+
+}  // namespace corvane
