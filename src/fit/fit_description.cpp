@@ -2,9 +2,6 @@
 
 #include <toml++/toml.h>
 
-#include <algorithm>
-#include <cctype>
-
 #include "common/text_file.h"
 #include "sweep/description_fields.h"
 
@@ -18,17 +15,6 @@ using description::RefuseUnknownKeys;
 using description::Text;
 
 constexpr int kMostStarts = 1000;
-
-std::string Lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-bool SameInput(const FitParameter& a, const FitParameter& b) {
-  return Lowered(a.table) == Lowered(b.table) && Lowered(a.component) == Lowered(b.component) &&
-         Lowered(a.row) == Lowered(b.row);
-}
 
 bool ReadScale(const toml::table& parameter, int line) {
   const std::string scale = Text(parameter, "scale", line, false);
@@ -110,12 +96,7 @@ void ReadDescription(const toml::table& root, const std::filesystem::path& fitFi
     d.measurements.push_back(ReadMeasurementFile(*file.as_table(), folder));
   for (const toml::node& parameter :
        Tables(root, "parameter", "no [[parameter]]: nothing to fit")) {
-    FitParameter p = ReadParameter(*parameter.as_table());
-    for (const FitParameter& earlier : d.parameters)
-      if (SameInput(earlier, p))
-        throw Fault{p.line, "the parameter \"" + ParameterName(p) + "\" is listed twice (line " +
-                                std::to_string(earlier.line) + ")"};
-    d.parameters.push_back(std::move(p));
+    d.parameters.push_back(ReadParameter(*parameter.as_table()));
   }
 }
 

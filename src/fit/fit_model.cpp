@@ -83,6 +83,21 @@ std::vector<VariedInput> Inputs(const FitParameter& parameter) {
   return slices;
 }
 
+bool SameCell(const InputCell& a, const InputCell& b) {
+  return a.field == b.field && a.table == b.table && a.column == b.column && a.row == b.row;
+}
+
+// The earlier parameter whose cells `cells` shares, if any.
+const FitParameter* SameCellsAs(const std::vector<FitParameter>& parameters,
+                                const std::vector<std::vector<InputCell>>& found,
+                                const std::vector<InputCell>& cells) {
+  for (std::size_t k = 0; k < found.size(); ++k)
+    for (const InputCell& a : found[k])
+      for (const InputCell& b : cells)
+        if (SameCell(a, b)) return &parameters[k];
+  return nullptr;
+}
+
 }  // namespace
 
 Status FitModel::Make(const FitDescription& description, const ModelDocument& labelled,
@@ -97,6 +112,10 @@ Status FitModel::Make(const FitDescription& description, const ModelDocument& la
     std::vector<InputCell> cells;
     if (Status found = FindInputCells(made.document_, Inputs(parameter), cells); !found.ok())
       return Status::Fault(description.file.string() + ": " + found.text());
+    if (const FitParameter* earlier = SameCellsAs(description.parameters, made.cells_, cells))
+      return Status::Fault(description.file.string() + ": line " + std::to_string(parameter.line) +
+                           ": the parameter \"" + ParameterName(parameter) +
+                           "\" is listed twice (line " + std::to_string(earlier->line) + ")");
     made.cells_.push_back(std::move(cells));
   }
   const CompileResult compiled = CompileModel(made.document_);

@@ -1,0 +1,55 @@
+// corvane-cli fit: the files it writes and the model with the estimates, and
+// a description at fault that writes nothing.
+
+#include <gtest/gtest.h>
+
+#include "document/model_file.h"
+#include "support/chamber_fit.h"
+#include "support/cli_runner.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST_F(CliTest, FitWritesItsEstimatesTheFittedPointsAndTheModel) {
+  const ModelDocument chamber = test::ChamberModel();
+  ASSERT_TRUE(WriteModel(folder_ / "chamber.svoc", chamber).ok());
+  Write("data.csv", test::MeasurementCsv(test::AirSeries(chamber)));
+  const fs::path fit = Write("fit.toml", test::SlabFitToml());
+  const fs::path out = folder_ / "out";
+  const CliRun run = Cli({"fit", fit.string(), "--out", out.string(), "--save-model"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string estimates = Bytes(out / "estimates.csv");
+  EXPECT_EQ(estimates.rfind("parameter,estimate,standard error,lower 95%,upper 95%,scale,at bound\n"
+                            "Board: Initial concentration,",
+                            0),
+            0u)
+      << estimates;
+  EXPECT_NE(Bytes(out / "fitted.csv").find("Air (ug/m3),250,"), std::string::npos);
+  EXPECT_NE(Bytes(out / "fit-report.txt").find("Correlations:"), std::string::npos);
+  EXPECT_NE(run.out.find("Board: Diffusion coefficient in material = 1E-06"), std::string::npos)
+      << run.out;
+  // The saved model is the model with the estimates written in.
+  const std::string saved = Bytes(out / "chamber.svoc");
+  EXPECT_TRUE(CheckModelBytes(saved).ok());
+  EXPECT_NE(saved, Bytes(folder_ / "chamber.svoc"));
+  EXPECT_NE(saved.find("49999999.99"), std::string::npos);
+}
+
+TEST_F(CliTest, AFitDescriptionAtFaultWritesNothing) {
+  ASSERT_TRUE(WriteModel(folder_ / "chamber.svoc", test::ChamberModel()).ok());
+  Write("data.csv", "time (h),Air (ug/m3)\n5,1\n900,2\n");
+  const fs::path fit = Write("fit.toml", test::SlabFitToml());
+  const fs::path out = folder_ / "out";
+  const CliRun run = Cli({"fit", fit.string(), "--out", out.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("data.csv: line 3: the time 900 h lies outside the run"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_EQ(Cli({"fit", (folder_ / "missing.toml").string(), "--out", out.string()}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace corvane
