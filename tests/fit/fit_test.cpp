@@ -119,5 +119,28 @@ TEST_F(FitTest, APairTheDataCannotSeparateIsCalledSo) {
   std::printf("gas-phase-limited slab: %s\n", result.warnings.front().c_str());
 }
 
+// The demonstration's measurements are what their notes say: the model's own
+// air concentration with 2 % noise from seed 2026; its fit description runs.
+TEST_F(FitTest, TheDemonstrationsSyntheticMeasurementsComeFromItsModel) {
+  const std::filesystem::path demos = std::filesystem::path(CORVANE_DATA) / "work" / "Demos";
+  ModelDocument chamber;
+  ASSERT_TRUE(ReadModel(demos / "Chamber test.svoc", chamber).ok());
+  std::string measured;
+  ASSERT_TRUE(ReadFileBytes(demos / "Chamber test measurements.csv", measured).ok());
+  EXPECT_EQ(measured, test::MeasurementCsv(test::AirSeries(chamber), 0.02, 2026));
+
+  FitDescription description;
+  ASSERT_TRUE(ReadFitDescription(demos / "Chamber test.fit.toml", description).ok());
+  FitModel model;
+  ASSERT_TRUE(FitModel::Make(description, labelled_, model).ok());
+  FitResult result;
+  const std::atomic<bool> never{false};
+  ASSERT_TRUE(RunFit(model, 2, never, {}, result).ok());
+  const double truth[] = {5e7, 1e-6, 1000};
+  for (int k = 0; k < 3; ++k)
+    EXPECT_TRUE(result.estimates[k].low <= truth[k] && truth[k] <= result.estimates[k].high)
+        << result.estimates[k].name;
+}
+
 }  // namespace
 }  // namespace corvane
