@@ -109,11 +109,14 @@ TEST_F(CliTest, EveryDemonstrationModelRunsToTheEnd) {
     fs::copy_file(demo.path(), copy);
     const CliRun run = Cli({"run", copy.string()});
     EXPECT_EQ(run.exitCode, 0) << demo.path() << run.err;
-    EXPECT_NE(run.out.find("100 output points at normal speed"), std::string::npos) << run.out;
+    const std::size_t said = run.out.find(" output points at normal speed");
+    ASSERT_NE(said, std::string::npos) << run.out;
+    const int points = std::stoi(run.out.substr(run.out.rfind(' ', said - 1) + 1));
     const std::string base = copy.stem().string();
-    // The time column reaches the duration: the last row before the empty line.
+    // A row per output point and one at the start, so that the time column
+    // reaches the duration.
     const std::string csv = Bytes(folder_ / (base + ".csv"));
-    EXPECT_EQ(CountLines(csv), 4 + 2 + 101) << base;
+    EXPECT_EQ(CountLines(csv), 4 + 2 + points + 1) << base;
   }
   EXPECT_GE(demos, 4);
 }

@@ -36,10 +36,10 @@ constexpr Placed kLayers[] = {
     {"run", 7},
     {"batch", 8},
     {"sweep", 8},
-    {"fit", 8},
     {"session", 8},
-    {"gui", 9},
-    {"cli", 9},
+    {"fit", 9},  // names its inputs as a sweep does and draws its starts as a sweep samples
+    {"gui", 10},
+    {"cli", 10},
     {"uninstall", kSeparate},
 };
 
@@ -136,7 +136,7 @@ TEST(IncludeLayers, FixtureTreeShowsEveryRefusedInclude) {
   const std::vector<std::string> expected{
       "plugins/: a folder in no layer; place it in the layer table",
       "cli/uses_window.cpp:4: \"gui/main_form.h\": cli and gui are siblings and do not include "
-      "each other (cli at height 9, gui at 9)",
+      "each other (cli at height 10, gui at 10)",
       "common/upward.h:5: \"engine/run_loop.h\": common looks up to engine (common at height 0, "
       "engine at 5)",
       "engine/run_loop.cpp:3: \"vendor/solver.h\": vendor is in no layer",
@@ -145,7 +145,7 @@ TEST(IncludeLayers, FixtureTreeShowsEveryRefusedInclude) {
       "output/sibling.cpp:3: \"report/inspect_report.h\": output and report are siblings and do "
       "not include each other (output at height 6, report at 6)",
       "session/session.h:4: \"gui/main_form.h\": session looks up to gui (session at height 8, "
-      "gui at 9)",
+      "gui at 10)",
       "uninstall/main.cpp:3: \"common/status.h\": uninstall shares no code with the other folders",
   };
   EXPECT_EQ(LayerProblems(CORVANE_FIXTURES "/layers/src"), expected);
