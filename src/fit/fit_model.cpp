@@ -165,6 +165,20 @@ Status FitModel::Predict(const std::vector<double>& values, const std::atomic<bo
   return Status::Ok();
 }
 
+Status ApplyEstimates(const FitDescription& description, const std::vector<double>& values,
+                      ModelDocument& document) {
+  std::vector<std::vector<InputCell>> cells;
+  for (const FitParameter& parameter : description.parameters) {
+    cells.emplace_back();
+    if (Status found = FindInputCells(document, Inputs(parameter), cells.back()); !found.ok())
+      return Status::Fault(description.file.string() + ": " + found.text());
+  }
+  for (std::size_t k = 0; k < cells.size() && k < values.size(); ++k)
+    for (const InputCell& cell : cells[k])
+      WriteValue(document, cell, values[k]);
+  return Status::Ok();
+}
+
 std::vector<double> FitModel::Residuals(const std::vector<double>& predicted) const {
   std::vector<double> residuals;
   residuals.reserve(predicted.size());

@@ -61,4 +61,11 @@ class FitModel {
   bool withSd_ = false;
 };
 
+// Writes `values`, one per parameter of the description, into `document`
+// (the model open in the window, say), each parameter's cells found there as
+// the fit found them in its own model. A parameter the document lacks is a
+// fault, and then nothing is written.
+Status ApplyEstimates(const FitDescription& description, const std::vector<double>& values,
+                      ModelDocument& document);
+
 }  // namespace corvane

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "document/model_file.h"
+#include "document/table_descriptions.h"
 #include "shell/row_labels.h"
 #include "support/chamber_fit.h"
 #include "support/temporary_folder.h"
@@ -117,6 +118,27 @@ TEST_F(FitTest, APairTheDataCannotSeparateIsCalledSo) {
                   .ok());
   ASSERT_FALSE(result.warnings.empty());
   std::printf("gas-phase-limited slab: %s\n", result.warnings.front().c_str());
+}
+
+// The estimates go into another copy of the model, all ten slices of a
+// layer's initial concentration at once; a model without the component is
+// refused and left as it was.
+TEST_F(FitTest, EstimatesAreAppliedToAnOpenModel) {
+  FitDescription description;
+  ASSERT_TRUE(ParseFitDescription(test::SlabFitToml(), folder_ / "fit.toml", description).ok());
+  ModelDocument open = labelled_;
+  AddComponent(open, TableId::KD, Layer("S", "Board"));
+  ASSERT_TRUE(ApplyEstimates(description, {4e7, 2e-6, 800}, open).ok());
+  const ComponentTable& layers = open.table(TableId::KD);
+  EXPECT_EQ(layers.grid.cell(1, LayerRows::Diffusion), "2e-06");
+  for (int slice = 0; slice < 10; ++slice)
+    EXPECT_EQ(layers.grid.cell(1, LayerRows::FirstSlice + slice), "4e+07");
+
+  ModelDocument other = labelled_;
+  AddComponent(other, TableId::KD, Layer("S", "Floor"));
+  const std::string before = ModelFileBytes(other);
+  EXPECT_FALSE(ApplyEstimates(description, {4e7, 2e-6, 800}, other).ok());
+  EXPECT_EQ(ModelFileBytes(other), before);
 }
 
 // The demonstration's measurements are what their notes say: the model's own
