@@ -1,67 +1,19 @@
 #include "fit/fit_statistics.h"
 
-#include <Eigen/Dense>
+#include <gsl/gsl_cdf.h>
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_linalg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "common/number_format.h"
 
 namespace corvane {
-namespace {
-
-// The continued fraction of the regularised incomplete beta function
-// (modified Lentz), converging for x < (a + 1) / (a + b + 2).
-double BetaContinuedFraction(double a, double b, double x) {
-  const double tiny = 1e-300;
-  double c = 1, d = 1 - (a + b) * x / (a + 1);
-  d = 1 / (std::abs(d) < tiny ? tiny : d);
-  double h = d;
-  for (int m = 1; m <= 300; ++m) {
-    for (int odd = 0; odd < 2; ++odd) {
-      const double numerator = odd == 0
-                                   ? m * (b - m) * x / ((a + 2 * m - 1) * (a + 2 * m))
-                                   : -(a + m) * (a + b + m) * x / ((a + 2 * m) * (a + 2 * m + 1));
-      d = 1 + numerator * d;
-      d = 1 / (std::abs(d) < tiny ? tiny : d);
-      c = 1 + numerator / c;
-      if (std::abs(c) < tiny) c = tiny;
-      h *= d * c;
-      if (odd == 1 && std::abs(d * c - 1) < 1e-15) return h;
-    }
-  }
-  return h;
-}
-
-// I_x(a, b), the regularised incomplete beta function.
-double IncompleteBeta(double a, double b, double x) {
-  if (x <= 0) return 0;
-  if (x >= 1) return 1;
-  const double front = std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) +
-                                a * std::log(x) + b * std::log1p(-x));
-  if (x < (a + 1) / (a + b + 2)) return front * BetaContinuedFraction(a, b, x) / a;
-  return 1 - front * BetaContinuedFraction(b, a, 1 - x) / b;
-}
-
-double StudentTCdf(double t, int dof) {
-  const double nu = dof;
-  const double tail = 0.5 * IncompleteBeta(nu / 2, 0.5, nu / (nu + t * t));
-  return t >= 0 ? 1 - tail : tail;
-}
-
-}  // namespace
 
 double StudentTQuantile(double p, int dof) {
-  if (p == 0.5) return 0;
-  if (p < 0.5) return -StudentTQuantile(1 - p, dof);
-  double low = 0, high = 1;
-  while (StudentTCdf(high, dof) < p)
-    high *= 2;
-  for (int i = 0; i < 200 && high - low > 1e-12 * high; ++i) {
-    const double middle = 0.5 * (low + high);
-    (StudentTCdf(middle, dof) < p ? low : high) = middle;
-  }
-  return 0.5 * (low + high);
+  return gsl_cdf_tdist_Pinv(p, dof);
 }
 
 CovarianceSummary SummariseCovariance(const std::vector<double>& jacobian,
@@ -77,37 +29,54 @@ CovarianceSummary SummariseCovariance(const std::vector<double>& jacobian,
   summary.residualVariance =
       withSd || summary.degreesOfFreedom <= 0 ? 1.0 : sumOfSquares / summary.degreesOfFreedom;
 
-  const Eigen::Map<const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>> J(
-      jacobian.data(), m, p);
   // Columns scaled to unit length, so that the condition number does not
-  // depend on the parameters' units.
-  Eigen::VectorXd scale(p);
-  for (int k = 0; k < p; ++k) {
-    const double norm = J.col(k).norm();
-    scale(k) = norm > 0 ? 1 / norm : 0;
-  }
-  const Eigen::MatrixXd scaled = J * scale.asDiagonal();
-  const Eigen::JacobiSVD<Eigen::MatrixXd> svd(scaled, Eigen::ComputeThinV);
-  const Eigen::VectorXd& sigma = svd.singularValues();
-  const double smallest = sigma(p - 1);
-  summary.conditionNumber =
-      smallest > 0 ? sigma(0) / smallest : std::numeric_limits<double>::infinity();
-
+  // depend on the parameters' units; then J D = U S V^T.
   const double inf = std::numeric_limits<double>::infinity();
   summary.standardErrors.assign(p, inf);
   summary.correlation.assign(p, std::vector<double>(p, std::nan("")));
-  if (!(smallest > 0) || !(scale.array() > 0).all()) return summary;
-  // Covariance = s^2 * D V S^-2 V^T D, D the column scaling.
-  const Eigen::MatrixXd V = svd.matrixV();
-  const Eigen::MatrixXd inner = V * sigma.cwiseInverse().cwiseAbs2().asDiagonal() * V.transpose();
-  const Eigen::MatrixXd covariance =
-      summary.residualVariance * scale.asDiagonal() * inner * scale.asDiagonal();
-  for (int i = 0; i < p; ++i)
-    summary.standardErrors[i] = std::sqrt(covariance(i, i));
-  for (int i = 0; i < p; ++i)
-    for (int j = 0; j < p; ++j)
-      summary.correlation[i][j] =
-          covariance(i, j) / (summary.standardErrors[i] * summary.standardErrors[j]);
+  summary.conditionNumber = inf;
+  std::vector<double> scale(p, 0);
+  for (int k = 0; k < p; ++k) {
+    double norm = 0;
+    for (int i = 0; i < m; ++i)
+      norm += jacobian[i * p + k] * jacobian[i * p + k];
+    scale[k] = norm > 0 ? 1 / std::sqrt(norm) : 0;
+  }
+  if (m < p || std::find(scale.begin(), scale.end(), 0.0) != scale.end()) return summary;
+  gsl_set_error_handler_off();  // a failed decomposition comes back as a code
+  gsl_matrix* a = gsl_matrix_alloc(m, p);
+  gsl_matrix* v = gsl_matrix_alloc(p, p);
+  gsl_vector* sigma = gsl_vector_alloc(p);
+  gsl_vector* work = gsl_vector_alloc(p);
+  for (int i = 0; i < m; ++i)
+    for (int k = 0; k < p; ++k)
+      gsl_matrix_set(a, i, k, jacobian[i * p + k] * scale[k]);
+  const bool decomposed = gsl_linalg_SV_decomp(a, v, sigma, work) == GSL_SUCCESS;
+  const double largest = gsl_vector_get(sigma, 0), smallest = gsl_vector_get(sigma, p - 1);
+  if (decomposed && smallest > 0) {
+    summary.conditionNumber = largest / smallest;
+    // Covariance = s^2 D V S^-2 V^T D.
+    std::vector<std::vector<double>> covariance(p, std::vector<double>(p, 0));
+    for (int i = 0; i < p; ++i)
+      for (int j = 0; j < p; ++j) {
+        double sum = 0;
+        for (int k = 0; k < p; ++k) {
+          const double s = gsl_vector_get(sigma, k);
+          sum += gsl_matrix_get(v, i, k) * gsl_matrix_get(v, j, k) / (s * s);
+        }
+        covariance[i][j] = summary.residualVariance * scale[i] * scale[j] * sum;
+      }
+    for (int i = 0; i < p; ++i)
+      summary.standardErrors[i] = std::sqrt(covariance[i][i]);
+    for (int i = 0; i < p; ++i)
+      for (int j = 0; j < p; ++j)
+        summary.correlation[i][j] =
+            covariance[i][j] / (summary.standardErrors[i] * summary.standardErrors[j]);
+  }
+  gsl_vector_free(work);
+  gsl_vector_free(sigma);
+  gsl_matrix_free(v);
+  gsl_matrix_free(a);
   return summary;
 }
 

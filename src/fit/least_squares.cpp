@@ -1,48 +1,77 @@
 #include "fit/least_squares.h"
 
-#include <ceres/ceres.h>
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_multifit_nlinear.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace corvane {
 namespace {
 
-class Residuals : public ceres::CostFunction {
- public:
-  explicit Residuals(const LeastSquaresProblem& problem) : problem_(problem) {
-    set_num_residuals(problem.residualCount);
-    mutable_parameter_block_sizes()->push_back(static_cast<int>(problem.low.size()));
-  }
+// A residual that rejects any step onto a point whose run failed.
+constexpr double kFailedResidual = 1e100;
+constexpr int kMostIterations = 200;
 
-  bool Evaluate(double const* const* parameters, double* residuals,
-                double** jacobians) const override {
-    const int n = parameter_block_sizes()[0];
-    const std::vector<double> x(parameters[0], parameters[0] + n);
-    std::vector<double> r, jacobian;
-    const bool wanted = jacobians && jacobians[0];
-    if (!problem_.evaluate(x, r, wanted ? &jacobian : nullptr)) return false;
-    std::copy(r.begin(), r.end(), residuals);
-    if (wanted) std::copy(jacobian.begin(), jacobian.end(), jacobians[0]);
-    return true;
-  }
+struct Search {
+  const LeastSquaresProblem& problem;
 
- private:
-  const LeastSquaresProblem& problem_;
+  double Value(std::size_t k, double z) const {
+    return problem.low[k] + (problem.high[k] - problem.low[k]) * (1 + std::sin(z)) / 2;
+  }
+  double Slope(std::size_t k, double z) const {
+    return (problem.high[k] - problem.low[k]) * std::cos(z) / 2;
+  }
+  double SearchVariable(std::size_t k, double x) const {
+    const double share = 2 * (x - problem.low[k]) / (problem.high[k] - problem.low[k]) - 1;
+    return std::asin(std::clamp(share, -1.0, 1.0));
+  }
+  std::vector<double> Values(const gsl_vector* z) const {
+    std::vector<double> x(z->size);
+    for (std::size_t k = 0; k < z->size; ++k)
+      x[k] = Value(k, gsl_vector_get(z, k));
+    return x;
+  }
 };
 
-class Watch : public ceres::IterationCallback {
- public:
-  Watch(const LeastSquaresProblem& problem, const std::atomic<bool>& stop, int& iterations)
-      : problem_(problem), stop_(stop), iterations_(iterations) {}
-
-  ceres::CallbackReturnType operator()(const ceres::IterationSummary& summary) override {
-    iterations_ = summary.iteration;
-    if (problem_.iterated) problem_.iterated(summary.iteration, 2 * summary.cost);
-    return stop_ ? ceres::SOLVER_TERMINATE_SUCCESSFULLY : ceres::SOLVER_CONTINUE;
+int Residuals(const gsl_vector* z, void* data, gsl_vector* f) {
+  const Search& search = *static_cast<const Search*>(data);
+  std::vector<double> r;
+  if (!search.problem.evaluate(search.Values(z), r, nullptr)) {
+    gsl_vector_set_all(f, kFailedResidual);
+    return GSL_SUCCESS;
   }
+  for (std::size_t i = 0; i < r.size(); ++i)
+    gsl_vector_set(f, i, r[i]);
+  return GSL_SUCCESS;
+}
 
- private:
-  const LeastSquaresProblem& problem_;
-  const std::atomic<bool>& stop_;
-  int& iterations_;
+int Jacobian(const gsl_vector* z, void* data, gsl_matrix* J) {
+  const Search& search = *static_cast<const Search*>(data);
+  std::vector<double> r, jacobian;
+  if (!search.problem.evaluate(search.Values(z), r, &jacobian)) return GSL_EDOM;
+  const std::size_t m = z->size;
+  for (std::size_t k = 0; k < m; ++k) {
+    const double slope = search.Slope(k, gsl_vector_get(z, k));
+    for (std::size_t i = 0; i < r.size(); ++i)
+      gsl_matrix_set(J, i, k, jacobian[i * m + k] * slope);
+  }
+  return GSL_SUCCESS;
+}
+
+double SumOfSquares(const gsl_vector* f) {
+  double sum = 0;
+  for (std::size_t i = 0; i < f->size; ++i)
+    sum += gsl_vector_get(f, i) * gsl_vector_get(f, i);
+  return sum;
+}
+
+struct WorkspaceFree {
+  void operator()(gsl_multifit_nlinear_workspace* w) const { gsl_multifit_nlinear_free(w); }
+};
+struct VectorFree {
+  void operator()(gsl_vector* v) const { gsl_vector_free(v); }
 };
 
 }  // namespace
@@ -50,31 +79,38 @@ class Watch : public ceres::IterationCallback {
 LeastSquaresOutcome MinimiseSumOfSquares(const LeastSquaresProblem& problem,
                                          const std::vector<double>& start,
                                          const std::atomic<bool>& stop) {
+  gsl_set_error_handler_off();  // failures come back as codes, never as an abort
   LeastSquaresOutcome outcome;
   outcome.x = start;
-  ceres::Problem::Options owning;
-  owning.cost_function_ownership = ceres::TAKE_OWNERSHIP;
-  ceres::Problem ceresProblem(owning);
-  double* x = outcome.x.data();
-  ceresProblem.AddResidualBlock(new Residuals(problem), nullptr, x);
-  for (std::size_t k = 0; k < start.size(); ++k) {
-    ceresProblem.SetParameterLowerBound(x, static_cast<int>(k), problem.low[k]);
-    ceresProblem.SetParameterUpperBound(x, static_cast<int>(k), problem.high[k]);
+  Search search{problem};
+  const std::size_t n = problem.residualCount, m = start.size();
+  gsl_multifit_nlinear_parameters parameters = gsl_multifit_nlinear_default_parameters();
+  const std::unique_ptr<gsl_multifit_nlinear_workspace, WorkspaceFree> workspace(
+      gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &parameters, n, m));
+  const std::unique_ptr<gsl_vector, VectorFree> z(gsl_vector_alloc(m));
+  for (std::size_t k = 0; k < m; ++k)
+    gsl_vector_set(z.get(), k, search.SearchVariable(k, start[k]));
+  gsl_multifit_nlinear_fdf fdf{};
+  fdf.f = Residuals;
+  fdf.df = Jacobian;
+  fdf.n = n;
+  fdf.p = m;
+  fdf.params = &search;
+  gsl_multifit_nlinear_workspace* w = workspace.get();
+  if (gsl_multifit_nlinear_init(z.get(), &fdf, w) != GSL_SUCCESS ||
+      !(SumOfSquares(gsl_multifit_nlinear_residual(w)) < kFailedResidual))
+    return outcome;
+  for (int iteration = 1; iteration <= kMostIterations && !stop; ++iteration) {
+    if (gsl_multifit_nlinear_iterate(w) != GSL_SUCCESS) break;  // no step makes progress
+    outcome.iterations = iteration;
+    if (problem.iterated)
+      problem.iterated(iteration, SumOfSquares(gsl_multifit_nlinear_residual(w)));
+    int why = 0;
+    if (gsl_multifit_nlinear_test(1e-10, 1e-14, 1e-12, &why, w) != GSL_CONTINUE) break;
   }
-  ceres::Solver::Options options;
-  options.trust_region_strategy_type = ceres::LEVENBERG_MARQUARDT;
-  options.linear_solver_type = ceres::DENSE_QR;
-  options.max_num_iterations = 200;
-  options.function_tolerance = 1e-12;
-  options.parameter_tolerance = 1e-10;
-  options.gradient_tolerance = 1e-14;
-  options.logging_type = ceres::SILENT;
-  Watch watch(problem, stop, outcome.iterations);
-  options.callbacks.push_back(&watch);
-  ceres::Solver::Summary summary;
-  ceres::Solve(options, &ceresProblem, &summary);
-  outcome.usable = summary.IsSolutionUsable();
-  outcome.sumOfSquares = 2 * summary.final_cost;
+  outcome.x = search.Values(gsl_multifit_nlinear_position(w));
+  outcome.sumOfSquares = SumOfSquares(gsl_multifit_nlinear_residual(w));
+  outcome.usable = outcome.sumOfSquares < kFailedResidual;
   return outcome;
 }
 

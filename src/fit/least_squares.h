@@ -1,8 +1,9 @@
 #pragma once
 
-// Bounded nonlinear least squares: Levenberg-Marquardt in a trust region with
-// bounds on every variable (Ceres Solver), on residuals and a Jacobian that
-// the caller computes.
+// Bounded nonlinear least squares: the GSL's trust-region Levenberg-Marquardt
+// on residuals and a Jacobian that the caller computes. Each variable is
+// searched through x = low + (high - low) (1 + sin z) / 2, so that every step
+// stays inside its bounds without sticking to them.
 
 #include <atomic>
 #include <functional>
@@ -29,8 +30,9 @@ struct LeastSquaresOutcome {
   bool usable = false;  // false when not even the start could be evaluated
 };
 
-// Minimises the sum of squared residuals from `start`. `stop` ends the search
-// after the iteration at hand, with the best point so far.
+// Minimises the sum of squared residuals from `start` (inside the bounds).
+// `stop` ends the search after the iteration at hand, with the best point so
+// far.
 LeastSquaresOutcome MinimiseSumOfSquares(const LeastSquaresProblem& problem,
                                          const std::vector<double>& start,
                                          const std::atomic<bool>& stop);
