@@ -6,6 +6,7 @@
 #include "document/model_file.h"
 #include "support/chamber_fit.h"
 #include "support/cli_runner.h"
+#include "support/terminal_child.h"
 
 namespace corvane {
 namespace {
@@ -49,6 +50,29 @@ TEST_F(CliTest, AFitDescriptionAtFaultWritesNothing) {
       << run.err;
   EXPECT_FALSE(fs::exists(out));
   EXPECT_EQ(Cli({"fit", (folder_ / "missing.toml").string(), "--out", out.string()}).exitCode, 2);
+}
+
+TEST_F(CliTest, CtrlCStopsAFitWithTheBestEstimatesSoFar) {
+  const ModelDocument chamber = test::ChamberModel();
+  ASSERT_TRUE(WriteModel(folder_ / "chamber.svoc", chamber).ok());
+  Write("data.csv", test::MeasurementCsv(test::AirSeries(chamber)));
+  const fs::path fit = Write("fit.toml", test::SlabFitToml(1000));  // a minute of starts
+  const fs::path out = folder_ / "out";
+  TerminalChild cli({CORVANE_CLI, "fit", fit.string(), "--out", out.string()},
+                    folder_ / "stdout.txt");
+  ASSERT_TRUE(cli.started());
+  // Progress is shown once the fit runs: Ctrl-C is heard from then on.
+  ASSERT_TRUE(cli.WaitFor("start 1/1000, iteration 1:")) << cli.written();
+  cli.Signal(SIGINT);
+  const int status = cli.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_NE(cli.written().find("Stopped: the best estimates so far were written"),
+            std::string::npos)
+      << cli.written();
+  EXPECT_NE(Bytes(out / "fit-report.txt").find("Stopped before the fit converged"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(out / "estimates.csv"));
 }
 
 }  // namespace
