@@ -191,8 +191,11 @@ void FitWindowTest::stopKeepsTheBestSoFarAndAModelWithoutTheComponentIsRefused()
   QVERIFY2(status->text().startsWith("Stopped: the best estimates so far"),
            qPrintable(status->text()));
   auto* table = form.findChild<QTableWidget*>("ParameterTable");
-  for (int k = 0; k < 3; ++k)
-    QVERIFY(Cell(table, k, 5).toDouble() > 0);
+  for (int k = 0; k < 3; ++k) {
+    const double shown = Cell(table, k, 5).section(' ', 0, 0).toDouble();  // "(at a bound)" may follow
+    QVERIFY2(std::abs(shown / form.result().estimates[k].value - 1) < 1e-5,
+             qPrintable(Cell(table, k, 5)));
+  }
   QVERIFY(form.findChild<QPushButton*>("RunButton")->isEnabled());
 
   fixture.prompts.answers.push_back(Answer::Yes);
@@ -218,7 +221,8 @@ void FitWindowTest::faultyInputsAreNamedByFileAndLine() {
   const Case cases[] = {
       {"inverted bounds", "min = 1e-8\nmax = 1e-4", "min = 1e-4\nmax = 1e-8", "Bad.fit.toml",
        "line 31: \"min\" must be smaller than \"max\""},
-      {"a column not in the model", "Chamber test measurements.csv", "bad.csv", "bad.csv",
+      {"a column not in the model", "file = \"Chamber test measurements.csv\"",
+       "file = \"bad.csv\"", "bad.csv",
        "line 1: the column \"Wall (ug/m3)\" is not among"},
   };
   for (const Case& c : cases) {
