@@ -128,7 +128,7 @@ TFitForm::TFitForm(FitModel model, Prompts& prompts, Session& session, QWidget* 
   layout->addLayout(buttons);
   showParameters();
   setRunning(false);
-  resize(1000, 720);
+  resize(1160, 760);  // wide enough for the plot's legend
   CentreOnScreen(this);
 }
 
@@ -261,6 +261,7 @@ void TFitForm::fitFinished() {
   if (failure.isEmpty() && !fitStatus_.ok()) failure = Q(fitStatus_.text());
   if (!failure.isEmpty()) {
     progress_->setValue(0);
+    progress_->setFormat("failed");
     const QString message = "The fit could not run the model: " + failure + ".";
     showStatus(message);
     prompts_.showError(S(message));
@@ -268,6 +269,7 @@ void TFitForm::fitFinished() {
   }
   hasResult_ = true;
   progress_->setValue(progress_->maximum());
+  progress_->setFormat(result_.stopped ? "stopped" : "fitted");
   showResult();
   const QString seconds = Q(ClockText(clock_.elapsed() / 1000.0));
   showStatus(result_.stopped
@@ -310,12 +312,15 @@ void TFitForm::showSummary() {
 
 void TFitForm::showCorrelations() {
   const int n = static_cast<int>(result_.estimates.size());
-  QStringList names;
-  for (const ParameterEstimate& e : result_.estimates)
-    names << Q(e.name);
+  // Numbered columns keep the matrix within the window; the rows name them.
+  QStringList numbers, names;
+  for (int i = 0; i < n; ++i) {
+    numbers << QString::number(i + 1);
+    names << QString("%1  %2").arg(i + 1).arg(Q(result_.estimates[i].name));
+  }
   correlations_->setRowCount(n);
   correlations_->setColumnCount(n);
-  correlations_->setHorizontalHeaderLabels(names);
+  correlations_->setHorizontalHeaderLabels(numbers);
   correlations_->setVerticalHeaderLabels(names);
   for (int i = 0; i < n && i < static_cast<int>(result_.correlation.size()); ++i)
     for (int j = 0; j < n && j < static_cast<int>(result_.correlation[i].size()); ++j) {
