@@ -53,19 +53,6 @@ Status MatchSeries(const CompiledModel& compiled, std::vector<MeasuredSeries> me
   return Status::Ok();
 }
 
-// The series' value at time t, linear between the rows around it.
-double At(const RecordedTable& table, int column, double t) {
-  const std::vector<double>& times = table.times;
-  const std::vector<double>& values = table.values[column];
-  const auto after = std::lower_bound(times.begin(), times.end(), t);
-  if (after == times.begin()) return values.front();
-  if (after == times.end()) return values.back();
-  const std::size_t i = after - times.begin();
-  if (*after == t) return values[i];
-  const double share = (t - times[i - 1]) / (times[i] - times[i - 1]);
-  return values[i - 1] + share * (values[i] - values[i - 1]);
-}
-
 // The inputs a parameter sets: itself, or for a layer's "Initial
 // concentration" each slice's.
 std::vector<VariedInput> Inputs(const FitParameter& parameter) {
@@ -160,9 +147,27 @@ Status FitModel::Predict(const std::vector<double>& values, const std::atomic<bo
     const RecordedTable& table =
         s.fluxTable ? outcome.series.flux() : outcome.series.concentration();
     for (const MeasuredPoint& point : s.measured.points)
-      predicted.push_back(At(table, s.column, point.t));
+      predicted.push_back(table.ValueAt(s.column, point.t));
   }
   return Status::Ok();
+}
+
+std::string FitModel::parameterUnit(int parameter) const {
+  const InputCell& cell = cells_[parameter].front();
+  switch (cell.field) {
+    case DocumentField::kRoomVolume:
+      return "m3";
+    case DocumentField::kBaseVentilation:
+      return "1/h";
+    case DocumentField::kAirInitial:
+      return "ug/m3";
+    case DocumentField::kNone:
+      break;
+  }
+  const std::string& label = document_.table(cell.table).grid.cell(0, cell.row);
+  const auto open = label.rfind(" (");
+  if (open == std::string::npos || label.back() != ')') return "";
+  return label.substr(open + 2, label.size() - open - 3);
 }
 
 Status ApplyEstimates(const FitDescription& description, const std::vector<double>& values,

@@ -7,6 +7,7 @@
 // a uniform initial concentration.
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "common/status.h"
@@ -38,6 +39,9 @@ class FitModel {
   bool withSd() const { return withSd_; }
   const std::vector<MatchedSeries>& series() const { return series_; }
   const FitDescription& description() const { return description_; }
+  // The parameter's unit, as its row label in the model's label set gives it
+  // ("m2/h"); empty for a row without one.
+  std::string parameterUnit(int parameter) const;
 
   // The document with the parameters set to `values`.
   ModelDocument WithValues(const std::vector<double>& values) const;

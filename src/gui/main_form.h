@@ -152,6 +152,7 @@ class TMainForm : public QMainWindow {
   void connectCalculators();
   void pulseClick();
   void sweepClick();
+  void fitClick();
   void quitClick();
 
   Prompts& prompts_;

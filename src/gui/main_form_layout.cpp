@@ -398,6 +398,11 @@ void TMainForm::buildMenus() {
              "Run many variants of a model from a sweep description and plot the spread of an "
              "output"),
       false);
+  add(tools,
+      action("MI_Fit", "Fit to measurements...",
+             "Estimate a model's parameters from measured series (a fit description) and apply "
+             "them to the open model"),
+      false);
 
   QMenu* utilities = menuBar()->addMenu("&Utilities");
   add(utilities, action("MI_ChangeDisplay", "Change display"));

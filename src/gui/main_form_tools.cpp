@@ -1,9 +1,10 @@
 // The Tools menu: the five unit converters, the episodic particle source
-// calculator and parameter sweeps, each window created, shown modally and
+// calculator, parameter sweeps and fits to measurements, each window created, shown modally and
 // released by its menu handler.
 #include <QAction>
 
 #include "calculators/unit_converters.h"
+#include "gui/fit_form.h"
 #include "gui/main_form.h"
 #include "gui/pulse_form.h"
 #include "gui/sweep_form.h"
@@ -20,6 +21,7 @@ void TMainForm::connectCalculators() {
             });
   connect(findChild<QAction*>("MI_Pulse"), &QAction::triggered, this, &TMainForm::pulseClick);
   connect(findChild<QAction*>("MI_Sweep"), &QAction::triggered, this, &TMainForm::sweepClick);
+  connect(findChild<QAction*>("MI_Fit"), &QAction::triggered, this, &TMainForm::fitClick);
 }
 
 // The calculator works on its own inputs; only its "Add to model..." writes
@@ -40,6 +42,22 @@ void TMainForm::sweepClick() {
   TSweepForm sweep(*sweepFile, {session_.labelSet(), session_.folders().program / "corvane-cli"},
                    prompts_, this);
   sweep.exec();
+}
+
+// A fit runs the model its description names; only "Apply to model" writes
+// into the model in the window, whose pages are shown again afterwards.
+void TMainForm::fitClick() {
+  const std::optional<std::filesystem::path> fitFile =
+      prompts_.chooseFitToOpen(session_.workFolder());
+  if (!fitFile) return;
+  FitModel model;
+  if (Status status = TFitForm::Open(*fitFile, session_.labelSet(), model); !status.ok()) {
+    prompts_.showError(status.text());
+    return;
+  }
+  TFitForm fit(std::move(model), prompts_, session_, this);
+  fit.exec();
+  if (fit.applied()) showDocument();
 }
 
 }  // namespace corvane

@@ -21,6 +21,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScatterSeries>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QSvgGenerator>
@@ -55,6 +56,7 @@ constexpr double kLegendShare = 0.25;
 // Rows of a run are shown at most this often (ms): each update costs the chart
 // a pass over all points of the ticked curves.
 constexpr int kLiveUpdateInterval = 200;
+constexpr qreal kPointMarkerSize = 7;  // pixels across a measured point's marker
 
 // Ten well-separated colours; columns past the tenth repeat them dashed.
 const QColor kCurveColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd",
@@ -82,7 +84,7 @@ QString CurveName(const OutputColumn& column) {
 // Adds points to the end of a series. One point is appended; several replace
 // the whole list at once, since each single append makes the chart recompute
 // the series' geometry.
-void AppendPoints(QLineSeries* series, const QList<QPointF>& points) {
+void AppendPoints(QXYSeries* series, const QList<QPointF>& points) {
   if (points.isEmpty()) return;
   if (points.size() == 1 && series->count() > 0)
     series->append(points.front());
@@ -190,6 +192,7 @@ void TPlotView::setRecorder(const SeriesRecorder* recorder) {
     ticked.insert({curve.table, curve.name});
   clearCurves();
   clearBand();
+  pointColumns_.clear();
   recorder_ = recorder;
   fillColumnList();
   if (recorder_) {
@@ -233,6 +236,20 @@ void TPlotView::setColumnTicked(PlotTable which, int column, bool ticked) {
   group->child(column)->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
 }
 
+void TPlotView::setColumnStyle(PlotTable which, int column, CurveStyle style) {
+  if (style == CurveStyle::Points)
+    pointColumns_.insert({which, column});
+  else
+    pointColumns_.erase({which, column});
+  const bool ticked = std::any_of(curves_.begin(), curves_.end(), [&](const Curve& curve) {
+    return curve.table == which && curve.column == column;
+  });
+  if (!ticked) return;
+  removeCurve(which, column);
+  addCurve(which, column);
+  updateAxes();
+}
+
 void TPlotView::onItemChanged(QTreeWidgetItem* item) {
   QTreeWidgetItem* group = item->parent();
   if (!group) return;
@@ -254,7 +271,8 @@ void TPlotView::addCurve(PlotTable which, int column) {
                           ? column
                           : static_cast<int>(recorder_->concentration().columns.size()) + column;
   Curve& curve = curves_.emplace_back(Curve{
-      which, column, header.name, CurveName(header), BareUnit(header.unit), CurvePen(ordinal), {}});
+      which, column, header.name, CurveName(header), BareUnit(header.unit), CurvePen(ordinal),
+      pointColumns_.contains({which, column})});
   newSegment(curve);
   plotNewRows(curve);
 }
@@ -264,7 +282,7 @@ void TPlotView::removeCurve(PlotTable which, int column) {
     return curve.table == which && curve.column == column;
   });
   if (found == curves_.end()) return;
-  for (QLineSeries* segment : found->segments) {
+  for (QXYSeries* segment : found->segments) {
     chart_->removeSeries(segment);
     delete segment;
   }
@@ -347,10 +365,19 @@ void TPlotView::replot(const std::function<void()>& change) {
     addCurve(which, column);
 }
 
-QLineSeries* TPlotView::newSegment(Curve& curve) {
-  auto* segment = new QLineSeries;
+QXYSeries* TPlotView::newSegment(Curve& curve) {
+  QXYSeries* segment = nullptr;
+  if (curve.points) {
+    auto* markers = new QScatterSeries;
+    markers->setMarkerSize(kPointMarkerSize);
+    markers->setColor(curve.pen.color());
+    markers->setBorderColor(curve.pen.color());
+    segment = markers;
+  } else {
+    segment = new QLineSeries;
+    segment->setPen(curve.pen);
+  }
   segment->setName(curve.title);
-  segment->setPen(curve.pen);
   chart_->addSeries(segment);
   segment->attachAxis(timeAxis_);
   segment->attachAxis(valueAxes_[curve.axis]);
@@ -366,7 +393,8 @@ bool TPlotView::plottable(double value) const {
 }
 
 // Adds the curve's rows that are not plotted yet, run by run of plottable
-// values; a run that follows a left-out value starts a new segment.
+// values; on a line, a run that follows a left-out value starts a new
+// segment.
 void TPlotView::plotNewRows(Curve& curve) {
   const RecordedTable& recorded = table(curve.table);
   if (static_cast<std::size_t>(curve.column) >= recorded.values.size()) return;
@@ -375,8 +403,8 @@ void TPlotView::plotNewRows(Curve& curve) {
   QList<QPointF> run;
   auto flush = [&] {
     if (run.isEmpty()) return;
-    QLineSeries* segment = curve.segments.back();
-    if (!curve.segmentOpen && segment->count() > 0) segment = newSegment(curve);
+    QXYSeries* segment = curve.segments.back();
+    if (!curve.points && !curve.segmentOpen && segment->count() > 0) segment = newSegment(curve);
     AppendPoints(segment, run);
     run.clear();
   };
@@ -388,7 +416,7 @@ void TPlotView::plotNewRows(Curve& curve) {
     }
     flush();
     curve.segmentOpen = false;
-    curve.leftOut = true;
+    if (!(curve.points && std::isnan(values[row]))) curve.leftOut = true;
   }
   const bool endsInRun = !run.isEmpty();
   flush();
@@ -549,7 +577,7 @@ void TPlotView::arrangeAxes() {
   }
   for (std::size_t i = 0; i < ordered.size(); ++i) {
     ordered[i]->axis = axes[i];
-    for (QLineSeries* segment : ordered[i]->segments)
+    for (QXYSeries* segment : ordered[i]->segments)
       AttachValueAxis(segment, valueAxes_[axes[i]]);
   }
   if (band_ && band_->area) AttachValueAxis(band_->area, valueAxes_[bandAxis()]);
@@ -653,7 +681,7 @@ void TPlotView::fitAxes() {
     }
   };
   for (const Curve& curve : curves_)
-    for (const QLineSeries* segment : curve.segments)
+    for (const QXYSeries* segment : curve.segments)
       take(segment, curve.axis);
   if (band_ && band_->area) {
     take(band_->area->upperSeries(), bandAxis());

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class QRectF;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QXYSeries;
 class QValueAxis;
 
 namespace corvane {
@@ -36,6 +38,11 @@ class PlotChartView;
 
 // Which table a plotted column belongs to.
 enum class PlotTable { Concentration, Flux };
+
+// How a column is drawn: a line through its values, or a marker at each value
+// and no line (measured points), a point column's undefined values being
+// times without a point.
+enum class CurveStyle { Line, Points };
 
 class TPlotView : public QWidget {
   Q_OBJECT
@@ -57,6 +64,9 @@ class TPlotView : public QWidget {
 
   // Ticks or unticks a column, as the user does in the list.
   void setColumnTicked(PlotTable table, int column, bool ticked);
+  // Draws a column of the recorder's layout in `style` (until the next
+  // setRecorder()).
+  void setColumnStyle(PlotTable table, int column, CurveStyle style);
   void setLogScale(bool on);
   bool anyColumnTicked() const { return !curves_.empty(); }
   // Shades the band between columns `low` and `high` of a table (a spread
@@ -94,7 +104,8 @@ class TPlotView : public QWidget {
     QString title;     // the legend's text
     QString unit;
     QPen pen;
-    std::vector<QLineSeries*> segments;
+    bool points = false;  // CurveStyle::Points: one series of markers
+    std::vector<QXYSeries*> segments;
     int axis = 0;     // index in valueAxes_
     double peak = 0;  // the largest magnitude plotted
     std::size_t rowsPlotted = 0;
@@ -122,7 +133,7 @@ class TPlotView : public QWidget {
   void clearCurves();
   void showPendingRows();
   void plotNewRows(Curve& curve);
-  QLineSeries* newSegment(Curve& curve);
+  QXYSeries* newSegment(Curve& curve);
   bool plottable(double value) const;
   void showScale();
   void updateAxes();
@@ -153,6 +164,7 @@ class TPlotView : public QWidget {
   QValueAxis* timeAxis_ = nullptr;
   std::vector<QAbstractAxis*> valueAxes_;  // linear or logarithmic, as chosen
   std::vector<Curve> curves_;
+  std::set<std::pair<PlotTable, int>> pointColumns_;
   std::optional<Band> band_;
   QTimer* liveUpdate_ = nullptr;
   bool rowsPending_ = false;

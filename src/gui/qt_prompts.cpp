@@ -80,8 +80,18 @@ std::optional<std::filesystem::path> QtPrompts::chooseModelToOpen(
 
 std::optional<std::filesystem::path> QtPrompts::chooseSweepToOpen(
     const std::filesystem::path& folder) {
-  QFileDialog dialog(parent_, "Open Sweep Description", Q(folder),
-                     "Sweep description (*.sweep.toml);;All files (*)");
+  return chooseDescription("Open Sweep Description", "Sweep description (*.sweep.toml)", folder);
+}
+
+std::optional<std::filesystem::path> QtPrompts::chooseFitToOpen(
+    const std::filesystem::path& folder) {
+  return chooseDescription("Open Fit Description", "Fit description (*.fit.toml)", folder);
+}
+
+// An open dialog for a description file of `filter`'s kind (or any file).
+std::optional<std::filesystem::path> QtPrompts::chooseDescription(
+    const QString& title, const QString& filter, const std::filesystem::path& folder) {
+  QFileDialog dialog(parent_, title, Q(folder), filter + ";;All files (*)");
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   return RunFileDialog(dialog);

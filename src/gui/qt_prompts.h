@@ -24,6 +24,8 @@ class QtPrompts : public Prompts {
       const std::filesystem::path& folder) override;
   std::optional<std::filesystem::path> chooseSweepToOpen(
       const std::filesystem::path& folder) override;
+  std::optional<std::filesystem::path> chooseFitToOpen(
+      const std::filesystem::path& folder) override;
   std::optional<std::vector<std::filesystem::path>> chooseModelsToOpen(
       const std::filesystem::path& folder) override;
   std::optional<std::filesystem::path> chooseModelToSave(const FileDialogState& dialog) override;
@@ -31,6 +33,8 @@ class QtPrompts : public Prompts {
       const std::vector<std::string>& recentFiles) override;
 
  private:
+  std::optional<std::filesystem::path> chooseDescription(const QString& title, const QString& filter,
+                                                         const std::filesystem::path& folder);
   QWidget* parent_ = nullptr;
 };
 

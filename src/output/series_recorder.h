@@ -18,6 +18,9 @@ struct RecordedTable {
 
   void Reset(std::vector<OutputColumn> chosen);
   void Append(double t, std::span<const double> row);
+  // The column's value at time t, linear between the rows around it (the
+  // first or last row's value outside them).
+  double ValueAt(int column, double t) const;
 };
 
 class SeriesRecorder : public RowReceiver {

@@ -43,6 +43,9 @@ class Prompts {
   // The open dialog for a sweep description; nothing when it is cancelled.
   virtual std::optional<std::filesystem::path> chooseSweepToOpen(
       const std::filesystem::path& folder) = 0;
+  // The open dialog for a fit description; nothing when it is cancelled.
+  virtual std::optional<std::filesystem::path> chooseFitToOpen(
+      const std::filesystem::path& folder) = 0;
   // The model save dialog; nothing when it is cancelled.
   virtual std::optional<std::filesystem::path> chooseModelToSave(const FileDialogState& dialog) = 0;
   // A folder dialog that starts in `folder`; nothing when it is cancelled.

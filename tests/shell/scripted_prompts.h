@@ -56,6 +56,11 @@ class ScriptedPrompts : public Prompts {
     openFolders.push_back(folder);
     return nextFile();
   }
+  std::optional<std::filesystem::path> chooseFitToOpen(
+      const std::filesystem::path& folder) override {
+    openFolders.push_back(folder);
+    return nextFile();
+  }
   std::optional<std::filesystem::path> chooseModelToSave(const FileDialogState& dialog) override {
     saveDialogs.push_back(dialog);
     return nextFile();

@@ -1,0 +1,415 @@
+#include "gui/fit_form.h"
+
+#include <QChart>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QThread>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "common/clock_text.h"
+#include "common/number_format.h"
+#include "fit/fit_curves.h"
+#include "gui/buttons.h"
+#include "gui/centre.h"
+#include "gui/plot_view.h"
+#include "gui/qt_text.h"
+#include "output/full_precision_csv.h"
+#include "session/session.h"
+#include "shell/prompts.h"
+#include "shell/row_labels.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The parameter table's columns.
+enum ParameterColumn { kName, kUnit, kScale, kStart, kBounds, kEstimate, kError, kInterval };
+const QStringList kParameterHeaders = {"Parameter", "Unit",           "Scale",
+                                       "Start",     "Bounds",         "Estimate",
+                                       "Std. error", "95 % interval"};
+
+QString Short(double value) {
+  return Q(FormatGeneral(value, 4, 2));
+}
+
+QString Estimate(double value) {
+  return Q(FormatGeneral(value, 6, 2));
+}
+
+QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment = Qt::AlignRight) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  item->setTextAlignment(alignment | Qt::AlignVCenter);
+  return item;
+}
+
+QTableWidget* NewTable(const QString& name, QWidget* parent) {
+  auto* table = new QTableWidget(parent);
+  table->setObjectName(name);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  table->setWordWrap(false);
+  return table;
+}
+
+}  // namespace
+
+Status TFitForm::Open(const fs::path& fitFile, const fs::path& labelSet, FitModel& model) {
+  FitDescription description;
+  if (Status read = ReadFitDescription(fitFile, description); !read.ok())
+    return read.isIoFailure() ? read : Status::Fault(fitFile.string() + ": " + read.text());
+  ModelDocument labelled;
+  if (Status labels = LoadRowLabels(labelled, labelSet); !labels.ok()) return labels;
+  return FitModel::Make(description, labelled, model);
+}
+
+TFitForm::TFitForm(FitModel model, Prompts& prompts, Session& session, QWidget* parent)
+    : QDialog(parent),
+      model_(std::move(model)),
+      description_(model_.description()),
+      prompts_(prompts),
+      session_(session),
+      job_(new BackgroundJob(this)) {
+  setObjectName("TFitForm");
+  setWindowTitle("Fit to Measurements - " + Q(description_.file.filename().string()));
+
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName("ProgressBar");
+  progress_->setRange(0, 1);
+  progress_->setValue(0);
+  progress_->setFormat("not run yet");
+  status_ = new QLabel(
+      "Run fits the parameters below to the measurements, from their start values within their "
+      "bounds.",
+      this);
+  status_->setObjectName("StatusLabel");
+  status_->setWordWrap(true);
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  plot_ = new TPlotView(prompts_, this);
+  plot_->setObjectName("FitPlot");
+  plot_->setModelName(Q(description_.model.filename().string()));
+  results_ = new QTabWidget(this);
+  results_->setObjectName("ResultTabs");
+  results_->addTab(newEstimatesPage(), "Estimates");
+  results_->addTab(plot_, "Measured and fitted");
+
+  run_ = Button("RunButton", "Run", "Fit the parameters to the measurements", this);
+  run_->setDefault(true);
+  connect(run_, &QPushButton::clicked, this, &TFitForm::runClick);
+  stopButton_ = Button("StopButton", "Stop", "Stop the fit and keep the best estimates so far", this);
+  connect(stopButton_, &QPushButton::clicked, this, &TFitForm::stopClick);
+  apply_ = Button("ApplyButton", "Apply to model",
+                  "Write the estimates into the model open in the main window", this);
+  connect(apply_, &QPushButton::clicked, this, &TFitForm::applyClick);
+  auto* close = Button("CloseButton", "Close", "", this);
+  connect(close, &QPushButton::clicked, this, &TFitForm::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(run_);
+  buttons->addWidget(stopButton_);
+  buttons->addWidget(apply_);
+  buttons->addWidget(close);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(newDescriptionBox());
+  layout->addWidget(progress_);
+  layout->addWidget(status_);
+  layout->addWidget(results_, 1);
+  layout->addLayout(buttons);
+  showParameters();
+  setRunning(false);
+  resize(1160, 760);  // wide enough for the plot's legend
+  CentreOnScreen(this);
+}
+
+QWidget* TFitForm::newDescriptionBox() {
+  auto* box = new QWidget(this);
+  auto* fields = new QFormLayout(box);
+  fields->setContentsMargins(0, 0, 0, 0);
+  auto addFile = [&](const QString& title, const QString& name, const fs::path& file) {
+    auto* label = new QLabel(Q(file.filename().string()), box);
+    label->setObjectName(name);
+    label->setToolTip(Q(file.string()));
+    fields->addRow(title, label);
+  };
+  addFile("Fit description:", "FitFile", description_.file);
+  addFile("Model:", "ModelFile", description_.model);
+  QStringList files;
+  for (const MeasurementFile& file : description_.measurements)
+    files << Q(file.file.filename().string());
+  auto* measurements = new QLabel(files.join(", "), box);
+  measurements->setObjectName("MeasurementFiles");
+  measurements->setWordWrap(true);
+  fields->addRow("Measurements:", measurements);
+  fields->addRow("Solver, starts:",
+                 new QLabel(QString("%1, %2 %3")
+                                .arg(description_.solving.solver == "bdf" ? "stiff (BDF)" : "RKF45")
+                                .arg(description_.starts)
+                                .arg(description_.starts == 1 ? "start" : "starts"),
+                            box));
+  return box;
+}
+
+QWidget* TFitForm::newEstimatesPage() {
+  auto* page = new QWidget(this);
+  parameters_ = NewTable("ParameterTable", page);
+  parameters_->setColumnCount(kParameterHeaders.size());
+  parameters_->setHorizontalHeaderLabels(kParameterHeaders);
+  parameters_->verticalHeader()->hide();
+  summary_ = new QLabel(page);
+  summary_->setObjectName("SummaryLabel");
+  summary_->setWordWrap(true);
+  summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  warnings_ = new QLabel(page);
+  warnings_->setObjectName("WarningsLabel");
+  warnings_->setWordWrap(true);
+  warnings_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  warnings_->setStyleSheet("color: #a40000;");
+  warnings_->hide();
+  correlations_ = NewTable("CorrelationTable", page);
+
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(parameters_, 3);
+  layout->addWidget(summary_);
+  layout->addWidget(warnings_);
+  layout->addWidget(new QLabel("Correlations of the estimates (on their search scale):", page));
+  layout->addWidget(correlations_, 2);
+  return page;
+}
+
+// The description's parameters, with the estimates once there are some.
+void TFitForm::showParameters() {
+  const std::vector<FitParameter>& parameters = description_.parameters;
+  parameters_->setRowCount(static_cast<int>(parameters.size()));
+  for (int k = 0; k < static_cast<int>(parameters.size()); ++k) {
+    const FitParameter& p = parameters[k];
+    const QString unit = model_.parameterCount() > k ? Q(model_.parameterUnit(k)) : QString();
+    parameters_->setItem(k, kName, Cell(Q(ParameterName(p)), Qt::AlignLeft));
+    parameters_->setItem(k, kUnit, Cell(unit, Qt::AlignLeft));
+    parameters_->setItem(k, kScale, Cell(p.logarithmic ? "log" : "linear", Qt::AlignLeft));
+    parameters_->setItem(k, kStart, Cell(Short(p.start)));
+    parameters_->setItem(k, kBounds, Cell(Short(p.min) + " .. " + Short(p.max)));
+    const bool estimated = hasResult_ && k < static_cast<int>(result_.estimates.size());
+    const ParameterEstimate* e = estimated ? &result_.estimates[k] : nullptr;
+    parameters_->setItem(
+        k, kEstimate,
+        Cell(e ? Estimate(e->value) + (e->atBound ? " (at a bound)" : "") : QString()));
+    parameters_->setItem(k, kError, Cell(e ? Short(e->standardError) : QString()));
+    parameters_->setItem(k, kInterval,
+                         Cell(e ? Short(e->low) + " .. " + Short(e->high) : QString()));
+  }
+  parameters_->resizeColumnsToContents();
+  parameters_->horizontalHeader()->setStretchLastSection(true);
+}
+
+void TFitForm::runClick() {
+  hasResult_ = false;
+  result_ = {};
+  fitStatus_ = Status::Ok();
+  showParameters();
+  summary_->clear();
+  warnings_->hide();
+  correlations_->clear();
+  correlations_->setRowCount(0);
+  correlations_->setColumnCount(0);
+  plot_->setRecorder(nullptr);
+  progress_->setRange(0, description_.starts);
+  progress_->setValue(0);
+  progress_->setFormat("start %v of %m");
+  showStatus("Starting the fit...");
+  setRunning(true);
+  clock_.start();
+  connect(job_, &BackgroundJob::finished, this, &TFitForm::fitFinished, Qt::UniqueConnection);
+  const int threads = std::max(1, QThread::idealThreadCount());
+  job_->start([this, threads](const std::atomic<bool>& stop) {
+    FitResult result;
+    const Status status = RunFit(
+        model_, threads, stop,
+        [this](const FitProgress& p) { job_->post([this, p] { showProgress(p); }); }, result);
+    job_->post([this, status, result = std::move(result)]() mutable {
+      fitStatus_ = status;
+      result_ = std::move(result);
+    });
+  });
+}
+
+void TFitForm::showProgress(const FitProgress& p) {
+  progress_->setValue(p.start);
+  if (job_->stopRequested()) return;  // the status says it is stopping
+  showStatus(QString("Start %1 of %2, iteration %3: sum of squares %4, %5 runs, %6 elapsed")
+                 .arg(p.start)
+                 .arg(p.starts)
+                 .arg(p.iteration)
+                 .arg(Short(p.sumOfSquares))
+                 .arg(p.runs)
+                 .arg(Q(ClockText(clock_.elapsed() / 1000.0))));
+}
+
+void TFitForm::fitFinished() {
+  setRunning(false);
+  QString failure = job_->failure();
+  if (failure.isEmpty() && !fitStatus_.ok()) failure = Q(fitStatus_.text());
+  if (!failure.isEmpty()) {
+    progress_->setValue(0);
+    progress_->setFormat("failed");
+    const QString message = "The fit could not run the model: " + failure + ".";
+    showStatus(message);
+    prompts_.showError(S(message));
+    return;
+  }
+  hasResult_ = true;
+  progress_->setValue(progress_->maximum());
+  progress_->setFormat(result_.stopped ? "stopped" : "fitted");
+  showResult();
+  const QString seconds = Q(ClockText(clock_.elapsed() / 1000.0));
+  showStatus(result_.stopped
+                 ? "Stopped: the best estimates so far, after " + seconds +
+                       ". Run again for a converged fit."
+                 : "Fitted in " + seconds +
+                       ". \"Apply to model\" writes the estimates into the open model.");
+}
+
+void TFitForm::showResult() {
+  showParameters();
+  showSummary();
+  showCorrelations();
+  plotCurves();
+  setRunning(false);
+}
+
+void TFitForm::showSummary() {
+  const FitResult& r = result_;
+  summary_->setText(
+      QString("R² %1, RMSE %2 (in the measured units), AIC %3; %4 measured points, %5 degrees "
+              "of freedom; best of %6 (start %7, %8 iterations), %9 runs. Intervals from "
+              "Student's t, %10; on a log scale symmetric in the logarithm.")
+          .arg(Q(FormatFixed(r.rSquared, 8, 6)), Short(r.rmse), Q(FormatGeneral(r.aic, 6, 2)))
+          .arg(model_.pointCount())
+          .arg(r.degreesOfFreedom)
+          .arg(description_.starts == 1 ? QString("1 start")
+                                        : QString("%1 starts").arg(description_.starts))
+          .arg(r.bestStart)
+          .arg(r.iterations)
+          .arg(r.runs)
+          .arg(model_.withSd() ? QString("from the measured standard deviations")
+                               : QString("scaled by the residual variance")));
+  QStringList warnings;
+  for (const std::string& warning : r.warnings)
+    warnings << "Warning: " + Q(warning);
+  warnings_->setText(warnings.join('\n'));
+  warnings_->setVisible(!warnings.isEmpty());
+}
+
+void TFitForm::showCorrelations() {
+  const int n = static_cast<int>(result_.estimates.size());
+  // Numbered columns keep the matrix within the window; the rows name them.
+  QStringList numbers, names;
+  for (int i = 0; i < n; ++i) {
+    numbers << QString::number(i + 1);
+    names << QString("%1  %2").arg(i + 1).arg(Q(result_.estimates[i].name));
+  }
+  correlations_->setRowCount(n);
+  correlations_->setColumnCount(n);
+  correlations_->setHorizontalHeaderLabels(numbers);
+  correlations_->setVerticalHeaderLabels(names);
+  for (int i = 0; i < n && i < static_cast<int>(result_.correlation.size()); ++i)
+    for (int j = 0; j < n && j < static_cast<int>(result_.correlation[i].size()); ++j) {
+      const double c = result_.correlation[i][j];
+      QTableWidgetItem* item = Cell(Q(FormatFixed(c, 4, 3)));
+      if (i != j && std::abs(c) > 0.99) item->setForeground(QColor("#a40000"));
+      correlations_->setItem(i, j, item);
+    }
+  correlations_->resizeColumnsToContents();
+}
+
+// Each measured series as points and its fitted values as a line, in the
+// table of the output column it was matched to.
+void TFitForm::plotCurves() {
+  const FitCurves curves = MakeFitCurves(model_, result_.predicted);
+  const std::vector<MatchedSeries>& series = model_.series();
+  std::vector<OutputColumn> columns[2];  // concentration, flux
+  std::vector<std::pair<int, int>> place;  // per series: table, column of its measured values
+  for (const MatchedSeries& s : series) {
+    const OutputColumn header = ColumnOfHeader(s.measured.header);
+    std::vector<OutputColumn>& table = columns[s.fluxTable ? 1 : 0];
+    place.push_back({s.fluxTable ? 1 : 0, static_cast<int>(table.size())});
+    table.push_back({"measured " + header.name, header.unit});
+    table.push_back({"fitted " + header.name, header.unit});
+  }
+  plot_->setRecorder(nullptr);
+  shown_.Reset(columns[0], columns[1]);
+  for (std::size_t row = 0; row < curves.times.size(); ++row) {
+    std::vector<double> values[2];
+    for (std::size_t s = 0; s < series.size(); ++s) {
+      values[place[s].first].push_back(curves.measured[s][row]);
+      values[place[s].first].push_back(curves.fitted[s][row]);
+    }
+    shown_.Receive(OutputRow{curves.times[row], values[0], values[1]});
+  }
+  plot_->setRecorder(&shown_);
+  for (auto [table, column] : place) {
+    const PlotTable which = table == 0 ? PlotTable::Concentration : PlotTable::Flux;
+    plot_->setColumnStyle(which, column, CurveStyle::Points);
+    plot_->setColumnTicked(which, column, true);
+    plot_->setColumnTicked(which, column + 1, true);
+  }
+  plot_->chart()->setTitle("Measured and fitted: " + Q(description_.model.filename().string()));
+  plot_->setSaveLocation(Q(description_.file.parent_path().string()),
+                         Q(description_.model.stem().string() + " fit"));
+}
+
+void TFitForm::stopClick() {
+  if (!running() || job_->stopRequested()) return;
+  job_->requestStop();
+  stopButton_->setEnabled(false);
+  showStatus("Stopping after the iteration at hand; the best estimates so far will be shown...");
+}
+
+void TFitForm::applyClick() {
+  if (!hasResult_) return;
+  const std::string question =
+      "Write the " + std::to_string(result_.estimates.size()) +
+      " estimates into the model open in the main window" +
+      (session_.ModelFname().empty() ? "" : " (" + session_.ModelFname().filename().string() + ")") +
+      "? Save the model afterwards to keep them.";
+  if (!prompts_.confirm(question)) return;
+  ModelDocument document = session_.document();
+  if (Status status = ApplyEstimates(description_, result_.values(), document); !status.ok()) {
+    prompts_.showError("The open model cannot take the estimates, and it was left as it was: " +
+                       status.text());
+    return;
+  }
+  session_.edit() = std::move(document);
+  applied_ = true;
+  showStatus("The estimates were written into the open model; save it to keep them.");
+}
+
+// Escape and the window's close box stop a running fit first.
+void TFitForm::reject() {
+  if (running())
+    stopClick();
+  else
+    QDialog::reject();
+}
+
+void TFitForm::setRunning(bool running) {
+  run_->setEnabled(!running);
+  stopButton_->setEnabled(running);
+  apply_->setEnabled(!running && hasResult_);
+}
+
+void TFitForm::showStatus(const QString& text) {
+  status_->setText(text);
+}
+
+}  // namespace corvane

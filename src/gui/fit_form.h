@@ -1,0 +1,92 @@
+#pragma once
+
+// The window's fit to measurements: a fit description run on a worker thread
+// with its progress (start, iteration, sum of squares, runs) and a Stop that
+// keeps the best estimates so far; then the measured points and the fitted
+// curves, the estimates with their 95 % intervals, the correlations and the
+// goodness of fit; and "Apply to model", which writes the estimates into the
+// model open in the main window.
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <filesystem>
+
+#include "fit/fit.h"
+#include "gui/background_job.h"
+#include "output/series_recorder.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+
+namespace corvane {
+
+class Prompts;
+class Session;
+class TPlotView;
+
+class TFitForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `model`: the fit, made from its description; `session`: the open model
+  // that "Apply to model" writes into.
+  TFitForm(FitModel model, Prompts& prompts, Session& session, QWidget* parent = nullptr);
+
+  // Reads a fit description and makes its fit with the row labels of
+  // `labelSet`; a fault names its file (and line).
+  static Status Open(const std::filesystem::path& fitFile, const std::filesystem::path& labelSet,
+                     FitModel& model);
+
+  bool running() const { return job_->running(); }
+  bool hasResult() const { return hasResult_; }
+  const FitResult& result() const { return result_; }
+  // The estimates were written into the open model.
+  bool applied() const { return applied_; }
+
+ protected:
+  void reject() override;
+
+ private:
+  QWidget* newDescriptionBox();
+  QWidget* newEstimatesPage();
+  void showParameters();
+  void runClick();
+  void showProgress(const FitProgress& progress);
+  void fitFinished();
+  void showResult();
+  void showSummary();
+  void showCorrelations();
+  void plotCurves();
+  void stopClick();
+  void applyClick();
+  void setRunning(bool running);
+  void showStatus(const QString& text);
+
+  const FitModel model_;
+  const FitDescription& description_;  // the model's
+  Prompts& prompts_;
+  Session& session_;
+  BackgroundJob* job_;
+  FitResult result_;
+  Status fitStatus_ = Status::Ok();
+  bool hasResult_ = false;
+  bool applied_ = false;
+  SeriesRecorder shown_;  // the measured and fitted series
+  QElapsedTimer clock_;
+  QProgressBar* progress_;
+  QLabel* status_;
+  QTableWidget* parameters_;
+  QLabel* summary_;
+  QLabel* warnings_;
+  QTableWidget* correlations_;
+  TPlotView* plot_;
+  QTabWidget* results_;
+  QPushButton* run_;
+  QPushButton* stopButton_;
+  QPushButton* apply_;
+};
+
+}  // namespace corvane
