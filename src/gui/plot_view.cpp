@@ -272,7 +272,7 @@ void TPlotView::addCurve(PlotTable which, int column) {
                           : static_cast<int>(recorder_->concentration().columns.size()) + column;
   Curve& curve = curves_.emplace_back(Curve{
       which, column, header.name, CurveName(header), BareUnit(header.unit), CurvePen(ordinal),
-      pointColumns_.contains({which, column})});
+      pointColumns_.contains({which, column}), {}});
   newSegment(curve);
   plotNewRows(curve);
 }

@@ -44,8 +44,12 @@ TEST_F(FitCurvesTest, SeriesAtDifferentTimesShareOneTimeLine) {
     for (int row = 0; row < 4; ++row) {
       EXPECT_EQ(std::isnan(curves.measured[s][row]), std::isnan(measured[s][row])) << s << row;
       EXPECT_EQ(std::isnan(curves.fitted[s][row]), std::isnan(fitted[s][row])) << s << row;
-      if (!std::isnan(measured[s][row])) EXPECT_EQ(curves.measured[s][row], measured[s][row]);
-      if (!std::isnan(fitted[s][row])) EXPECT_DOUBLE_EQ(curves.fitted[s][row], fitted[s][row]);
+      if (!std::isnan(measured[s][row])) {
+        EXPECT_EQ(curves.measured[s][row], measured[s][row]);
+      }
+      if (!std::isnan(fitted[s][row])) {
+        EXPECT_DOUBLE_EQ(curves.fitted[s][row], fitted[s][row]);
+      }
     }
 
   EXPECT_EQ(model.parameterUnit(0), "ug/m³");  // the layer's slices' unit
