@@ -25,6 +25,9 @@ struct VariedInput {
   int line = 0;  // where the input is described, for messages
 };
 
+// The most variants a sweep may have.
+inline constexpr int kMaxVariants = 1000000;
+
 enum class SamplingMethod { kLatinHypercube, kRandom, kGrid };
 
 // How the variants run: the solver and, for the stiff solver, its relative
