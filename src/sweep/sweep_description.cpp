@@ -198,6 +198,7 @@ void ReadSummarised(const toml::table& root, SweepDescription& d) {
   const toml::array* columns = node->as_array();
   if (!columns || columns->empty())
     throw Fault{LineOf(*node), "\"summarise\" is not a list of column headers"};
+  d.summarisedLine = LineOf(*node);
   for (const toml::node& column : *columns) {
     if (!column.is_string()) throw Fault{LineOf(column), "a column header is not a text"};
     d.summarised.push_back(*column.value<std::string>());

@@ -50,6 +50,7 @@ struct SweepDescription {
   std::uint64_t seed = 1;
   VariantSolving solving;
   std::vector<std::string> summarised;  // output columns by their table headers
+  int summarisedLine = 1;               // where they are listed, for messages
 };
 
 // Parses the text of a sweep file; a relative model path is taken from the

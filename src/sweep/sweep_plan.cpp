@@ -9,6 +9,7 @@
 #include "document/model_file.h"
 #include "output/csv_files.h"
 #include "sweep/input_cells.h"
+#include "sweep/summarised_columns.h"
 #include "sweep/variant_files.h"
 
 namespace corvane {
@@ -42,6 +43,11 @@ Status MakeSweepPlan(const SweepDescription& description, const ModelDocument& b
       return Status::Fault("variant " + std::to_string(variant + 1) + " (" +
                            ValuesText(made.samples[variant]) + ") does not compile: " + message);
     }
+    if (variant == 0)
+      if (Status status = CheckSummarisedColumns(*compiled.compiled, description.summarised,
+                                                 description.summarisedLine);
+          !status.ok())
+        return status;
     made.modelFiles.push_back(ModelFileBytes(document));
   }
   plan = std::move(made);

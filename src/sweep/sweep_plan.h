@@ -29,7 +29,8 @@ struct SweepPlan {
 
 // Samples the inputs and builds every variant from `base` (opened with its row
 // labels). A variant that does not compile refuses the whole plan, naming the
-// variant, its values and the compiler's message.
+// variant, its values and the compiler's message; so does a summarised column
+// that the variants' tables would not have.
 Status MakeSweepPlan(const SweepDescription& description, const ModelDocument& base,
                      SweepPlan& plan);
 

@@ -45,8 +45,9 @@ class SweepCommand : public CliTest {
     CliTest::SetUp();
     ASSERT_TRUE(WriteModel(folder_ / "room.svoc", RoomWithFloor()).ok());
   }
-  fs::path Sweep(const std::string& body) {
-    return Write("room.sweep.toml", "model = \"room.svoc\"\nsummarise = [\"Air\"]\n" + body);
+  fs::path Sweep(const std::string& body, const std::string& summarised = "\"Air\"") {
+    return Write("room.sweep.toml",
+                 "model = \"room.svoc\"\nsummarise = [" + summarised + "]\n" + body);
   }
   std::string Csv(const fs::path& dir, int variant) {
     return Bytes(dir / "runs" / ("000" + std::to_string(variant) + ".csv"));
@@ -241,8 +242,12 @@ TEST_F(SweepCommand, ABadSweepOrAVariantThatDoesNotCompileWritesNothing) {
   struct Case {
     std::string body;
     std::string message;
+    std::string summarised = "\"Air\"";
   };
   const std::string head = "[sampling]\nmethod = \"random\"\nvariants = 4\n[[input]]\n";
+  const std::string volume =
+      "table = \"Building\"\nrow = \"Room volume\"\ndistribution = \"uniform\"\nmin = 1\n"
+      "max = 2\n";
   const Case cases[] = {
       {head + "table = \"Diffusional sources\"\ncomponent = \"Ceiling\"\nrow = \"Area\"\n"
               "distribution = \"uniform\"\nmin = 1\nmax = 2\n",
@@ -253,9 +258,13 @@ TEST_F(SweepCommand, ABadSweepOrAVariantThatDoesNotCompileWritesNothing) {
       {head + "table = \"Building\"\nrow = \"Room volume\"\ndistribution = \"uniform\"\n"
               "min = -2\nmax = -1\n",
        "variant 1 ("},
+      // Found before any variant runs, not after all of them.
+      {head + volume,
+       "line 2: the model's output has no column \"Floor/avg\" (its columns: Air (ug/m3))",
+       "\"Air\", \"Floor/avg\""},
   };
   for (const Case& c : cases) {
-    const fs::path sweep = Sweep(c.body);
+    const fs::path sweep = Sweep(c.body, c.summarised);
     const CliRun plan = Cli({"sweep", "plan", sweep.string(), "--out", (folder_ / "out").string()});
     EXPECT_EQ(plan.exitCode, 1) << c.body;
     EXPECT_NE(plan.err.find(c.message), std::string::npos) << plan.err;
