@@ -75,7 +75,7 @@ void BM_WritePlan(benchmark::State& state) {
   MakeSweepPlan(sweep.description, sweep.base, plan);
   const fs::path folder = ScratchFolder("write");
   for (auto _ : state)
-    WriteSweepPlan(sweep.description, sweep.text, plan, folder, "/usr/bin/corvane-cli");
+    WriteSweepPlan(sweep.description, sweep.text, plan, folder, {"/usr/bin/corvane-cli"});
   fs::remove_all(folder);
   PerVariant(state);
 }
@@ -89,7 +89,7 @@ void BM_Gather(benchmark::State& state) {
   SweepPlan plan;
   MakeSweepPlan(sweep.description, sweep.base, plan);
   const fs::path folder = ScratchFolder("gather");
-  WriteSweepPlan(sweep.description, sweep.text, plan, folder, "/usr/bin/corvane-cli");
+  WriteSweepPlan(sweep.description, sweep.text, plan, folder, {"/usr/bin/corvane-cli"});
   std::string csv = "time (h),Air (ug/m3),Painted gypsum walls/avg (ug/m3)\n";
   for (int k = 0; k <= 100; ++k)
     csv += std::to_string(k * 87.6) + ",0.25123456789012345,100000.12345678901\n";
@@ -132,7 +132,12 @@ void BM_LocalSweep(benchmark::State& state) {
   fs::remove(sweepFile);
   PerVariant(state);
 }
-BENCHMARK(BM_LocalSweep)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LocalSweep)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace corvane

@@ -10,7 +10,7 @@
 #include "sweep/sampling.h"
 #include "sweep/slice_file.h"
 #include "sweep/statistics.h"
-#include "sweep/sweep_description.h"
+#include "sweep/sweep_plan.h"
 #include "sweep/variant_results.h"
 
 namespace corvane {
@@ -175,11 +175,7 @@ std::string FailedText(const std::vector<FailedVariant>& failed) {
 
 Status GatherSweep(const fs::path& folder, GatherOutcome& outcome, int threads) {
   SweepDescription description;
-  if (!fs::exists(folder / kSweepCopyFile))
-    return Status::IoFailure("no sweep plan in " + folder.string() + " (no " + kSweepCopyFile +
-                             ")");
-  if (Status status = ReadSweepDescription(folder / kSweepCopyFile, description); !status.ok())
-    return status;
+  if (Status status = ReadPlannedSweep(folder, description); !status.ok()) return status;
 
   outcome = GatherOutcome{};
   outcome.variants = description.variants;
