@@ -8,7 +8,7 @@
 #   bench/slurm_sweep_bench.sh CORVANE_CLI DATA_FOLDER [VARIANTS [REPEATS]]
 set -euo pipefail
 cli=$1
-data=$2
+data=$(cd "$2" && pwd)
 variants=${3:-2000}
 repeats=${4:-3}
 source "$(dirname "$0")/../tests/slurm/single_node_slurm.sh"

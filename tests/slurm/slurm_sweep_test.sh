@@ -9,7 +9,7 @@
 #   slurm_sweep_test.sh CORVANE_CLI DATA_FOLDER
 set -euo pipefail
 cli=$1
-data=$2
+data=$(cd "$2" && pwd)
 source "$(dirname "$0")/single_node_slurm.sh"
 
 if reason=$(slurm_cannot_start) && [ -n "$reason" ]; then
