@@ -57,6 +57,17 @@ Status Begin(const std::vector<std::string>& names, const VariantResult& first, 
                               static_cast<std::size_t>(variants));
 }
 
+// Adds a complete variant's numbers to the block's slices.
+void Keep(const VariantResult& result, const Gathered& gathered,
+          std::vector<std::vector<double>>& pending) {
+  for (std::size_t column = 0; column < result.columns.size(); ++column) {
+    const std::vector<double>& values = result.columns[column].values;
+    for (std::size_t time = 0; time < values.size(); ++time)
+      pending[gathered.Slice(column, time)].push_back(values[time]);
+    pending[gathered.AverageSlice(column)].push_back(TimeAverage(result.times, values));
+  }
+}
+
 // Reads every variant's tables, a block at a time on `threads` threads, and
 // keeps the complete ones' numbers; the others go into outcome.failed.
 Status ReadVariants(const fs::path& folder, const SweepDescription& description, int threads,
@@ -86,12 +97,7 @@ Status ReadVariants(const fs::path& folder, const SweepDescription& description,
         pending.resize(gathered.AverageSlice(gathered.columns.size() - 1) + 1);
       }
       gathered.complete.push_back(variant - 1);
-      for (std::size_t column = 0; column < result.columns.size(); ++column) {
-        const std::vector<double>& values = result.columns[column].values;
-        for (std::size_t time = 0; time < values.size(); ++time)
-          pending[gathered.Slice(column, time)].push_back(values[time]);
-        pending[gathered.AverageSlice(column)].push_back(TimeAverage(result.times, values));
-      }
+      Keep(result, gathered, pending);
     }
     for (std::size_t slice = 0; slice < pending.size(); ++slice) {
       if (Status status = gathered.slices.Append(slice, pending[slice]); !status.ok())
@@ -103,7 +109,7 @@ Status ReadVariants(const fs::path& folder, const SweepDescription& description,
 }
 
 // The statistics of every column at every output time, one slice at a time.
-Status Summarise(Gathered& gathered, SweepSummary& summary) {
+Status Summarise(const Gathered& gathered, SweepSummary& summary) {
   summary.times = gathered.times;
   summary.columns = gathered.columns;
   std::vector<double> values;
