@@ -2,13 +2,19 @@
 // demonstration "Vinyl flooring and sorbing walls": planning (sampling, the
 // variant documents, their compiles and file texts), writing the plan, and
 // gathering the variants' CSV files into the summary and sensitivity files;
-// and the whole sweep run here on one and on two threads.
+// the whole sweep run here on one and on two threads; and 10,000 and 100,000
+// variants planned, run and gathered, with each phase's time and memory.
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
 
 #include "common/text_file.h"
 #include "document/model_file.h"
@@ -51,6 +57,19 @@ fs::path ScratchFolder(const char* name) {
   return folder;
 }
 
+// The demonstration sweep with `variants` variants written beside the
+// scratch folder, naming the model by its whole path.
+fs::path SweepFileBeside(const fs::path& folder, int variants) {
+  const fs::path sweepFile = folder.string() + ".sweep.toml";
+  std::string text = ThousandVariants().text;
+  text.replace(text.find("variants = 1000"), 15, "variants = " + std::to_string(variants));
+  const std::string model = "\"Vinyl flooring and sorbing walls.svoc\"";
+  text.replace(text.find(model), model.size(),
+               "\"" + (kDemos / "Vinyl flooring and sorbing walls.svoc").string() + "\"");
+  WriteFileAtomically(sweepFile, text);
+  return sweepFile;
+}
+
 // "per variant": the processor time of one variant; the Time column over 1000
 // is the wall time of one variant, which includes waiting for the disk.
 void PerVariant(benchmark::State& state) {
@@ -75,7 +94,7 @@ void BM_WritePlan(benchmark::State& state) {
   MakeSweepPlan(sweep.description, sweep.base, plan);
   const fs::path folder = ScratchFolder("write");
   for (auto _ : state)
-    WriteSweepPlan(sweep.description, sweep.text, plan, folder, "/usr/bin/corvane-cli");
+    WriteSweepPlan(sweep.description, sweep.text, plan, folder, {"/usr/bin/corvane-cli"});
   fs::remove_all(folder);
   PerVariant(state);
 }
@@ -89,7 +108,7 @@ void BM_Gather(benchmark::State& state) {
   SweepPlan plan;
   MakeSweepPlan(sweep.description, sweep.base, plan);
   const fs::path folder = ScratchFolder("gather");
-  WriteSweepPlan(sweep.description, sweep.text, plan, folder, "/usr/bin/corvane-cli");
+  WriteSweepPlan(sweep.description, sweep.text, plan, folder, {"/usr/bin/corvane-cli"});
   std::string csv = "time (h),Air (ug/m3),Painted gypsum walls/avg (ug/m3)\n";
   for (int k = 0; k <= 100; ++k)
     csv += std::to_string(k * 87.6) + ",0.25123456789012345,100000.12345678901\n";
@@ -109,13 +128,7 @@ BENCHMARK(BM_Gather)->Unit(benchmark::kMillisecond)->Iterations(3);
 // is the figure (the processor time counts only this thread).
 void BM_LocalSweep(benchmark::State& state) {
   const fs::path folder = ScratchFolder("local");
-  const fs::path sweepFile = folder.string() + ".sweep.toml";
-  // The sweep file beside the scratch folder, naming the model by its whole path.
-  std::string text = ThousandVariants().text;
-  const std::string model = "\"Vinyl flooring and sorbing walls.svoc\"";
-  text.replace(text.find(model), model.size(),
-               "\"" + (kDemos / "Vinyl flooring and sorbing walls.svoc").string() + "\"");
-  WriteFileAtomically(sweepFile, text);
+  const fs::path sweepFile = SweepFileBeside(folder, kVariants);
   ModelDocument labelled;
   LoadRowLabels(labelled, fs::path(CORVANE_DATA) / "int" / "sub0");
   const LocalSweepSettings settings{sweepFile, folder, "/usr/bin/corvane-cli",
@@ -132,7 +145,79 @@ void BM_LocalSweep(benchmark::State& state) {
   fs::remove(sweepFile);
   PerVariant(state);
 }
-BENCHMARK(BM_LocalSweep)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LocalSweep)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+// The resident memory now and at its peak since the last ResetPeakMemory, in
+// MiB (Linux: VmRSS and VmHWM of /proc/self/status).
+double StatusMiB(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with(key + ":")) return std::stod(line.substr(key.size() + 1)) / 1024;
+  return 0;
+}
+
+// Returns the memory freed so far to the system and starts a new peak.
+void ResetPeakMemory() {
+  ::malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A whole sweep of many variants of the demonstration, phase by phase, each
+// with its wall time, the resident memory it starts with and its peak:
+// planning (which holds every variant's model file until it is written),
+// running here on the machine's processors and gathering (whose memory must
+// not grow with the variants).
+void BM_ManyVariants(benchmark::State& state) {
+  const int variants = static_cast<int>(state.range(0));
+  const fs::path folder = ScratchFolder("many");
+  const fs::path sweepFile = SweepFileBeside(folder, variants);
+  ModelDocument labelled;
+  LoadRowLabels(labelled, fs::path(CORVANE_DATA) / "int" / "sub0");
+  const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const std::atomic<bool> stop{false};
+  using Clock = std::chrono::steady_clock;
+  const auto phase = [&](const char* name, const std::function<void()>& work) {
+    ResetPeakMemory();
+    state.counters[std::string(name) + "_start_MiB"] = StatusMiB("VmRSS");
+    const auto started = Clock::now();
+    work();
+    state.counters[std::string(name) + "_s"] =
+        std::chrono::duration<double>(Clock::now() - started).count();
+    state.counters[std::string(name) + "_peak_MiB"] = StatusMiB("VmHWM");
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(folder);
+    state.ResumeTiming();
+    SweepDescription description;
+    phase("plan", [&] {
+      if (PlanSweepFile(sweepFile, labelled, folder, {"/usr/bin/corvane-cli"}, description,
+                        threads))
+        state.SkipWithError("the plan failed");
+    });
+    phase("run", [&] {
+      RunIncompleteVariants(folder, description, {1, variants}, labelled, threads, stop, {});
+    });
+    phase("gather", [&] {
+      GatherOutcome outcome;
+      if (!GatherSweep(folder, outcome, threads).ok() || outcome.complete != variants)
+        state.SkipWithError("not every variant was gathered");
+    });
+  }
+  fs::remove_all(folder);
+  fs::remove(sweepFile);
+}
+BENCHMARK(BM_ManyVariants)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace corvane

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
-#include <csignal>
 #include <iostream>
 #include <memory>
 
@@ -11,18 +9,10 @@
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
 #include "cli/solver_options.h"
+#include "cli/stop_signals.h"
 
 namespace corvane::cli {
 namespace {
-
-// Set by Ctrl-C: the batch stops between two steps of the integrator, as its Stop
-// button does.
-std::atomic<bool> interruptRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-extern "C" void RequestInterrupt(int) {
-  interruptRequested = true;
-}
 
 struct BatchOptions {
   std::vector<std::string> files;
@@ -44,15 +34,18 @@ int RunBatchCommand(const BatchOptions& options) {
     std::cerr << files[index].filename().string() << result << '\n';
     if (result != kSuccess) ++failed;
   };
-  std::signal(SIGINT, RequestInterrupt);
   BatchSettings settings;
   settings.labelSet = labelSet;
   settings.jobs = options.jobs;
   settings.solver = options.solving.chosen();
   settings.relativeTolerance = options.solving.relativeTolerance;
   settings.layers = options.solving.resolution;
-  BatchSummary summary = RunBatch(files, settings, interruptRequested, progress);
-  std::signal(SIGINT, SIG_DFL);
+  // Ctrl-C or SIGTERM: the batch stops between two steps of the integrator, as
+  // its Stop button does.
+  const BatchSummary summary = [&] {
+    const StopSignals stop;
+    return RunBatch(files, settings, stop.requested(), progress);
+  }();
   for (const std::string& line : BatchReportLines(summary))
     std::cout << line << '\n';
   if (summary.interrupted) return kExitInterrupted;
@@ -66,7 +59,8 @@ void AddBatchCommand(CLI::App& app, int& exitCode) {
   auto* batch = app.add_subcommand(
       "batch",
       "Run model files one after another, write their CSV files into the first file's folder "
-      "and print the batch report; Ctrl-C interrupts. Exits with 0 when every file succeeded, "
+      "and print the batch report; Ctrl-C or SIGTERM interrupts. Exits with 0 when every file "
+      "succeeded, "
       "4 when one or more failed and 130 when interrupted");
   batch->add_option("FILE", options->files, "model files (.svoc), in the order to run them")
       ->required();

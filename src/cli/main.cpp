@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
   app.footer(
       "Results go to standard output, messages to standard error. Exit codes: 0 success, "
       "1 a fault in the model, 2 a file that cannot be read or written, 3 a run halted by "
-      "numeric difficulties, 4 a batch in which a file failed, 64 a wrong command line, "
-      "130 interrupted.\n\nExample: corvane-cli check room.svoc && corvane-cli run room.svoc");
+      "numeric difficulties, 4 a batch or sweep in which a file or variant failed, 64 a wrong "
+      "command line, 130 interrupted (Ctrl-C or SIGTERM).\n\nExample: corvane-cli check room.svoc "
+      "&& corvane-cli run room.svoc");
   int exitCode = corvane::cli::kExitOk;
   corvane::cli::AddFileCommands(app, exitCode);
   corvane::cli::AddCompileCommands(app, exitCode);

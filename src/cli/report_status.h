@@ -13,9 +13,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFault = 1;           // a fault in the model: format, reading or compile
 inline constexpr int kExitIoFailure = 2;       // a file could not be read or written
 inline constexpr int kExitNumericFailure = 3;  // a run halted by numeric difficulties
-inline constexpr int kExitBatchFailures = 4;   // a batch in which one or more files failed
+inline constexpr int kExitBatchFailures = 4;   // a batch or sweep in which a file or variant failed
 inline constexpr int kExitUsage = 64;          // a wrong command line
-inline constexpr int kExitInterrupted = 130;   // stopped with Ctrl-C (128 + SIGINT)
+inline constexpr int kExitInterrupted = 130;   // stopped with Ctrl-C (128 + SIGINT) or SIGTERM
 
 // Prints a failed status to standard error, with the platform's detail for an
 // I/O failure, and returns the matching exit code.

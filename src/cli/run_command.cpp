@@ -3,9 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -14,6 +12,7 @@
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
 #include "cli/solver_options.h"
+#include "cli/stop_signals.h"
 #include "common/clock_text.h"
 #include "common/number_format.h"
 #include "output/write_back.h"
@@ -24,15 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// Set by Ctrl-C: the run stops between two steps of the integrator, keeping
-// the rows of the output points so far.
-std::atomic<bool> stopRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-extern "C" void RequestStop(int) {
-  stopRequested = true;
-}
 
 struct RunOptions {
   std::string model;
@@ -160,10 +150,12 @@ int Run(const RunOptions& options) {
     if (bar) bar->Show(p);
   };
 
-  stopRequested = false;
-  std::signal(SIGINT, RequestStop);
-  const RunOutcome outcome = ExecuteRun(request, stopRequested);
-  std::signal(SIGINT, SIG_DFL);
+  // Ctrl-C or SIGTERM: the run stops between two steps of the integrator,
+  // keeping the rows of the output points so far.
+  const RunOutcome outcome = [&] {
+    const StopSignals stop;
+    return ExecuteRun(request, stop.requested());
+  }();
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   if (bar) bar->Finish();
   if (outcome.kind != RunOutcomeKind::kSuccess && outcome.kind != RunOutcomeKind::kStopped)
@@ -191,8 +183,8 @@ void AddRunCommand(CLI::App& app, int& exitCode) {
   auto* run = app.add_subcommand(
       "run",
       "Open, compile and run a model; write its output tables as CSV files (MODEL.csv and "
-      "MODEL(Rate).csv, as the output options choose them). Ctrl-C stops the run at once and "
-      "writes the rows of the output points so far");
+      "MODEL(Rate).csv, as the output options choose them). Ctrl-C or SIGTERM stops the run at "
+      "once and writes the rows of the output points so far");
   run->add_option("MODEL", options->model, "model file (.svoc)")->required();
   auto* speedOption =
       run->add_option("--speed", options->speed,

@@ -1,19 +1,17 @@
 #include "cli/sweep_command.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
-#include <csignal>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
-#include "common/clock_text.h"
+#include "cli/stop_signals.h"
+#include "cli/sweep_folder.h"
+#include "cli/sweep_reports.h"
+#include "cli/sweep_resubmit_command.h"
+#include "cli/sweep_task_command.h"
 #include "shell/folders.h"
 #include "sweep/local_sweep.h"
 #include "sweep/variant_files.h"
@@ -22,35 +20,24 @@ namespace corvane::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-std::atomic<bool> stopRequested{false};
-
-extern "C" void RequestSweepStop(int) {
-  stopRequested = true;
-}
 
 struct SweepOptions {
   std::string sweep;
   std::string out;
   std::string cli;  // the program named in jobs.txt; this one when empty
+  int tasks = 0;    // the Slurm array's tasks; 0: the plan's choice
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 };
 
-// The corvane-cli that jobs.txt names: --cli, or this program.
+// The corvane-cli that the plan's scripts name: --cli, or this program.
 fs::path ProgramPath(const SweepOptions& options) {
   return options.cli.empty() ? ExecutableFolder() / "corvane-cli" : fs::absolute(options.cli);
 }
 
-int ReportSweepFault(const std::string& file, const Status& status) {
-  if (status.isIoFailure()) return ReportFailure(status);
-  std::cerr << "corvane-cli: " << file << ": " << status.text() << '\n';
-  return kExitFault;
-}
-
-void ReportPlanned(int variants, const fs::path& folder) {
-  std::cout << "Planned " << variants << " variants in " << folder.string() << " (samples.csv, "
-            << "jobs.txt, sweep.sbatch, runs/)\n";
+void ReportPlanned(int variants, int tasks, const fs::path& folder) {
+  std::cout << "Planned " << variants << " variants in " << folder.string()
+            << " (samples.csv, jobs.txt, sweep.sbatch with " << ChunksOfPlan(variants, tasks)
+            << " array tasks, runs/)\n";
 }
 
 // Writes the plan. Nothing is written when the description, the model or a
@@ -58,19 +45,28 @@ void ReportPlanned(int variants, const fs::path& folder) {
 int Plan(const SweepOptions& options) {
   ModelDocument labelled;
   if (std::optional<int> failed = LoadProgramLabels(labelled)) return *failed;
-  const fs::path folder = fs::absolute(options.out);
+  const fs::path folder = SweepFolder(options.out);
   SweepDescription description;
   if (std::optional<PlanFault> fault = PlanSweepFile(
-          options.sweep, labelled, folder, ProgramPath(options), description, options.jobs))
+          options.sweep, labelled, folder, PlanScripts{ProgramPath(options), options.tasks},
+          description, options.jobs))
     return ReportSweepFault(fault->file.string(), fault->status);
-  ReportPlanned(description.variants, folder);
+  ReportPlanned(description.variants, options.tasks, folder);
   return kExitOk;
 }
 
+// The gathering's outcome: the variants left out on standard error, the
+// files written on standard output. A sweep with a failed variant, even with
+// every variant failed, exits with the code of a batch with a failed member.
 int ReportGathered(const fs::path& folder, const Status& status, const GatherOutcome& outcome) {
   for (const FailedVariant& failed : outcome.failed)
     std::cerr << "corvane-cli: variant " << failed.variant << " left out: " << failed.reason
               << '\n';
+  if (outcome.nothingComplete() && !status.isIoFailure()) {
+    std::cerr << "corvane-cli: " << folder.string() << ": " << status.text() << " (listed in "
+              << kFailedFile << ")\n";
+    return kExitBatchFailures;
+  }
   if (!status.ok()) return ReportSweepFault(folder.string(), status);
   std::cout << "Gathered " << outcome.complete << " of " << outcome.variants << " variants into "
             << (folder / kSummaryFile).string() << " and " << (folder / kSensitivityFile).string();
@@ -81,59 +77,38 @@ int ReportGathered(const fs::path& folder, const Status& status, const GatherOut
   return outcome.failed.empty() ? kExitOk : kExitBatchFailures;
 }
 
-int Gather(const fs::path& folder, int threads) {
+int Gather(const std::string& given, int threads) {
+  const fs::path folder = SweepFolder(given);
   GatherOutcome outcome;
-  const Status status = GatherSweep(fs::absolute(folder), outcome, threads);
-  return ReportGathered(folder, status, outcome);
-}
-
-// Progress over the variants on standard error, with the time left.
-void ShowProgress(int done, int total, Clock::time_point started) {
-  const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
-  constexpr int kWidth = 30;
-  const int filled = total > 0 ? done * kWidth / total : kWidth;
-  std::ostringstream line;
-  line << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] " << done
-       << " of " << total << " variants  elapsed " << ClockText(elapsed);
-  if (done > 0 && done < total) line << "  left " << ClockText(elapsed * (total - done) / done);
-  std::cerr << line.str() << "   " << std::flush;
+  const Status status = GatherSweep(folder, outcome, threads);
+  const int exitCode = ReportGathered(given, status, outcome);
+  if (!outcome.failed.empty())
+    std::cerr << "corvane-cli: to run them again as Slurm array tasks: corvane-cli sweep "
+                 "resubmit "
+              << ShellWord(folder.string()) << '\n';
+  return exitCode;
 }
 
 int Run(const SweepOptions& options) {
   ModelDocument labelled;
   if (std::optional<int> failed = LoadProgramLabels(labelled)) return *failed;
-  const LocalSweepSettings settings{options.sweep, fs::absolute(options.out), ProgramPath(options),
+  const LocalSweepSettings settings{options.sweep, SweepFolder(options.out), ProgramPath(options),
                                     options.jobs};
-  const bool terminal = ::isatty(STDERR_FILENO) == 1;
-  const auto started = Clock::now();
-  LocalSweepProgress progress;
-  progress.planned = [&](int variants, int toRun) {
-    ReportPlanned(variants, settings.folder);
+  const LocalSweepProgress progress = VariantProgress([&](int variants, int toRun) {
+    ReportPlanned(variants, 0, settings.folder);
     if (toRun < variants)
       std::cerr << "Resuming: " << variants - toRun << " of " << variants
                 << " variants are complete already\n";
-    if (terminal) ShowProgress(0, toRun, started);
-  };
-  progress.ran = [&](int done, int toRun) {
-    if (terminal) ShowProgress(done, toRun, started);
-  };
-
-  stopRequested = false;
-  struct sigaction stop {
-  }, previous{};
-  stop.sa_handler = RequestSweepStop;
-  sigemptyset(&stop.sa_mask);
-  sigaction(SIGINT, &stop, &previous);
-  const LocalSweepOutcome outcome = RunLocalSweep(settings, labelled, stopRequested, progress);
-  sigaction(SIGINT, &previous, nullptr);
+  });
+  const LocalSweepOutcome outcome = [&] {
+    const StopSignals stop;
+    return RunLocalSweep(settings, labelled, stop.requested(), progress);
+  }();
   if (outcome.planFault)
     return ReportSweepFault(outcome.planFault->file.string(), outcome.planFault->status);
-  if (terminal) std::cerr << '\n';
-  if (outcome.stopped) {
-    std::cerr << "Stopped after the running variants (" << outcome.ran << " of " << outcome.toRun
-              << " run); run the same command again to go on\n";
-    return kExitInterrupted;
-  }
+  EndVariantProgress();
+  if (outcome.stopped)
+    return ReportStopped(outcome.ran, outcome.toRun, "run the same command again to go on");
   return ReportGathered(settings.folder, outcome.gathered, outcome.gather);
 }
 
@@ -149,38 +124,46 @@ void AddSweepCommand(CLI::App& app, int& exitCode) {
 
   auto* plan = sweep->add_subcommand(
       "plan",
-      "Write the variant models (DIR/runs/0001.svoc ...), samples.csv, jobs.txt (for "
-      "`parallel < jobs.txt`) and sweep.sbatch (a Slurm job array)");
+      "Write the variant models (DIR/runs/0001.svoc ...), samples.csv, jobs.txt (for `cd DIR && "
+      "parallel < jobs.txt`) and sweep.sbatch (a Slurm job array, one task per chunk of "
+      "variants, for `cd DIR && sbatch sweep.sbatch`); the folder may be copied elsewhere");
   plan->add_option("SWEEP", options->sweep, "sweep description (.sweep.toml)")->required();
   plan->add_option("--out", options->out, "folder of the sweep")->required();
   plan->add_option("--cli", options->cli,
-                   "the corvane-cli that jobs.txt names (default: this program)");
+                   "the corvane-cli that the scripts run (default: this program)");
+  plan->add_option("--tasks", options->tasks,
+                   "the Slurm array's tasks, each running a chunk of consecutive variants "
+                   "(default: one per 200 variants, at most 1000; at most one per variant)")
+      ->check(CLI::Range(1, kMaxVariants));
   plan->footer(
-      "Example: corvane-cli sweep plan room.sweep.toml --out sweep && parallel < "
-      "sweep/jobs.txt && corvane-cli sweep gather sweep");
+      "Example: corvane-cli sweep plan room.sweep.toml --out sweep && cd sweep && parallel < "
+      "jobs.txt && corvane-cli sweep gather .");
   plan->callback([&exitCode, options] { exitCode = Plan(*options); });
 
   auto* gather = sweep->add_subcommand(
       "gather",
       "Read the variants' CSV files and write summary.csv (mean, sd, 5th, 50th and 95th "
       "percentiles per column and output time), sensitivity.csv (Spearman rank correlations) "
-      "and failed.csv");
+      "and failed.csv. Exits with 4 when a variant failed");
   gather->add_option("DIR", options->out, "folder of the sweep")->required();
   gather->footer("Example: corvane-cli sweep gather sweep");
   gather->callback([&exitCode, options] { exitCode = Gather(options->out, options->jobs); });
 
   auto* run = sweep->add_subcommand(
       "run",
-      "Plan, run the variants here (N at once, with a progress bar) and gather. Ctrl-C stops "
-      "after the running variants; the same command again resumes");
+      "Plan, run the variants here (N at once, with a progress bar) and gather. Ctrl-C or "
+      "SIGTERM stops after the running variants; the same command again resumes");
   run->add_option("SWEEP", options->sweep, "sweep description (.sweep.toml)")->required();
   run->add_option("--out", options->out, "folder of the sweep")->required();
   run->add_option("--jobs", options->jobs, "variants run at once (default: the processors)")
       ->check(CLI::Range(1, 1024));
   run->add_option("--cli", options->cli,
-                  "the corvane-cli that jobs.txt names (default: this program)");
+                  "the corvane-cli that the scripts run (default: this program)");
   run->footer("Example: corvane-cli sweep run room.sweep.toml --out sweep --jobs 2");
   run->callback([&exitCode, options] { exitCode = Run(*options); });
+
+  AddSweepTaskCommand(*sweep, exitCode);
+  AddSweepResubmitCommand(*sweep, exitCode);
 }
 
 }  // namespace corvane::cli

@@ -18,7 +18,7 @@ std::string FullPrecisionNumber(double value) {
 std::string FullPrecisionCsvText(const RecordedTable& table) {
   std::string text = "time (h)";
   for (const OutputColumn& column : table.columns)
-    text += "," + CsvField(column.unit.empty() ? column.name : column.name + " " + column.unit);
+    text += "," + CsvField(ColumnHeader(column));
   text += '\n';
   for (std::size_t row = 0; row < table.times.size(); ++row) {
     text += FullPrecisionNumber(table.times[row]);
@@ -29,6 +29,10 @@ std::string FullPrecisionCsvText(const RecordedTable& table) {
     text += '\n';
   }
   return text;
+}
+
+std::string ColumnHeader(const OutputColumn& column) {
+  return column.unit.empty() ? column.name : column.name + " " + column.unit;
 }
 
 OutputColumn ColumnOfHeader(const std::string& header) {

@@ -16,6 +16,9 @@ std::string FullPrecisionNumber(double value);
 
 std::string FullPrecisionCsvText(const RecordedTable& table);
 
+// A column's header in such a file: "name unit", or the name alone.
+std::string ColumnHeader(const OutputColumn& column);
+
 // The column a header of such a file names: "name unit" split at the last
 // space ("Air (ug/m3)", "Total PM# #/m3"; units hold no space); a header
 // without a space is a name alone.

@@ -96,8 +96,13 @@ Status FindCell(const ModelDocument& document, const VariedInput& input, InputCe
 Status FindInputCells(const ModelDocument& document, const std::vector<VariedInput>& inputs,
                       std::vector<InputCell>& cells) {
   std::vector<InputCell> found(inputs.size());
-  for (std::size_t i = 0; i < inputs.size(); ++i)
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
     if (Status status = FindCell(document, inputs[i], found[i]); !status.ok()) return status;
+    for (std::size_t earlier = 0; earlier < i; ++earlier)
+      if (found[earlier] == found[i])
+        return AtLine(inputs[i], "the same input as line " + std::to_string(inputs[earlier].line) +
+                                     " (an input may vary only once)");
+  }
   cells = std::move(found);
   return Status::Ok();
 }

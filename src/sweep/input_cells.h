@@ -20,6 +20,8 @@ struct InputCell {
   TableId table = TableId::KD;
   int column = 0;
   int row = 0;
+
+  bool operator==(const InputCell&) const = default;
 };
 
 // Finds each input in the document (with its row labels loaded). A table is
@@ -27,8 +29,9 @@ struct InputCell {
 // ("Sources(1): Diffusion") or its grid ("Grid_KD"); "Building" and
 // "Conditions" name the fields "Room volume", "Base ventilation rate" and
 // "Initial concentration in air". A row is named by its label, with or
-// without the unit in parentheses; letter case does not matter. A fault names
-// the input's line.
+// without the unit in parentheses; letter case does not matter. An input named
+// twice, in any of these ways, is refused: only one of its values would reach
+// the model. A fault names the input's line.
 Status FindInputCells(const ModelDocument& document, const std::vector<VariedInput>& inputs,
                       std::vector<InputCell>& cells);
 

@@ -8,33 +8,45 @@
 
 namespace corvane {
 
+RangeRun RunIncompleteVariants(const std::filesystem::path& folder,
+                               const SweepDescription& description, VariantRange range,
+                               const ModelDocument& labelled, int jobs,
+                               const std::atomic<bool>& stop, const LocalSweepProgress& progress) {
+  // Complete variants are from an earlier run that was stopped.
+  std::vector<char> complete(range.count());
+  ParallelFor(complete.size(), jobs, [&](std::size_t k) {
+    complete[k] = IsVariantComplete(
+        FilesOfVariant(folder, range.first + static_cast<int>(k), description.variants));
+  });
+  std::vector<int> toRun;
+  for (int variant = range.first; variant <= range.last; ++variant)
+    if (!complete[variant - range.first]) toRun.push_back(variant);
+  RangeRun run;
+  run.toRun = static_cast<int>(toRun.size());
+  if (progress.planned) progress.planned(range.count(), run.toRun);
+
+  run.ran = RunVariants(folder, description.variants, toRun, labelled, description.solving, jobs,
+                        stop, [&](int done) {
+                          if (progress.ran) progress.ran(done, run.toRun);
+                        });
+  SyncFileSystem(folder);  // the variants' results, all at once
+  return run;
+}
+
 LocalSweepOutcome RunLocalSweep(const LocalSweepSettings& settings, const ModelDocument& labelled,
                                 const std::atomic<bool>& stop, const LocalSweepProgress& progress) {
   LocalSweepOutcome outcome;
   SweepDescription description;
-  outcome.planFault = PlanSweepFile(settings.sweepFile, labelled, settings.folder, settings.cli,
-                                    description, settings.jobs);
+  outcome.planFault = PlanSweepFile(settings.sweepFile, labelled, settings.folder,
+                                    PlanScripts{settings.cli}, description, settings.jobs);
   if (outcome.planFault) return outcome;
   outcome.variants = description.variants;
 
-  // Complete variants are from an earlier run that was stopped.
-  std::vector<char> complete(description.variants);
-  ParallelFor(complete.size(), settings.jobs, [&](std::size_t k) {
-    complete[k] = IsVariantComplete(
-        FilesOfVariant(settings.folder, static_cast<int>(k) + 1, description.variants));
-  });
-  std::vector<VariantFiles> toRun;
-  for (int variant = 1; variant <= description.variants; ++variant)
-    if (!complete[variant - 1])
-      toRun.push_back(FilesOfVariant(settings.folder, variant, description.variants));
-  outcome.toRun = static_cast<int>(toRun.size());
-  if (progress.planned) progress.planned(outcome.variants, outcome.toRun);
-
-  outcome.ran =
-      RunVariants(toRun, labelled, description.solving, settings.jobs, stop, [&](int done) {
-        if (progress.ran) progress.ran(done, outcome.toRun);
-      });
-  SyncFileSystem(settings.folder);  // the variants' results, all at once
+  const RangeRun run =
+      RunIncompleteVariants(settings.folder, description, {1, description.variants}, labelled,
+                            settings.jobs, stop, progress);
+  outcome.toRun = run.toRun;
+  outcome.ran = run.ran;
   if (stop && outcome.ran < outcome.toRun) {
     outcome.stopped = true;
     return outcome;

@@ -13,6 +13,7 @@
 
 #include "common/status.h"
 #include "document/model_document.h"
+#include "sweep/sweep_chunks.h"
 #include "sweep/sweep_gather.h"
 #include "sweep/sweep_plan.h"
 
@@ -46,5 +47,18 @@ struct LocalSweepOutcome {
 // `labelled` holds the program's row labels, by which the sweep names inputs.
 LocalSweepOutcome RunLocalSweep(const LocalSweepSettings& settings, const ModelDocument& labelled,
                                 const std::atomic<bool>& stop, const LocalSweepProgress& progress);
+
+// The step that a sweep run here and a task of a Slurm array share: runs the
+// variants of `range` in the plan in `folder` that have no complete results
+// yet, `jobs` at once, and makes their files durable. progress.planned is
+// told the range's size and how many of it are to run.
+struct RangeRun {
+  int toRun = 0;
+  int ran = 0;
+};
+RangeRun RunIncompleteVariants(const std::filesystem::path& folder,
+                               const SweepDescription& description, VariantRange range,
+                               const ModelDocument& labelled, int jobs,
+                               const std::atomic<bool>& stop, const LocalSweepProgress& progress);
 
 }  // namespace corvane

@@ -9,9 +9,10 @@ namespace corvane {
 double Mean(const std::vector<double>& values);
 // The sample standard deviation (n - 1); 0 for fewer than two values.
 double StandardDeviation(const std::vector<double>& values);
-// The p-th quantile (p in [0, 1]) by linear interpolation between the sorted
-// values (the usual "type 7" definition of R and NumPy).
-double Percentile(std::vector<double> values, double p);
+// The p-th quantile (p in [0, 1]) of values sorted in ascending order, by
+// linear interpolation between them (the usual "type 7" definition of R and
+// NumPy). The caller sorts, once for several quantiles.
+double PercentileOfSorted(const std::vector<double>& sorted, double p);
 // Spearman's rank correlation: the Pearson correlation of the ranks, tied
 // values sharing their mean rank. NaN when either side does not vary.
 double SpearmanCorrelation(const std::vector<double>& x, const std::vector<double>& y);

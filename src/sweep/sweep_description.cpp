@@ -128,12 +128,18 @@ void ReadSampling(const toml::table& root, SweepDescription& d) {
                 "unknown sampling method \"" + method + "\" (latin-hypercube, random or grid)"};
 
   if (d.sampling == SamplingMethod::kGrid) {
-    d.variants = 1;
+    // The product is capped as it grows, so that it never overflows and no
+    // sample is drawn for a grid too large to run.
+    std::int64_t product = 1;
     for (const VariedInput& input : d.inputs) {
       if (input.distribution.kind != DistributionKind::kList)
         throw Fault{input.line, "a grid takes lists only"};
-      d.variants *= static_cast<int>(input.distribution.values.size());
+      product *= static_cast<std::int64_t>(input.distribution.values.size());
+      if (product > kMaxVariants)
+        throw Fault{input.line, "with this list the grid has more than " +
+                                    std::to_string(kMaxVariants) + " variants"};
     }
+    d.variants = static_cast<int>(product);
     if (const toml::node* variants = sampling.get("variants"))
       throw Fault{LineOf(*variants), "a grid has as many variants as its lists give"};
     return;
@@ -143,7 +149,8 @@ void ReadSampling(const toml::table& root, SweepDescription& d) {
   if (!variants->is_integer()) throw Fault{LineOf(*variants), "\"variants\" is not a whole number"};
   const std::int64_t count = *variants->value<std::int64_t>();
   if (count < 1) throw Fault{LineOf(*variants), "zero variants: \"variants\" must be at least 1"};
-  if (count > 1000000) throw Fault{LineOf(*variants), "more than 1000000 variants"};
+  if (count > kMaxVariants)
+    throw Fault{LineOf(*variants), "more than " + std::to_string(kMaxVariants) + " variants"};
   d.variants = static_cast<int>(count);
   if (const toml::node* seed = sampling.get("seed")) {
     if (!seed->is_integer() || *seed->value<std::int64_t>() < 0)
@@ -158,6 +165,7 @@ void ReadSummarised(const toml::table& root, SweepDescription& d) {
   const toml::array* columns = node->as_array();
   if (!columns || columns->empty())
     throw Fault{LineOf(*node), "\"summarise\" is not a list of column headers"};
+  d.summarisedLine = LineOf(*node);
   for (const toml::node& column : *columns) {
     if (!column.is_string()) throw Fault{LineOf(column), "a column header is not a text"};
     d.summarised.push_back(*column.value<std::string>());

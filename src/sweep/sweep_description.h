@@ -25,6 +25,9 @@ struct VariedInput {
   int line = 0;  // where the input is described, for messages
 };
 
+// The most variants a sweep may have.
+inline constexpr int kMaxVariants = 1000000;
+
 enum class SamplingMethod { kLatinHypercube, kRandom, kGrid };
 
 // How the variants run: the solver and, for the stiff solver, its relative
@@ -47,6 +50,7 @@ struct SweepDescription {
   std::uint64_t seed = 1;
   VariantSolving solving;
   std::vector<std::string> summarised;  // output columns by their table headers
+  int summarisedLine = 1;               // where they are listed, for messages
 };
 
 // Parses the text of a sweep file; a relative model path is taken from the

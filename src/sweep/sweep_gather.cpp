@@ -1,5 +1,6 @@
 #include "sweep/sweep_gather.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/parallel_for.h"
@@ -7,8 +8,9 @@
 #include "output/csv_files.h"
 #include "sweep/input_cells.h"
 #include "sweep/sampling.h"
+#include "sweep/slice_file.h"
 #include "sweep/statistics.h"
-#include "sweep/sweep_description.h"
+#include "sweep/sweep_plan.h"
 #include "sweep/variant_results.h"
 
 namespace corvane {
@@ -22,27 +24,109 @@ std::string Number(double value) {
   return std::isnan(value) ? std::string("n.a.") : ValueText(value);
 }
 
-SweepSummary Summarise(const std::vector<std::string>& names,
-                       const std::vector<VariantResult>& results) {
-  SweepSummary summary{results.front().times, {}};
+// Variants read at once; their tables are let go once their numbers are in
+// the slice file.
+constexpr std::size_t kBlock = 256;
+
+// The complete variants' numbers, column by column: slice (column, k) holds
+// each complete variant's value at output time k, and slice (column, times)
+// its time average, in the order of the variants.
+struct Gathered {
+  std::vector<double> times;  // h, of the first complete variant
+  std::vector<ColumnSummary> columns;
+  std::vector<int> complete;  // the complete variants, from 0
+  SliceFile slices;
+
+  std::size_t Slice(std::size_t column, std::size_t k) const {
+    return column * (times.size() + 1) + k;
+  }
+  std::size_t AverageSlice(std::size_t column) const { return Slice(column, times.size()); }
+};
+
+// Takes the first complete variant's times and columns as those of the sweep.
+Status Begin(const std::vector<std::string>& names, const VariantResult& first, int variants,
+             Gathered& gathered) {
+  gathered.times = first.times;
   for (std::size_t column = 0; column < names.size(); ++column) {
-    const ResultColumn& first = results.front().columns[column];
-    ColumnSummary& stats = summary.columns.emplace_back();
+    ColumnSummary& stats = gathered.columns.emplace_back();
     stats.name = names[column];
-    stats.header = first.header;
-    stats.fluxTable = first.fluxTable;
-    for (std::size_t k = 0; k < summary.times.size(); ++k) {
-      std::vector<double> values;
-      for (const VariantResult& result : results)
-        values.push_back(result.columns[column].values[k]);
-      stats.mean.push_back(Mean(values));
-      stats.sd.push_back(StandardDeviation(values));
-      stats.p5.push_back(Percentile(values, 0.05));
-      stats.p50.push_back(Percentile(values, 0.5));
-      stats.p95.push_back(Percentile(values, 0.95));
+    stats.header = first.columns[column].header;
+    stats.fluxTable = first.columns[column].fluxTable;
+  }
+  return gathered.slices.Open(names.size() * (first.times.size() + 1),
+                              static_cast<std::size_t>(variants));
+}
+
+// Adds a complete variant's numbers to the block's slices.
+void Keep(const VariantResult& result, const Gathered& gathered,
+          std::vector<std::vector<double>>& pending) {
+  for (std::size_t column = 0; column < result.columns.size(); ++column) {
+    const std::vector<double>& values = result.columns[column].values;
+    for (std::size_t time = 0; time < values.size(); ++time)
+      pending[gathered.Slice(column, time)].push_back(values[time]);
+    pending[gathered.AverageSlice(column)].push_back(TimeAverage(result.times, values));
+  }
+}
+
+// Reads every variant's tables, a block at a time on `threads` threads, and
+// keeps the complete ones' numbers; the others go into outcome.failed.
+Status ReadVariants(const fs::path& folder, const SweepDescription& description, int threads,
+                    GatherOutcome& outcome, Gathered& gathered) {
+  const int variants = description.variants;
+  std::vector<std::vector<double>> pending;  // per slice, the block's numbers
+  for (int start = 0; start < variants; start += static_cast<int>(kBlock)) {
+    std::vector<VariantResult> read(std::min<std::size_t>(kBlock, variants - start));
+    ParallelFor(read.size(), threads, [&](std::size_t k) {
+      const int variant = start + static_cast<int>(k) + 1;
+      read[k] =
+          ReadVariantResult(FilesOfVariant(folder, variant, variants), description.summarised);
+    });
+    for (std::size_t k = 0; k < read.size(); ++k) {
+      const int variant = start + static_cast<int>(k) + 1;
+      VariantResult& result = read[k];
+      if (result.complete && !gathered.complete.empty() &&
+          result.times.size() != gathered.times.size())
+        result = {false, "its output times differ from those of the other variants", {}, {}};
+      if (!result.complete) {
+        outcome.failed.push_back({variant, result.reason});
+        continue;
+      }
+      if (gathered.complete.empty()) {
+        if (Status status = Begin(description.summarised, result, variants, gathered); !status.ok())
+          return status;
+        pending.resize(gathered.AverageSlice(gathered.columns.size() - 1) + 1);
+      }
+      gathered.complete.push_back(variant - 1);
+      Keep(result, gathered, pending);
+    }
+    for (std::size_t slice = 0; slice < pending.size(); ++slice) {
+      if (Status status = gathered.slices.Append(slice, pending[slice]); !status.ok())
+        return status;
+      pending[slice].clear();
     }
   }
-  return summary;
+  return Status::Ok();
+}
+
+// The statistics of every column at every output time, one slice at a time.
+Status Summarise(const Gathered& gathered, SweepSummary& summary) {
+  summary.times = gathered.times;
+  summary.columns = gathered.columns;
+  std::vector<double> values;
+  for (std::size_t column = 0; column < summary.columns.size(); ++column) {
+    ColumnSummary& stats = summary.columns[column];
+    for (std::size_t k = 0; k < summary.times.size(); ++k) {
+      if (Status status = gathered.slices.Read(gathered.Slice(column, k), values); !status.ok())
+        return status;
+      stats.mean.push_back(Mean(values));
+      stats.sd.push_back(StandardDeviation(values));
+      std::sort(values.begin(), values.end());
+      stats.p5.push_back(PercentileOfSorted(values, 0.05));
+      stats.p50.push_back(PercentileOfSorted(values, 0.5));
+      stats.p95.push_back(PercentileOfSorted(values, 0.95));
+    }
+  }
+  return Status::Ok();
 }
 
 std::string SummaryText(const SweepSummary& summary, int variants) {
@@ -56,28 +140,24 @@ std::string SummaryText(const SweepSummary& summary, int variants) {
   return text;
 }
 
-std::vector<InputSensitivity> Sensitivities(const SweepDescription& description,
-                                            const Samples& samples,
-                                            const std::vector<int>& complete,
-                                            const std::vector<VariantResult>& results) {
-  std::vector<InputSensitivity> sensitivities;
+Status Sensitivities(const SweepDescription& description, const Samples& samples,
+                     const Gathered& gathered, std::vector<InputSensitivity>& sensitivities) {
+  std::vector<double> last, average;
   for (std::size_t input = 0; input < description.inputs.size(); ++input) {
     InputSensitivity& found = sensitivities.emplace_back();
     found.input = InputName(description.inputs[input]);
     std::vector<double> x;
-    for (int variant : complete)
+    for (int variant : gathered.complete)
       x.push_back(samples[variant][input]);
-    for (std::size_t column = 0; column < description.summarised.size(); ++column) {
-      std::vector<double> last, average;
-      for (const VariantResult& result : results) {
-        last.push_back(result.columns[column].values.back());
-        average.push_back(TimeAverage(result.times, result.columns[column].values));
-      }
+    for (std::size_t column = 0; column < gathered.columns.size(); ++column) {
+      Status status = gathered.slices.Read(gathered.Slice(column, gathered.times.size() - 1), last);
+      if (status.ok()) status = gathered.slices.Read(gathered.AverageSlice(column), average);
+      if (!status.ok()) return status;
       found.atLastTime.push_back(SpearmanCorrelation(x, last));
       found.timeAverage.push_back(SpearmanCorrelation(x, average));
     }
   }
-  return sensitivities;
+  return Status::Ok();
 }
 
 std::string SensitivityText(const std::vector<InputSensitivity>& sensitivities,
@@ -101,45 +181,29 @@ std::string FailedText(const std::vector<FailedVariant>& failed) {
 
 Status GatherSweep(const fs::path& folder, GatherOutcome& outcome, int threads) {
   SweepDescription description;
-  if (!fs::exists(folder / kSweepCopyFile))
-    return Status::Fault("No sweep plan in " + folder.string() + " (no " + kSweepCopyFile + ")");
-  if (Status status = ReadSweepDescription(folder / kSweepCopyFile, description); !status.ok())
-    return status;
-  const Samples samples = DrawSamples(description);
+  if (Status status = ReadPlannedSweep(folder, description); !status.ok()) return status;
 
   outcome = GatherOutcome{};
   outcome.variants = description.variants;
-  std::vector<VariantResult> read(description.variants);
-  ParallelFor(read.size(), threads, [&](std::size_t k) {
-    const int variant = static_cast<int>(k) + 1;
-    read[k] = ReadVariantResult(FilesOfVariant(folder, variant, description.variants),
-                                description.summarised);
-  });
-  std::vector<int> complete;
-  std::vector<VariantResult> results;
-  for (int variant = 1; variant <= description.variants; ++variant) {
-    VariantResult& result = read[variant - 1];
-    if (result.complete && !results.empty() && result.times.size() != results.front().times.size())
-      result = {false, "its output times differ from those of the other variants", {}, {}};
-    if (!result.complete) {
-      outcome.failed.push_back({variant, result.reason});
-      continue;
-    }
-    complete.push_back(variant - 1);
-    results.push_back(std::move(result));
-  }
-  outcome.complete = static_cast<int>(results.size());
+  Gathered gathered;
+  if (Status status = ReadVariants(folder, description, threads, outcome, gathered); !status.ok())
+    return status;
+  outcome.complete = static_cast<int>(gathered.complete.size());
 
   if (Status status = WriteFileAtomically(folder / kFailedFile, FailedText(outcome.failed));
       !status.ok())
     return status;
-  if (results.empty()) return Status::Fault("No variant of the sweep has complete results");
-  outcome.summary = Summarise(description.summarised, results);
+  if (gathered.complete.empty())
+    return Status::Fault("No variant of the sweep has complete results");
+  if (Status status = Summarise(gathered, outcome.summary); !status.ok()) return status;
   if (Status status = WriteFileAtomically(folder / kSummaryFile,
                                           SummaryText(outcome.summary, outcome.complete));
       !status.ok())
     return status;
-  outcome.sensitivity = Sensitivities(description, samples, complete, results);
+  const Samples samples = DrawSamples(description);
+  if (Status status = Sensitivities(description, samples, gathered, outcome.sensitivity);
+      !status.ok())
+    return status;
   return WriteFileAtomically(folder / kSensitivityFile,
                              SensitivityText(outcome.sensitivity, description.summarised));
 }

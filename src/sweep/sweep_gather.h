@@ -49,10 +49,15 @@ struct GatherOutcome {
   std::vector<FailedVariant> failed;
   SweepSummary summary;                       // what summary.csv holds
   std::vector<InputSensitivity> sensitivity;  // what sensitivity.csv holds
+
+  // Every variant of the plan failed (then only failed.csv is written).
+  bool nothingComplete() const { return variants > 0 && complete == 0; }
 };
 
-// Fails when the folder holds no plan, or when no variant is complete (then
-// only failed.csv is written). The variants' files are read on `threads` threads.
+// Fails when the folder holds no plan (an I/O failure), or when no variant is
+// complete (a fault). The variants' files are read on `threads` threads, a
+// block at a time; their numbers wait in a temporary file, so that the memory
+// taken does not grow with the number of variants.
 Status GatherSweep(const std::filesystem::path& folder, GatherOutcome& outcome, int threads = 1);
 
 }  // namespace corvane

@@ -1,6 +1,9 @@
 #include "sweep/sweep_plan.h"
 
 #include <algorithm>
+#include <charconv>
+#include <numeric>
+#include <sstream>
 #include <system_error>
 
 #include "common/parallel_for.h"
@@ -9,12 +12,20 @@
 #include "document/model_file.h"
 #include "output/csv_files.h"
 #include "sweep/input_cells.h"
+#include "sweep/summarised_columns.h"
+#include "sweep/sweep_chunks.h"
 #include "sweep/variant_files.h"
 
 namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::vector<int> AllTasks(int chunks) {
+  std::vector<int> tasks(chunks);
+  std::iota(tasks.begin(), tasks.end(), 1);
+  return tasks;
+}
 
 std::string ValuesText(const std::vector<double>& values) {
   std::string text;
@@ -42,6 +53,11 @@ Status MakeSweepPlan(const SweepDescription& description, const ModelDocument& b
       return Status::Fault("variant " + std::to_string(variant + 1) + " (" +
                            ValuesText(made.samples[variant]) + ") does not compile: " + message);
     }
+    if (variant == 0)
+      if (Status status = CheckSummarisedColumns(*compiled.compiled, description.summarised,
+                                                 description.summarisedLine);
+          !status.ok())
+        return status;
     made.modelFiles.push_back(ModelFileBytes(document));
   }
   plan = std::move(made);
@@ -73,11 +89,10 @@ std::string SamplesCsvText(const SweepDescription& description, const Samples& s
   return text;
 }
 
-std::string JobsText(const SweepDescription& description, const fs::path& folder,
-                     const fs::path& cli) {
+std::string JobsText(const SweepDescription& description, const fs::path& cli) {
   std::string text;
   for (int variant = 1; variant <= description.variants; ++variant) {
-    const VariantFiles files = FilesOfVariant(folder, variant, description.variants);
+    const VariantFiles files = FilesOfVariant(fs::path(), variant, description.variants);
     std::string line;
     for (const std::string& argument : VariantRunArguments(cli, files.model, description.solving))
       line += (line.empty() ? "" : " ") + ShellQuoted(argument);
@@ -86,32 +101,58 @@ std::string JobsText(const SweepDescription& description, const fs::path& folder
   return text;
 }
 
-std::string SbatchText(int variants, const fs::path& folder) {
-  const std::string jobs = ShellQuoted((folder / kJobsFile).string());
+std::string SbatchText(int variants, int chunks, const fs::path& cli) {
+  const std::string tasks = std::to_string(chunks);
   return "#!/bin/bash\n"
-         "# A Slurm job array over the variants of this sweep: task i runs line i of\n"
-         "# jobs.txt. Submit with: sbatch sweep.sbatch (add e.g. --array=1-" +
-         std::to_string(variants) +
-         "%50 to run at most 50 at once).\n"
+         "# A Slurm job array over the " +
+         std::to_string(variants) + " variants of this sweep, cut into " + tasks +
+         " chunks of\n"
+         "# consecutive variants: task K runs chunk K on the CPUs it is given. Submit it\n"
+         "# from this folder, wherever the folder has been copied to (the nodes must see it):\n"
+         "#   sbatch sweep.sbatch      or from elsewhere   sbatch --chdir=DIR DIR/sweep.sbatch\n"
+         "# Options given to sbatch win over the lines below, e.g. --cpus-per-task=4,\n"
+         "# --time=2:00:00 or --array=1-" +
+         tasks + "%" + std::to_string(std::min(chunks, 4)) +
+         ". Each task writes its output and\n"
+         "# messages into logs/. When the array has ended, `corvane-cli sweep gather .`\n"
+         "# gathers the results, and `corvane-cli sweep resubmit .` prints the sbatch\n"
+         "# command for the chunks that hold failed or missing variants (--submit runs it).\n"
          "#SBATCH --job-name=corvane-sweep\n"
-         "#SBATCH --array=1-" +
-         std::to_string(variants) +
+         "#SBATCH --array=" +
+         ArraySpecification(AllTasks(chunks)) +
          "\n"
          "#SBATCH --ntasks=1\n"
          "#SBATCH --cpus-per-task=1\n"
+         "#SBATCH --output=logs/%x-%A_%a.out\n"
+         "#SBATCH --error=logs/%x-%A_%a.err\n"
          "set -euo pipefail\n"
-         ": \"${SLURM_ARRAY_TASK_ID:?runs one variant of a Slurm job array}\"\n"
-         "job=$(sed -n \"${SLURM_ARRAY_TASK_ID}p\" " +
-         jobs +
-         ")\n"
-         "[ -n \"$job\" ] || { echo \"no variant $SLURM_ARRAY_TASK_ID in \"" +
-         jobs +
-         " >&2; exit 64; }\n"
-         "exec bash -c \"$job\"\n";
+         "chunks=" +
+         tasks +
+         "\n"
+         ": \"${SLURM_ARRAY_TASK_ID:?runs one task of a Slurm job array: submit it with sbatch}\"\n"
+         "if [ ! -f sweep.sbatch ] || [ ! -f samples.csv ]; then\n"
+         "  echo \"sweep.sbatch: $PWD holds no sweep plan; submit it from its plan's folder\" >&2\n"
+         "  exit 64\n"
+         "fi\n"
+         "exec " +
+         ShellQuoted(cli.string()) +
+         " sweep task \"$PWD\" --part \"$SLURM_ARRAY_TASK_ID/$chunks\"\n";
+}
+
+int ChunksOfSbatch(const std::string& script) {
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("chunks=")) continue;
+    int chunks = 0;
+    const char* end = line.data() + line.size();
+    const auto [at, error] = std::from_chars(line.data() + 7, end, chunks);
+    return error == std::errc() && at == end && chunks > 0 ? chunks : 0;
+  }
+  return 0;
 }
 
 Status WriteSweepPlan(const SweepDescription& description, const std::string& sweepText,
-                      const SweepPlan& plan, const fs::path& folder, const fs::path& cli,
+                      const SweepPlan& plan, const fs::path& folder, const PlanScripts& scripts,
                       int threads) {
   const std::string samples = SamplesCsvText(description, plan.samples);
   std::string existing;
@@ -121,10 +162,12 @@ Status WriteSweepPlan(const SweepDescription& description, const std::string& sw
                          " holds the plan of another sweep (its samples.csv differs); choose "
                          "another folder, or empty this one first");
   std::error_code error;
-  fs::create_directories(folder / "runs", error);
-  if (error)
-    return Status::IoFailure("Cannot create the folder " + (folder / "runs").string() + ": " +
-                             error.message());
+  for (const char* sub : {kRunsFolder, kLogsFolder}) {
+    fs::create_directories(folder / sub, error);
+    if (error)
+      return Status::IoFailure("Cannot create the folder " + (folder / sub).string() + ": " +
+                               error.message());
+  }
   // The variants written side by side: each write waits for the disk.
   std::vector<Status> written(description.variants, Status::Ok());
   ParallelFor(written.size(), threads, [&](std::size_t k) {
@@ -148,8 +191,9 @@ Status WriteSweepPlan(const SweepDescription& description, const std::string& sw
   if (Status status = SyncFileSystem(folder); !status.ok()) return status;
   const std::pair<const char*, std::string> files[] = {
       {kSweepCopyFile, sweepText},
-      {kJobsFile, JobsText(description, folder, cli)},
-      {kSbatchFile, SbatchText(description.variants, folder)},
+      {kJobsFile, JobsText(description, scripts.cli)},
+      {kSbatchFile, SbatchText(description.variants,
+                               ChunksOfPlan(description.variants, scripts.tasks), scripts.cli)},
       {kSamplesFile, samples},  // last: a plan is whole when its samples.csv stands
   };
   for (const auto& [name, text] : files)
@@ -159,8 +203,15 @@ Status WriteSweepPlan(const SweepDescription& description, const std::string& sw
   return Status::Ok();
 }
 
+Status ReadPlannedSweep(const fs::path& folder, SweepDescription& description) {
+  if (!fs::exists(folder / kSweepCopyFile))
+    return Status::IoFailure("no sweep plan in " + folder.string() + " (no " + kSweepCopyFile +
+                             ")");
+  return ReadSweepDescription(folder / kSweepCopyFile, description);
+}
+
 std::optional<PlanFault> PlanSweepFile(const fs::path& sweepFile, const ModelDocument& labelled,
-                                       const fs::path& folder, const fs::path& cli,
+                                       const fs::path& folder, const PlanScripts& scripts,
                                        SweepDescription& description, int threads) {
   std::string text;
   if (Status status = ReadFileBytes(sweepFile, text); !status.ok())
@@ -180,7 +231,8 @@ std::optional<PlanFault> PlanSweepFile(const fs::path& sweepFile, const ModelDoc
   SweepPlan plan;
   if (Status status = MakeSweepPlan(description, base, plan); !status.ok())
     return PlanFault{sweepFile, status};
-  if (Status status = WriteSweepPlan(description, text, plan, folder, cli, threads); !status.ok())
+  if (Status status = WriteSweepPlan(description, text, plan, folder, scripts, threads);
+      !status.ok())
     return PlanFault{folder, status};
   return std::nullopt;
 }

@@ -1,5 +1,9 @@
 #include "sweep/variant_files.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
 #include "output/csv_files.h"
 
 namespace corvane {
@@ -11,7 +15,7 @@ std::string VariantName(int variant, int variants) {
 }
 
 VariantFiles FilesOfVariant(const std::filesystem::path& folder, int variant, int variants) {
-  const std::filesystem::path runs = folder / "runs";
+  const std::filesystem::path runs = folder / kRunsFolder;
   const std::string name = VariantName(variant, variants);
   return {runs / (name + ".svoc"), CsvName(runs, name, CsvKind::kConcentration),
           CsvName(runs, name, CsvKind::kFlux), runs / (name + ".log")};
@@ -22,6 +26,14 @@ std::string ShellQuoted(const std::string& text) {
   for (char c : text)
     quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
+}
+
+std::string ShellWord(const std::string& text) {
+  const bool literal = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) ||
+           (c != '\0' && std::strchr("_-./,:=%+@", c) != nullptr);
+  });
+  return literal ? text : ShellQuoted(text);
 }
 
 }  // namespace corvane

@@ -28,8 +28,13 @@ inline constexpr const char* kSbatchFile = "sweep.sbatch";
 inline constexpr const char* kSummaryFile = "summary.csv";
 inline constexpr const char* kSensitivityFile = "sensitivity.csv";
 inline constexpr const char* kFailedFile = "failed.csv";
+inline constexpr const char* kRunsFolder = "runs";
+inline constexpr const char* kLogsFolder = "logs";
 
 // A text quoted for a POSIX shell: in single quotes, each ' written as '\''.
 std::string ShellQuoted(const std::string& text);
+// A word for a POSIX shell, for a command line shown to people: as it is when
+// the shell takes each of its characters literally, else ShellQuoted.
+std::string ShellWord(const std::string& text);
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
 #include "sweep/variant_results.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -9,7 +10,8 @@
 #include "compiler/compile_steps.h"
 #include "document/model_file.h"
 #include "output/concentration_table.h"
-#include "output/full_precision_csv.h"
+#include "sweep/input_cells.h"
+#include "sweep/summarised_columns.h"
 
 namespace corvane {
 namespace {
@@ -56,11 +58,6 @@ std::optional<CsvTable> ReadCsvTable(const fs::path& path) {
   return table;
 }
 
-// A column is asked for by its whole header or by its name alone.
-bool HeaderMatches(const std::string& header, const std::string& wanted) {
-  return header == wanted || ColumnOfHeader(header).name == wanted;
-}
-
 // What the variant's model asks of its run: the output points and the tables.
 struct ExpectedTables {
   std::size_t rows = 0;
@@ -68,10 +65,17 @@ struct ExpectedTables {
   bool flux = false;
 };
 
-std::optional<ExpectedTables> Expected(const fs::path& model) {
+// Reads the variant's model for what it asks; `fault` says why it cannot be.
+std::optional<ExpectedTables> Expected(const fs::path& model, std::string& fault) {
   std::string bytes;
   ModelDocument document;
-  if (!ReadFileBytes(model, bytes).ok() || !ParseModel(bytes, document).ok()) return std::nullopt;
+  Status status = ReadFileBytes(model, bytes);
+  if (status.ok()) status = ParseModel(bytes, document);
+  if (!status.ok()) {
+    fault = "its model file " + model.string() + " cannot be read (" +
+            (status.detail().empty() ? status.text() : status.detail()) + ")";
+    return std::nullopt;
+  }
   const OutputOptionSet options = CompileOutputOptions(document.outputTypes);
   const auto points = kOutputPointChoices[static_cast<std::size_t>(document.outputPoints) %
                                           kOutputPointChoices.size()];
@@ -79,14 +83,32 @@ std::optional<ExpectedTables> Expected(const fs::path& model) {
                         options.test(kMassFluxOption)};
 }
 
-// The reason its run gave, from its log: the non-empty lines, joined.
-std::string LoggedReason(const fs::path& log) {
+// What its run said in its log: the non-empty lines, joined; empty when it
+// said nothing, nothing when there is no log (it has not run).
+std::optional<std::string> LoggedMessage(const fs::path& log) {
   std::string text;
-  if (!ReadFileBytes(log, text).ok()) return "not run";
-  std::string reason;
+  if (!ReadFileBytes(log, text).ok()) return std::nullopt;
+  std::string message;
   for (const std::string& line : CsvLines(text))
-    if (!line.empty()) reason += (reason.empty() ? "" : " / ") + line;
-  return reason.empty() ? "no results and no message" : reason;
+    if (!line.empty()) message += (message.empty() ? "" : " / ") + line;
+  return message;
+}
+
+// Why a variant has no table: what its run said, else whether it ran.
+std::string MissingTableReason(const fs::path& log) {
+  const std::optional<std::string> message = LoggedMessage(log);
+  if (!message) return "not run";
+  return message->empty() ? "no results and no message" : *message;
+}
+
+// The first cell of the table that is not a finite number, described.
+std::optional<std::string> NonFiniteCell(const CsvTable& table) {
+  for (const std::vector<double>& row : table.rows)
+    for (std::size_t column = 0; column < row.size(); ++column)
+      if (!std::isfinite(row[column]))
+        return "its output holds nan or inf: \"" + table.headers[column] +
+               "\" at t = " + ValueText(row[0]) + " h";
+  return std::nullopt;
 }
 
 struct ReadTables {
@@ -97,9 +119,11 @@ struct ReadTables {
 
 ReadTables ReadAll(const VariantFiles& files) {
   ReadTables read;
-  const std::optional<ExpectedTables> expected = Expected(files.model);
+  const std::optional<ExpectedTables> expected = Expected(files.model, read.fault);
   if (!expected) {
-    read.fault = "its model file " + files.model.string() + " cannot be read";
+    // The run read the same file: what it said is the better reason.
+    const std::optional<std::string> message = LoggedMessage(files.log);
+    if (message && !message->empty()) read.fault = *message;
     return read;
   }
   if (!expected->concentration && !expected->flux) {
@@ -110,11 +134,14 @@ ReadTables ReadAll(const VariantFiles& files) {
     if (!chosen || !read.fault.empty()) return;
     table = ReadCsvTable(csv);
     if (!table) {
-      read.fault = LoggedReason(files.log);
+      read.fault = MissingTableReason(files.log);
     } else if (table->rows.size() != expected->rows) {
       read.fault = "incomplete: " + std::to_string(table->rows.size()) + " of " +
                    std::to_string(expected->rows) + " output rows";
-      if (fs::exists(files.log)) read.fault += " (" + LoggedReason(files.log) + ")";
+      const std::optional<std::string> message = LoggedMessage(files.log);
+      if (message && !message->empty()) read.fault += " (" + *message + ")";
+    } else if (std::optional<std::string> cell = NonFiniteCell(*table)) {
+      read.fault = *cell;
     }
   };
   take(expected->concentration, files.concentrationCsv, read.concentration);

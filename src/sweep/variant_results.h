@@ -2,8 +2,8 @@
 
 // The results of one variant, read back from the CSV files its run wrote. A
 // variant counts as complete only when every table its model chooses holds a
-// row for time 0 and for each output time; anything less is a failure, with
-// the reason its run left in its log.
+// row of finite numbers for time 0 and for each output time; anything less is
+// a failure, with the reason its run left in its log when it left one.
 
 #include <string>
 #include <vector>

@@ -72,14 +72,14 @@ void RunVariant(const VariantFiles& files, const ModelDocument& labelled,
   std::ofstream(files.log, std::ios::binary | std::ios::trunc) << log;
 }
 
-int RunVariants(const std::vector<VariantFiles>& variants, const ModelDocument& labelled,
-                const VariantSolving& solving, int parallel, const std::atomic<bool>& stop,
-                const std::function<void(int done)>& finished) {
+int RunVariants(const std::filesystem::path& folder, int variants, const std::vector<int>& toRun,
+                const ModelDocument& labelled, const VariantSolving& solving, int parallel,
+                const std::atomic<bool>& stop, const std::function<void(int done)>& finished) {
   std::mutex reporting;
   int done = 0;
-  ParallelFor(variants.size(), parallel, [&](std::size_t variant) {
+  ParallelFor(toRun.size(), parallel, [&](std::size_t k) {
     if (stop) return;  // the variants not started yet are passed over
-    RunVariant(variants[variant], labelled, solving);
+    RunVariant(FilesOfVariant(folder, toRun[k], variants), labelled, solving);
     const std::lock_guard<std::mutex> lock(reporting);
     ++done;
     if (finished) finished(done);

@@ -25,12 +25,13 @@ namespace corvane {
 void RunVariant(const VariantFiles& files, const ModelDocument& labelled,
                 const VariantSolving& solving);
 
-// Runs the variants, at most `parallel` at once. Once `stop` is set no further
-// variant starts; the running ones finish. `finished` is called after each
-// variant, one call at a time, from the thread that ran it. Returns the number
-// of variants that ran.
-int RunVariants(const std::vector<VariantFiles>& variants, const ModelDocument& labelled,
-                const VariantSolving& solving, int parallel, const std::atomic<bool>& stop,
-                const std::function<void(int done)>& finished);
+// Runs the given variants (numbers from 1) of the plan in `folder` of
+// `variants` variants, at most `parallel` at once. Once `stop` is set no
+// further variant starts; the running ones finish. `finished` is called after
+// each variant, one call at a time, from the thread that ran it. Returns the
+// number of variants that ran.
+int RunVariants(const std::filesystem::path& folder, int variants, const std::vector<int>& toRun,
+                const ModelDocument& labelled, const VariantSolving& solving, int parallel,
+                const std::atomic<bool>& stop, const std::function<void(int done)>& finished);
 
 }  // namespace corvane

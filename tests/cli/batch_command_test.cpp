@@ -42,27 +42,30 @@ TEST_F(CliTest, BatchWithAFailedFileKeepsItsReportAndExitsWithFour) {
   EXPECT_EQ(lines[6], "     " + PadFileName("bad.svoc") + kInvalidModelFile);
 }
 
-TEST_F(CliTest, CtrlCInterruptsTheBatch) {
+// SIGTERM (scancel, a Slurm time limit, timeout) interrupts as Ctrl-C does.
+TEST_F(CliTest, CtrlCOrSigtermInterruptsTheBatch) {
   ASSERT_TRUE(WriteModel(folder_ / "long.svoc", AmbientRoom("5")).ok());
   ASSERT_TRUE(WriteModel(folder_ / "next.svoc", AmbientRoom("0.001")).ok());
-  const std::filesystem::path out = folder_ / "report.txt";
-  TerminalChild cli(
-      {CORVANE_CLI, "batch", (folder_ / "long.svoc").string(), (folder_ / "next.svoc").string()},
-      out);
-  ASSERT_TRUE(cli.started());
-  ASSERT_TRUE(cli.WaitFor("Running file 1 of 2 (long.svoc)")) << cli.written();
-  cli.Signal(SIGINT);
-  const int status = cli.Wait();
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 130);
-  std::string bytes;
-  ASSERT_TRUE(ReadFileBytes(out, bytes).ok());
-  std::vector<std::string> lines = SplitLines(bytes);
-  ASSERT_GE(lines.size(), 9u) << bytes;
-  EXPECT_EQ(lines[2], "(USER INTERUPTED)");
-  EXPECT_EQ(lines[7], "     " + PadFileName("long.svoc"));
-  EXPECT_EQ(lines[8], "     " + PadFileName("next.svoc"));
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "long.csv"));
+  for (int signal : {SIGINT, SIGTERM}) {
+    const std::filesystem::path out = folder_ / "report.txt";
+    TerminalChild cli(
+        {CORVANE_CLI, "batch", (folder_ / "long.svoc").string(), (folder_ / "next.svoc").string()},
+        out);
+    ASSERT_TRUE(cli.started());
+    ASSERT_TRUE(cli.WaitFor("Running file 1 of 2 (long.svoc)")) << cli.written();
+    cli.Signal(signal);
+    const int status = cli.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << signal;
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(out, bytes).ok());
+    std::vector<std::string> lines = SplitLines(bytes);
+    ASSERT_GE(lines.size(), 9u) << bytes;
+    EXPECT_EQ(lines[2], "(USER INTERUPTED)");
+    EXPECT_EQ(lines[7], "     " + PadFileName("long.svoc"));
+    EXPECT_EQ(lines[8], "     " + PadFileName("next.svoc"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "long.csv"));
+  }
 }
 
 }  // namespace

@@ -132,26 +132,30 @@ TEST_F(CliTest, ModelWithEveryKindRunsThroughTheEncapsulation) {
   EXPECT_EQ(CountLines(Bytes(folder_ / "full.csv")), 4 + 2 + 201);
 }
 
-TEST_F(CliTest, CtrlCStopsTheRunInsideAnIntervalKeepsItsRowsAndExitsWith130) {
+// SIGTERM (scancel, a Slurm time limit, timeout) stops a run as Ctrl-C does.
+TEST_F(CliTest, CtrlCOrSigtermStopsTheRunInsideAnIntervalKeepsItsRowsAndExitsWith130) {
   ModelDocument document = SinkModel();
   document.duration = "1";
   document.timeUnit = 2;      // years
   document.outputPoints = 0;  // 10 points: the first interval is 876 h, minutes of work
   const fs::path model = folder_ / "long.svoc";
   ASSERT_TRUE(WriteModel(model, document).ok());
-  const fs::path out = folder_ / "summary.txt";
-  TerminalChild cli({CORVANE_CLI, "run", model.string()}, out);
-  ASSERT_TRUE(cli.started());
-  // The progress bar is drawn while the run goes on: Ctrl-C is heard from now on.
-  ASSERT_TRUE(cli.WaitFor("%  t = ")) << cli.written();
-  cli.Signal(SIGINT);
-  const int status = cli.Wait();
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 130);
-  EXPECT_NE(cli.written().find("\nSimulation stopped by user!\r\n"), std::string::npos)
-      << cli.written();
-  EXPECT_TRUE(Bytes(out).starts_with("long.svoc: 0 h in 0 output points")) << Bytes(out);
-  EXPECT_EQ(CountLines(Bytes(folder_ / "long.csv")), 4 + 2 + 1);  // the row at time 0
+  for (int signal : {SIGINT, SIGTERM}) {
+    fs::remove(folder_ / "long.csv");
+    const fs::path out = folder_ / "summary.txt";
+    TerminalChild cli({CORVANE_CLI, "run", model.string()}, out);
+    ASSERT_TRUE(cli.started());
+    // The progress bar is drawn while the run goes on: the signal is heard from now on.
+    ASSERT_TRUE(cli.WaitFor("%  t = ")) << cli.written();
+    cli.Signal(signal);
+    const int status = cli.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << signal;
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_NE(cli.written().find("\nSimulation stopped by user!\r\n"), std::string::npos)
+        << cli.written();
+    EXPECT_TRUE(Bytes(out).starts_with("long.svoc: 0 h in 0 output points")) << Bytes(out);
+    EXPECT_EQ(CountLines(Bytes(folder_ / "long.csv")), 4 + 2 + 1);  // the row at time 0
+  }
 }
 
 }  // namespace

@@ -77,5 +77,36 @@ TEST_F(InputCells, AnInputThatIsNotInTheModelIsNamedWithItsLine) {
   }
 }
 
+// Only one of two values could reach the model, while samples.csv would list
+// both: an input named twice, however it is spelled, is refused.
+TEST_F(InputCells, AnInputNamedTwiceIsRefusedWithBothLines) {
+  struct Case {
+    VariedInput second;
+    bool refused;
+  };
+  const VariedInput first{
+      "Diffusional sources", "Floor", "Diffusion coefficient in material", {}, 5};
+  const Case cases[] = {
+      {{"Diffusional sources", "Floor", "Diffusion coefficient in material", {}, 12}, true},
+      {{"grid_kd", "Floor", "DIFFUSION COEFFICIENT IN MATERIAL (m²/h)", {}, 12}, true},
+      {{"Diffusional sources", "Wall", "Diffusion coefficient in material", {}, 12}, false},
+      {{"Diffusional sources", "Floor", "Thickness", {}, 12}, false},
+      {{"Building", "", "Base ventilation rate", {}, 12}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<InputCell> cells;
+    const Status status = FindInputCells(document_, {first, c.second}, cells);
+    EXPECT_EQ(status.text(), c.refused ? "line 12: the same input as line 5 (an input may vary "
+                                         "only once)"
+                                       : "OK")
+        << c.second.table << " / " << c.second.component << " / " << c.second.row;
+  }
+  std::vector<InputCell> cells;
+  const VariedInput ventilation{"building", "", "base ventilation rate", {}, 3};
+  const VariedInput again{"Building", "", "Base ventilation rate", {}, 9};
+  EXPECT_EQ(FindInputCells(document_, {ventilation, again}, cells).text(),
+            "line 9: the same input as line 3 (an input may vary only once)");
+}
+
 }  // namespace
 }  // namespace corvane

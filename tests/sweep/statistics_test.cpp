@@ -11,10 +11,11 @@ TEST(Statistics, MeanDeviationAndPercentilesOfASmallSample) {
   const std::vector<double> values{4, 1, 3, 2, 5};
   EXPECT_DOUBLE_EQ(Mean(values), 3);
   EXPECT_DOUBLE_EQ(StandardDeviation(values), std::sqrt(2.5));
-  EXPECT_DOUBLE_EQ(Percentile(values, 0.5), 3);
-  EXPECT_DOUBLE_EQ(Percentile(values, 0.05), 1.2);  // between the two smallest
-  EXPECT_DOUBLE_EQ(Percentile(values, 0.95), 4.8);
-  EXPECT_DOUBLE_EQ(Percentile({7}, 0.95), 7);
+  const std::vector<double> sorted{1, 2, 3, 4, 5};
+  EXPECT_DOUBLE_EQ(PercentileOfSorted(sorted, 0.5), 3);
+  EXPECT_DOUBLE_EQ(PercentileOfSorted(sorted, 0.05), 1.2);  // between the two smallest
+  EXPECT_DOUBLE_EQ(PercentileOfSorted(sorted, 0.95), 4.8);
+  EXPECT_DOUBLE_EQ(PercentileOfSorted({7}, 0.95), 7);
   EXPECT_DOUBLE_EQ(StandardDeviation({7}), 0);
 }
 

@@ -45,8 +45,9 @@ class SweepCommand : public CliTest {
     CliTest::SetUp();
     ASSERT_TRUE(WriteModel(folder_ / "room.svoc", RoomWithFloor()).ok());
   }
-  fs::path Sweep(const std::string& body) {
-    return Write("room.sweep.toml", "model = \"room.svoc\"\nsummarise = [\"Air\"]\n" + body);
+  fs::path Sweep(const std::string& body, const std::string& summarised = "\"Air\"") {
+    return Write("room.sweep.toml",
+                 "model = \"room.svoc\"\nsummarise = [" + summarised + "]\n" + body);
   }
   std::string Csv(const fs::path& dir, int variant) {
     return Bytes(dir / "runs" / ("000" + std::to_string(variant) + ".csv"));
@@ -64,8 +65,8 @@ values = [0.25, 0.5, 2]
 )";
 
 // One sweep run four ways: `sweep run`, three hand-made models, GNU parallel
-// over jobs.txt (in a folder whose name needs quoting), and the Slurm script
-// run by hand for each array task.
+// over jobs.txt (in a copy of a plan whose folder name needs quoting), and
+// the Slurm script run by hand for each array task.
 TEST_F(SweepCommand, EveryWayOfRunningAPlanGivesTheResultsOfHandMadeModels) {
   const fs::path sweep = Sweep(kThreeVentilationRates);
   const fs::path here = folder_ / "here";
@@ -88,30 +89,49 @@ TEST_F(SweepCommand, EveryWayOfRunningAPlanGivesTheResultsOfHandMadeModels) {
   }
   EXPECT_NE(Csv(here, 1), Csv(here, 3));
 
-  const fs::path parallel = folder_ / "it's parallel";
-  ASSERT_EQ(Cli({"sweep", "plan", sweep.string(), "--out", parallel.string()}).exitCode, 0);
-  ASSERT_EQ(Shell("cd / && parallel --will-cite < " + Quote((parallel / "jobs.txt").string())), 0);
+  // A copied plan runs its own variants, not those of the folder it was
+  // planned in.
+  const fs::path planned = folder_ / "it's $HOME plan";
+  ASSERT_EQ(Cli({"sweep", "plan", sweep.string(), "--out", planned.string()}).exitCode, 0);
+  const fs::path parallel = folder_ / "copied" / "it's $HOME plan";
+  fs::create_directories(parallel.parent_path());
+  fs::copy(planned, parallel, fs::copy_options::recursive);
+  ASSERT_EQ(Shell("cd " + Quote(parallel.string()) + " && parallel --will-cite < jobs.txt"), 0);
   ASSERT_EQ(Cli({"sweep", "gather", parallel.string()}).exitCode, 0);
   EXPECT_EQ(Bytes(parallel / "summary.csv"), Bytes(here / "summary.csv"));
   EXPECT_EQ(Bytes(parallel / "sensitivity.csv"), Bytes(here / "sensitivity.csv"));
+  EXPECT_FALSE(fs::exists(planned / "runs" / "0001.csv"));
 
+  // Two array tasks: variant 1, then variants 2 and 3. The script runs in the
+  // folder it is submitted from, which must hold its plan.
   const fs::path slurm = folder_ / "slurm";
-  ASSERT_EQ(Cli({"sweep", "plan", sweep.string(), "--out", slurm.string()}).exitCode, 0);
-  for (int task : {1, 2}) {
-    ASSERT_EQ(Shell("cd / && SLURM_ARRAY_TASK_ID=" + std::to_string(task) + " bash " +
-                    Quote((slurm / "sweep.sbatch").string())),
-              0);
-  }
+  ASSERT_EQ(
+      Cli({"sweep", "plan", sweep.string(), "--out", slurm.string(), "--tasks", "2"}).exitCode, 0);
+  const auto task = [](const fs::path& from, const std::string& id) {
+    return Shell("cd " + Quote(from.string()) + " && SLURM_ARRAY_TASK_ID=" + id +
+                 " bash sweep.sbatch 2> /dev/null");
+  };
+  fs::copy_file(slurm / "sweep.sbatch", folder_ / "sweep.sbatch");
+  EXPECT_EQ(task(folder_, "1"), 64);  // not the plan's folder
+  EXPECT_EQ(task(slurm, "0"), 64);    // no task 0
+  EXPECT_EQ(task(slurm, "3"), 64);
+  ASSERT_EQ(task(slurm, "1"), 0);
   const CliRun partial = Cli({"sweep", "gather", slurm.string()});
   EXPECT_EQ(partial.exitCode, 4);
   EXPECT_NE(partial.err.find("variant 3 left out: not run"), std::string::npos) << partial.err;
-  EXPECT_EQ(Bytes(slurm / "failed.csv"), "variant,reason\n3,not run\n");
-  ASSERT_EQ(Shell("cd / && SLURM_ARRAY_TASK_ID=3 bash " + Quote((slurm / "sweep.sbatch").string())),
-            0);
+  EXPECT_EQ(Bytes(slurm / "failed.csv"), "variant,reason\n2,not run\n3,not run\n");
+  EXPECT_NE(partial.err.find("corvane-cli sweep resubmit " + slurm.string()), std::string::npos)
+      << partial.err;
+  const CliRun resubmit = Cli({"sweep", "resubmit", slurm.string()});
+  EXPECT_EQ(resubmit.exitCode, 0) << resubmit.err;
+  EXPECT_EQ(resubmit.out, "sbatch --chdir=" + slurm.string() + " --array=2%1 " +
+                              (slurm / "sweep.sbatch").string() + "\n");
+  ASSERT_EQ(task(slurm, "2"), 0);
   ASSERT_EQ(Cli({"sweep", "gather", slurm.string()}).exitCode, 0);
   for (int variant = 1; variant <= 3; ++variant)
     EXPECT_EQ(Csv(slurm, variant), Csv(here, variant));
   EXPECT_EQ(Bytes(slurm / "summary.csv"), Bytes(here / "summary.csv"));
+  EXPECT_EQ(Cli({"sweep", "resubmit", slurm.string()}).out, "");
 
   // Run again: every variant is complete, nothing runs, the summary stands.
   fs::remove(here / "runs" / "0002.csv");
@@ -145,9 +165,10 @@ TEST_F(SweepCommand, AVariantThatFailsIsLeftOutWithItsReason) {
   EXPECT_TRUE(Bytes(out / "failed.csv").starts_with("variant,reason\n2,File I/O error."));
 }
 
-// Ctrl-C ends `sweep run` after the running variant (exit 130, nothing
-// gathered); the same command again runs only the others.
-TEST_F(SweepCommand, CtrlCStopsAfterTheRunningVariantsAndTheSameCommandResumes) {
+// Ctrl-C, and SIGTERM (scancel, a time limit, timeout), end `sweep run` and
+// a task of the plan after the running variant (exit 130, nothing gathered);
+// the same command again runs only the others.
+TEST_F(SweepCommand, ASignalStopsAfterTheRunningVariantsAndTheSameCommandResumes) {
   ModelDocument slower = RoomWithFloor();
   slower.duration = "10";  // RKF45 takes some 50 ms over each variant
   ASSERT_TRUE(WriteModel(folder_ / "slow.svoc", slower).ok());
@@ -164,38 +185,137 @@ distribution = "uniform"
 min = 0.2
 max = 2
 )");
-  const fs::path out = folder_ / "out";
-  const std::vector<std::string> command = {"sweep",  "run", sweep.string(), "--out", out.string(),
-                                            "--jobs", "1"};
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen((folder_ / "stopped.err").c_str(), "w", stderr);
-    std::vector<char*> argv{const_cast<char*>(CORVANE_CLI)};
-    for (const std::string& argument : command)
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    ::execv(CORVANE_CLI, argv.data());
-    ::_exit(127);
-  }
-  // A variant's file appears once the run, and its Ctrl-C handler, are under way.
-  for (int wait = 0; wait < 12000 && !fs::exists(out / "runs" / "0001.csv"); ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(fs::exists(out / "runs" / "0001.csv"));
-  ::kill(child, SIGINT);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 130);
-  EXPECT_NE(Bytes(folder_ / "stopped.err").find("Stopped after the running variants"),
-            std::string::npos);
-  EXPECT_FALSE(fs::exists(out / "summary.csv"));
+  struct Case {
+    std::string name;
+    int signal;
+    bool task;  // a task of the plan, else `sweep run`
+    std::string resumed;
+  };
+  const Case cases[] = {
+      {"run-int", SIGINT, false, "Gathered 30 of 30 variants"},
+      {"run-term", SIGTERM, false, "Gathered 30 of 30 variants"},
+      {"task-term", SIGTERM, true, "Chunk 1 of 1 (variants 1 to 30): "},
+  };
+  for (const Case& c : cases) {
+    const fs::path out = folder_ / c.name;
+    std::vector<std::string> command = {"sweep",  "run", sweep.string(), "--out", out.string(),
+                                        "--jobs", "1"};
+    if (c.task) {
+      ASSERT_EQ(Cli({"sweep", "plan", sweep.string(), "--out", out.string()}).exitCode, 0);
+      command = {"sweep", "task", out.string(), "--part", "1/1", "--jobs", "1"};
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::freopen("/dev/null", "w", stdout);
+      std::freopen((folder_ / "stopped.err").c_str(), "w", stderr);
+      std::vector<char*> argv{const_cast<char*>(CORVANE_CLI)};
+      for (const std::string& argument : command)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+      argv.push_back(nullptr);
+      ::execv(CORVANE_CLI, argv.data());
+      ::_exit(127);
+    }
+    // A variant's file appears once the run, and its signal handlers, are under way.
+    for (int wait = 0; wait < 12000 && !fs::exists(out / "runs" / "0001.csv"); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(out / "runs" / "0001.csv"));
+    ::kill(child, c.signal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << c.name;
+    EXPECT_EQ(WEXITSTATUS(status), 130) << c.name;
+    EXPECT_NE(Bytes(folder_ / "stopped.err").find("Stopped after the running variants"),
+              std::string::npos)
+        << c.name;
+    EXPECT_FALSE(fs::exists(out / "summary.csv"));
 
-  const CliRun resumed = Cli(command);
-  EXPECT_EQ(resumed.exitCode, 0) << resumed.err;
-  EXPECT_NE(resumed.err.find("Resuming: "), std::string::npos) << resumed.err;
-  EXPECT_NE(resumed.out.find("Gathered 30 of 30 variants"), std::string::npos) << resumed.out;
+    const CliRun resumed = Cli(command);
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.err;
+    EXPECT_NE(resumed.err.find(c.task ? " of its 30 variants to run" : "Resuming: "),
+              std::string::npos)
+        << resumed.err;
+    EXPECT_EQ(resumed.err.find(" 30 of its 30 "), std::string::npos) << resumed.err;
+    EXPECT_NE(resumed.out.find(c.resumed), std::string::npos) << resumed.out;
+  }
+}
+
+// What gather, a task and resubmit say of a plan whose variants did not all
+// run, and their exit codes: 4 for a sweep with a failed variant (also when
+// every one failed), 2 for a folder without a plan.
+TEST_F(SweepCommand, IncompleteSweepsAreReportedByTheExitCodeRule) {
+  const fs::path sweep = Sweep(kThreeVentilationRates);
+  const fs::path out = folder_ / "out";
+  ASSERT_EQ(Cli({"sweep", "plan", sweep.string(), "--out", out.string(), "--tasks", "3"}).exitCode,
+            0);
+  const CliRun none = Cli({"sweep", "gather", out.string()});
+  EXPECT_EQ(none.exitCode, 4);
+  EXPECT_NE(none.err.find("No variant of the sweep has complete results"), std::string::npos)
+      << none.err;
+  EXPECT_EQ(Bytes(out / "failed.csv"), "variant,reason\n1,not run\n2,not run\n3,not run\n");
+
+  fs::create_directories(out / "runs" / "0002.csv");  // in the way of its table
+  const CliRun task = Cli({"sweep", "task", out.string(), "--part", "2/3"});
+  EXPECT_EQ(task.exitCode, 4);
+  EXPECT_NE(task.err.find("variant 2 failed: File I/O error. (cannot write "), std::string::npos)
+      << task.err;
+  EXPECT_EQ(task.out, "Chunk 2 of 3 (variants 2 to 2): 1 run, 0 of 1 complete\n");
+  EXPECT_EQ(Cli({"sweep", "task", out.string(), "--part", "3/3"}).exitCode, 0);
+  const CliRun resubmit = Cli({"sweep", "resubmit", out.string()});
+  EXPECT_NE(resubmit.out.find(" --array=1-2%2 "), std::string::npos) << resubmit.out;
+  EXPECT_NE(resubmit.err.find("2 variants without complete results, in 2 of the 3 array tasks"),
+            std::string::npos)
+      << resubmit.err;
+
+  for (const char* command : {"gather", "resubmit"}) {
+    const CliRun nothing = Cli({"sweep", command, folder_.string()});
+    EXPECT_EQ(nothing.exitCode, 2) << command;
+    EXPECT_NE(nothing.err.find("no sweep plan in " + folder_.string()), std::string::npos)
+        << nothing.err;
+  }
+  EXPECT_EQ(Cli({"sweep", "task", folder_.string(), "--part", "1/1"}).exitCode, 2);
+
+  // A plan made when each task ran one variant: planning again is the way on.
+  Write("out/sweep.sbatch", "#!/bin/bash\n#SBATCH --array=1-3\n");
+  const CliRun earlier = Cli({"sweep", "resubmit", out.string()});
+  EXPECT_EQ(earlier.exitCode, 1);
+  EXPECT_NE(earlier.err.find("write the plan again with corvane-cli sweep plan"), std::string::npos)
+      << earlier.err;
+}
+
+// resubmit --submit runs sbatch itself, with the folder as one argument
+// whatever it holds, and says when sbatch cannot run or refuses.
+TEST_F(SweepCommand, ResubmitRunsSbatchWithoutAShell) {
+  const fs::path sweep = Sweep(kThreeVentilationRates);
+  const fs::path out = folder_ / "it's $HOME plan";
+  ASSERT_EQ(Cli({"sweep", "plan", sweep.string(), "--out", out.string()}).exitCode, 0);
+  const fs::path bin = folder_ / "bin";
+  fs::create_directories(bin);
+  const char* path = std::getenv("PATH");
+  const std::string original = path ? path : "";
+  setenv("PATH", bin.c_str(), 1);  // no sbatch there yet
+  const CliRun missing = Cli({"sweep", "resubmit", out.string(), "--submit"});
+  struct Case {
+    int sbatchExit;
+    int exitCode;
+  };
+  std::vector<CliRun> runs;
+  for (const Case c : {Case{0, 0}, Case{1, 2}}) {
+    Write("bin/sbatch", "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + Quote((folder_ / "args").string()) +
+                            "\necho 'Submitted batch job 7'\nexit " + std::to_string(c.sbatchExit) +
+                            "\n");
+    fs::permissions(bin / "sbatch", fs::perms::owner_all);
+    runs.push_back(Cli({"sweep", "resubmit", out.string(), "--submit"}));
+    EXPECT_EQ(runs.back().exitCode, c.exitCode) << runs.back().err;
+  }
+  setenv("PATH", original.c_str(), 1);
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.err.find("cannot run sbatch"), std::string::npos) << missing.err;
+  EXPECT_EQ(runs[0].out, "Submitted batch job 7\n");
+  EXPECT_EQ(Bytes(folder_ / "args"),
+            "--chdir=" + out.string() + "\n--array=1%1\n" + (out / "sweep.sbatch").string() + "\n");
+  EXPECT_NE(runs[1].err.find("sbatch did not succeed (exit status 1)"), std::string::npos)
+      << runs[1].err;
 }
 
 // The air concentration rises with the source's diffusion coefficient, so its
@@ -241,8 +361,12 @@ TEST_F(SweepCommand, ABadSweepOrAVariantThatDoesNotCompileWritesNothing) {
   struct Case {
     std::string body;
     std::string message;
+    std::string summarised = "\"Air\"";
   };
   const std::string head = "[sampling]\nmethod = \"random\"\nvariants = 4\n[[input]]\n";
+  const std::string volume =
+      "table = \"Building\"\nrow = \"Room volume\"\ndistribution = \"uniform\"\nmin = 1\n"
+      "max = 2\n";
   const Case cases[] = {
       {head + "table = \"Diffusional sources\"\ncomponent = \"Ceiling\"\nrow = \"Area\"\n"
               "distribution = \"uniform\"\nmin = 1\nmax = 2\n",
@@ -253,9 +377,13 @@ TEST_F(SweepCommand, ABadSweepOrAVariantThatDoesNotCompileWritesNothing) {
       {head + "table = \"Building\"\nrow = \"Room volume\"\ndistribution = \"uniform\"\n"
               "min = -2\nmax = -1\n",
        "variant 1 ("},
+      // Found before any variant runs, not after all of them.
+      {head + volume,
+       "line 2: the model's output has no column \"Floor/avg\" (its columns: Air (ug/m3))",
+       "\"Air\", \"Floor/avg\""},
   };
   for (const Case& c : cases) {
-    const fs::path sweep = Sweep(c.body);
+    const fs::path sweep = Sweep(c.body, c.summarised);
     const CliRun plan = Cli({"sweep", "plan", sweep.string(), "--out", (folder_ / "out").string()});
     EXPECT_EQ(plan.exitCode, 1) << c.body;
     EXPECT_NE(plan.err.find(c.message), std::string::npos) << plan.err;

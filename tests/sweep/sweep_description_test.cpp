@@ -86,6 +86,45 @@ values = [0.5, 1]
   EXPECT_EQ(d.variants, 6);
 }
 
+// A grid over lists of the given lengths, one input a list, each list's
+// values 1, 2, 3 ...; its [[input]] lines are 5, 10, 15 ...
+std::string GridOfLists(const std::vector<int>& lengths) {
+  std::string text = "model = \"m.svoc\"\nsummarise = [\"Air\"]\n[sampling]\nmethod = \"grid\"\n";
+  for (int length : lengths) {
+    text += "[[input]]\ntable = \"Building\"\nrow = \"Room volume\"\ndistribution = \"list\"\n";
+    std::string values;
+    for (int value = 1; value <= length; ++value)
+      values += (values.empty() ? "" : ",") + std::to_string(value);
+    text += "values = [" + values + "]\n";
+  }
+  return text;
+}
+
+// The product of the lists is capped as it grows: it neither overflows (two
+// lists of 65536 values once gave zero variants) nor draws samples first.
+TEST(SweepDescription, AGridOfMoreThanAMillionVariantsIsRefusedAtTheListThatCrossesIt) {
+  struct Case {
+    std::vector<int> lengths;
+    std::string message;  // empty: read, with a million variants
+  };
+  const Case cases[] = {
+      {{1000, 1000}, ""},
+      {{65536, 65536}, "line 10: with this list the grid has more than 1000000 variants"},
+      {{2, 1000, 1000, 3}, "line 15: with this list the grid has more than 1000000 variants"},
+      {{1000001}, "line 5: with this list the grid has more than 1000000 variants"},
+  };
+  for (const Case& c : cases) {
+    SweepDescription d;
+    const Status status = ParseSweepDescription(GridOfLists(c.lengths), "s.toml", d);
+    if (c.message.empty()) {
+      EXPECT_TRUE(status.ok()) << status.text();
+      EXPECT_EQ(d.variants, 1000000);
+    } else {
+      EXPECT_EQ(status.text(), c.message);
+    }
+  }
+}
+
 // Each case replaces one line of the good file and names the line at fault.
 struct BadLine {
   std::string replaced;

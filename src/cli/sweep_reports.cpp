@@ -1,0 +1,64 @@
+#include "cli/sweep_reports.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <iostream>
+#include <sstream>
+
+#include "cli/report_status.h"
+#include "common/clock_text.h"
+
+namespace corvane::cli {
+
+using Clock = std::chrono::steady_clock;
+
+int ReportSweepFault(const std::string& file, const Status& status) {
+  if (status.isIoFailure()) return ReportFailure(status);
+  std::cerr << "corvane-cli: " << file << ": " << status.text() << '\n';
+  return kExitFault;
+}
+
+namespace {
+
+bool Terminal() {
+  return ::isatty(STDERR_FILENO) == 1;
+}
+
+void ShowVariantProgress(int done, int total, Clock::time_point started) {
+  const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+  constexpr int kWidth = 30;
+  const int filled = total > 0 ? done * kWidth / total : kWidth;
+  std::ostringstream line;
+  line << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] " << done
+       << " of " << total << " variants  elapsed " << ClockText(elapsed);
+  if (done > 0 && done < total) line << "  left " << ClockText(elapsed * (total - done) / done);
+  std::cerr << line.str() << "   " << std::flush;
+}
+
+}  // namespace
+
+LocalSweepProgress VariantProgress(std::function<void(int variants, int toRun)> announce) {
+  const auto started = Clock::now();
+  LocalSweepProgress progress;
+  progress.planned = [announce, started](int variants, int toRun) {
+    announce(variants, toRun);
+    if (Terminal()) ShowVariantProgress(0, toRun, started);
+  };
+  progress.ran = [started](int done, int toRun) {
+    if (Terminal()) ShowVariantProgress(done, toRun, started);
+  };
+  return progress;
+}
+
+void EndVariantProgress() {
+  if (Terminal()) std::cerr << '\n';
+}
+
+int ReportStopped(int ran, int toRun, const std::string& goOn) {
+  std::cerr << "Stopped after the running variants (" << ran << " of " << toRun << " run); " << goOn
+            << '\n';
+  return kExitInterrupted;
+}
+
+}  // namespace corvane::cli
