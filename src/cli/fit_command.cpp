@@ -2,13 +2,12 @@
 
 #include <unistd.h>
 
-#include <atomic>
-#include <csignal>
 #include <iostream>
 #include <thread>
 
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
+#include "cli/stop_signals.h"
 #include "common/number_format.h"
 #include "fit/fit_files.h"
 
@@ -16,12 +15,6 @@ namespace corvane::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::atomic<bool> stopRequested{false};
-
-extern "C" void RequestFitStop(int) {
-  stopRequested = true;
-}
 
 struct FitOptions {
   std::string description;
@@ -66,17 +59,20 @@ int Fit(const FitOptions& options) {
     return ReportFitFault(made);
 
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
-  stopRequested = false;
-  std::signal(SIGINT, RequestFitStop);
   FitResult result;
-  const Status fitted = RunFit(
-      model, options.jobs, stopRequested,
-      [terminal](const FitProgress& p) { ShowProgress(p, terminal); }, result);
-  std::signal(SIGINT, SIG_DFL);
+  bool stopped = false;
+  const Status fitted = [&] {
+    const StopSignals stop;
+    const Status status = RunFit(
+        model, options.jobs, stop.requested(),
+        [terminal](const FitProgress& p) { ShowProgress(p, terminal); }, result);
+    stopped = stop.requested();
+    return status;
+  }();
   if (terminal) std::cerr << '\n';
   if (!fitted.ok()) {
     std::cerr << "corvane-cli: the fit could not run the model: " << fitted.text() << '\n';
-    return stopRequested ? kExitInterrupted : kExitNumericFailure;
+    return stopped ? kExitInterrupted : kExitNumericFailure;
   }
   std::vector<fs::path> written;
   if (Status status =

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
-#include <thread>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,6 +15,7 @@
 #include "document/model_file.h"
 #include "support/cli_runner.h"
 #include "support/model_builder.h"
+#include "support/terminal_child.h"
 
 namespace corvane {
 namespace {
@@ -204,30 +204,19 @@ max = 2
       ASSERT_EQ(Cli({"sweep", "plan", sweep.string(), "--out", out.string()}).exitCode, 0);
       command = {"sweep", "task", out.string(), "--part", "1/1", "--jobs", "1"};
     }
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      std::freopen("/dev/null", "w", stdout);
-      std::freopen((folder_ / "stopped.err").c_str(), "w", stderr);
-      std::vector<char*> argv{const_cast<char*>(CORVANE_CLI)};
-      for (const std::string& argument : command)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-      argv.push_back(nullptr);
-      ::execv(CORVANE_CLI, argv.data());
-      ::_exit(127);
-    }
-    // A variant's file appears once the run, and its signal handlers, are under way.
-    for (int wait = 0; wait < 12000 && !fs::exists(out / "runs" / "0001.csv"); ++wait)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(fs::exists(out / "runs" / "0001.csv"));
-    ::kill(child, c.signal);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    std::vector<std::string> arguments{CORVANE_CLI};
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    TerminalChild cli(arguments, folder_ / "stopped.out");
+    ASSERT_TRUE(cli.started());
+    // The progress bar counts the first variant done: the run, and its signal
+    // handlers, are under way.
+    ASSERT_TRUE(cli.WaitFor("] 1 of 30 variants")) << c.name << cli.written();
+    cli.Signal(c.signal);
+    const int status = cli.Wait();
     ASSERT_TRUE(WIFEXITED(status)) << c.name;
     EXPECT_EQ(WEXITSTATUS(status), 130) << c.name;
-    EXPECT_NE(Bytes(folder_ / "stopped.err").find("Stopped after the running variants"),
-              std::string::npos)
-        << c.name;
+    EXPECT_NE(cli.written().find("Stopped after the running variants"), std::string::npos)
+        << c.name << cli.written();
     EXPECT_FALSE(fs::exists(out / "summary.csv"));
 
     const CliRun resumed = Cli(command);
