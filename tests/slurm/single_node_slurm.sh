@@ -44,10 +44,14 @@ slurm_start() {
   mkdir "$dir/state" "$dir/spool"
   head -c 1024 /dev/urandom >"$dir/munge/munge.key"
   chmod 400 "$dir/munge/munge.key"
-  munged --foreground --socket="$dir/munge/socket" --key-file="$dir/munge/munge.key" \
+  # munged returns once its daemon listens on the socket (or has failed).
+  munged --socket="$dir/munge/socket" --key-file="$dir/munge/munge.key" \
     --pid-file="$dir/munge/munged.pid" --seed-file="$dir/munge/seed" \
-    --log-file="$dir/munge/munged.log" >/dev/null 2>&1 &
-  slurm_daemons+=($!)
+    --log-file="$dir/munge/munged.log" >/dev/null 2>&1 || {
+    echo "munged did not start: $(cat "$dir/munge/munged.log" 2>/dev/null)" >&2
+    return 1
+  }
+  slurm_daemons+=("$(cat "$dir/munge/munged.pid")")
 
   local controller_port node_port
   controller_port=$(slurm_free_port) && node_port=$(slurm_free_port "$controller_port") || {
@@ -83,8 +87,6 @@ NodeName=$node NodeHostname=localhost NodeAddr=127.0.0.1 CPUs=$(nproc) State=UNK
 PartitionName=test Nodes=ALL Default=YES MaxTime=INFINITE State=UP
 CONF
   export SLURM_CONF=$dir/slurm.conf
-  # munged takes the socket before slurmctld asks it for credentials.
-  slurm_wait 60 test -S "$dir/munge/socket" || return 1
   slurmctld -D -c >/dev/null 2>&1 &
   slurm_daemons+=($!)
   slurmd -D -N "$node" >/dev/null 2>&1 &
@@ -97,7 +99,10 @@ slurm_node_idle() {
 }
 
 # slurm_wait SECONDS COMMAND...: polls the command until it succeeds; fails
-# once the seconds have passed or when a daemon has ended.
+# once the seconds have passed or when a daemon has ended. For the states
+# that slurmctld and slurmd offer nothing to wait on (a node taking jobs, a
+# job array ended): sinfo and squeue only answer when asked. The deadline is
+# generous, so a loaded machine only makes the wait longer.
 slurm_wait() {
   local deadline=$((SECONDS + $1)) pid
   shift
