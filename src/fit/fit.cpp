@@ -65,23 +65,26 @@ class Evaluator {
             const std::atomic<bool>& stop)
       : model_(model), scale_(scale), threads_(threads), stop_(stop) {}
 
-  bool Residuals(const std::vector<double>& x, std::vector<double>& residuals) {
-    std::vector<double> predicted;
-    if (!Run(x, predicted)) return false;
-    residuals = model_.Residuals(predicted);
+  // The residuals at x, and with `predicted` the model's values behind them.
+  bool Residuals(const std::vector<double>& x, std::vector<double>& residuals,
+                 std::vector<double>* predicted = nullptr) {
+    std::vector<double> values;
+    if (!Run(x, values)) return false;
+    residuals = model_.Residuals(values);
+    if (predicted) *predicted = std::move(values);
     return true;
   }
 
   // The residuals at x and, column k, their change over a step in x[k] (taken
   // backwards at the upper bound), the columns' runs spread over the threads.
   bool Jacobian(const std::vector<double>& x, std::vector<double>& residuals,
-                std::vector<double>& jacobian) {
+                std::vector<double>& jacobian, std::vector<double>* predicted = nullptr) {
     const int p = static_cast<int>(x.size());
     std::vector<std::vector<double>> columns(p);
     std::vector<char> ran(p + 1, 0);
     ParallelFor(p + 1, threads_, [&](std::size_t item) {
       if (item == static_cast<std::size_t>(p)) {
-        ran[p] = Residuals(x, residuals);
+        ran[p] = Residuals(x, residuals, predicted);
         return;
       }
       const int k = static_cast<int>(item);
@@ -234,16 +237,14 @@ Status RunFit(const FitModel& model, int threads, const std::atomic<bool>& stop,
   const std::atomic<bool> never{false};
   Evaluator final(model, scale, threads, never);
   std::vector<double> residuals, jacobian, predicted;
-  if (!final.Jacobian(best, residuals, jacobian) ||
-      !model.Predict(scale.Values(best), never, predicted).ok())
-    return final.firstFailure();
+  if (!final.Jacobian(best, residuals, jacobian, &predicted)) return final.firstFailure();
   fit.sumOfSquares = 0;
   for (double r : residuals)
     fit.sumOfSquares += r * r;
   const CovarianceSummary covariance =
       SummariseCovariance(jacobian, residuals, static_cast<int>(best.size()), model.withSd());
   Describe(model, scale, best, predicted, covariance, fit);
-  fit.runs = evaluator.runs() + final.runs() + 1;
+  fit.runs = evaluator.runs() + final.runs();
   fit.stopped = stop;
   result = std::move(fit);
   return Status::Ok();

@@ -1,9 +1,9 @@
 #include "fit/fit_model.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
+#include "common/text_encoding.h"
 #include "compiler/compile.h"
 #include "compiler/layer_resolution.h"
 #include "document/model_file.h"
@@ -56,12 +56,10 @@ Status MatchSeries(const CompiledModel& compiled, std::vector<MeasuredSeries> me
 // The inputs a parameter sets: itself, or for a layer's "Initial
 // concentration" each slice's.
 std::vector<VariedInput> Inputs(const FitParameter& parameter) {
-  std::string row = parameter.row;
+  std::string row = Trim(parameter.row);
   if (const auto unit = row.rfind(" ("); unit != std::string::npos && row.back() == ')')
     row.resize(unit);
-  std::transform(row.begin(), row.end(), row.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (row != "initial concentration") return {AsInput(parameter)};
+  if (!EqualIgnoringCase(row, "initial concentration")) return {AsInput(parameter)};
   std::vector<VariedInput> slices;
   for (int slice = 0; slice < kSlicesPerLayer; ++slice) {
     slices.push_back(AsInput(parameter));

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "common/csv_lines.h"
+#include "common/csv_fields.h"
+#include "common/text_encoding.h"
 #include "common/text_file.h"
 
 namespace corvane {
@@ -18,12 +19,6 @@ struct FileFault {
   std::string message;
 };
 
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 bool EndsWithSd(const std::string& header) {
   const std::string suffix = kSdSuffix;
   return header.size() > suffix.size() &&
@@ -32,7 +27,7 @@ bool EndsWithSd(const std::string& header) {
 
 // A cell's number; nothing for an empty cell.
 std::optional<double> Cell(const std::string& field, int line, const std::string& header) {
-  const std::string text = Trimmed(field);
+  const std::string text = Trim(field);
   if (text.empty()) return std::nullopt;
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -48,10 +43,10 @@ std::optional<double> Cell(const std::string& field, int line, const std::string
 void ReadHeader(const std::vector<std::string>& headers, const MeasurementFile& file,
                 std::vector<MeasuredSeries>& found, std::vector<int>& columnOf,
                 std::vector<int>& sdOf) {
-  if (headers.empty() || Trimmed(headers[0]) != kTimeHeader)
+  if (headers.empty() || Trim(headers[0]) != kTimeHeader)
     throw FileFault{1, std::string("the first column must be \"") + kTimeHeader + "\""};
   for (int c = 1; c < static_cast<int>(headers.size()); ++c) {
-    const std::string header = Trimmed(headers[c]);
+    const std::string header = Trim(headers[c]);
     if (header.empty()) throw FileFault{1, "column " + std::to_string(c + 1) + " has no name"};
     if (EndsWithSd(header)) {
       const std::string of = header.substr(0, header.size() - std::string(kSdSuffix).size());
@@ -103,13 +98,13 @@ Status ReadMeasurements(const MeasurementFile& file, std::vector<MeasuredSeries>
   if (Status status = ReadFileBytes(file.file, text); !status.ok()) return status;
   std::vector<MeasuredSeries> found;
   try {
-    const std::vector<std::string> lines = CsvLines(text);
+    const std::vector<std::string> lines = SplitLines(text);
     if (lines.empty()) throw FileFault{1, "the file is empty"};
     std::vector<int> columnOf, sdOf;
     ReadHeader(CsvFields(lines[0]), file, found, columnOf, sdOf);
     double lastTime = -INFINITY;
     for (std::size_t i = 1; i < lines.size(); ++i)
-      if (!Trimmed(lines[i]).empty())
+      if (!Trim(lines[i]).empty())
         ReadRow(CsvFields(lines[i]), static_cast<int>(i + 1), found, columnOf, sdOf, lastTime);
     for (const MeasuredSeries& s : found)
       if (s.points.empty()) throw FileFault{2, "the column \"" + s.header + "\" has no values"};

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "common/csv_lines.h"
+#include "common/csv_fields.h"
+#include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "compiler/compile_steps.h"
 #include "document/model_file.h"
@@ -47,7 +48,7 @@ std::optional<std::vector<double>> Numbers(std::string_view line) {
 std::optional<CsvTable> ReadCsvTable(const fs::path& path) {
   std::string text;
   if (!ReadFileBytes(path, text).ok()) return std::nullopt;
-  const std::vector<std::string> lines = CsvLines(text);
+  const std::vector<std::string> lines = SplitLines(text);
   if (lines.empty()) return std::nullopt;
   CsvTable table{CsvFields(lines[0]), {}};
   for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -89,7 +90,7 @@ std::optional<std::string> LoggedMessage(const fs::path& log) {
   std::string text;
   if (!ReadFileBytes(log, text).ok()) return std::nullopt;
   std::string message;
-  for (const std::string& line : CsvLines(text))
+  for (const std::string& line : SplitLines(text))
     if (!line.empty()) message += (message.empty() ? "" : " / ") + line;
   return message;
 }

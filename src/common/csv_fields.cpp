@@ -1,18 +1,6 @@
-#include "common/csv_lines.h"
-
-#include <sstream>
+#include "common/csv_fields.h"
 
 namespace corvane {
-
-std::vector<std::string> CsvLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 std::vector<std::string> CsvFields(const std::string& line) {
   std::vector<std::string> fields(1);
