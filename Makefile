@@ -38,10 +38,8 @@ fuzz: deps
 	tests/fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 # doc/validation.md and its plots: runs of slab rooms against the analytic
-# solution, drawn by Debian's Python with the python3-matplotlib that only this
-# target installs.
-validation:
-	scripts/install-deps --validation
+# solution, drawn by Debian's Python with python3-matplotlib.
+validation: deps
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j$(JOBS) --target corvane-cli corvane_program_folder validation_cases
 	/usr/bin/python3 scripts/validation.py $(BUILD)

@@ -41,6 +41,30 @@ constexpr FieldName kFields[] = {
     {"conditions", "initial concentration in air", DocumentField::kAirInitial},
 };
 
+Status FindField(const std::string& pageName, const std::string& rowName, InputCell& cell) {
+  const std::string page = Lower(Trimmed(pageName));
+  const std::string row = Lower(Trimmed(rowName));
+  for (const FieldName& field : kFields)
+    if (page == field.page && row == field.name) {
+      cell.field = field.field;
+      return Status::Ok();
+    }
+  return Status::Fault("no field \"" + rowName + "\" on the page \"" + pageName +
+                       "\" (Building: Room volume, Base ventilation rate; Conditions: "
+                       "Initial concentration in air)");
+}
+
+Status AtLine(const VariedInput& input, const Status& status) {
+  return Status::Fault("line " + std::to_string(input.line) + ": " + status.text());
+}
+
+}  // namespace
+
+bool IsFieldPage(const std::string& name) {
+  const std::string page = Lower(Trimmed(name));
+  return page == "building" || page == "conditions";
+}
+
 const TableKind* FindTable(const std::string& name) {
   const std::string wanted = Lower(Trimmed(name));
   for (const TableKind& kind : TableKinds())
@@ -50,58 +74,56 @@ const TableKind* FindTable(const std::string& name) {
   return nullptr;
 }
 
-Status AtLine(const VariedInput& input, const std::string& message) {
-  return Status::Fault("line " + std::to_string(input.line) + ": " + message);
+int FindComponent(const ComponentTable& table, const std::string& component) {
+  for (int column = 1; column < table.c_avail; ++column)
+    if (table.name(column) == component) return column;
+  return 0;
 }
 
-Status FindField(const VariedInput& input, InputCell& cell) {
-  const std::string page = Lower(Trimmed(input.table));
-  const std::string row = Lower(Trimmed(input.row));
-  for (const FieldName& field : kFields)
-    if (page == field.page && row == field.name) {
-      cell.field = field.field;
-      return Status::Ok();
-    }
-  return AtLine(input, "no field \"" + input.row + "\" on the page \"" + input.table +
-                           "\" (Building: Room volume, Base ventilation rate; Conditions: "
-                           "Initial concentration in air)");
+const RowDescription* FindRow(const ComponentTable& table, const std::string& rowName) {
+  const std::string wanted = Lower(Trimmed(rowName));
+  for (const RowDescription& description : RowsOf(table.id))
+    if (LabelMatches(table.grid.cell(0, description.row), wanted)) return &description;
+  return nullptr;
 }
 
-Status FindCell(const ModelDocument& document, const VariedInput& input, InputCell& cell) {
-  const std::string page = Lower(Trimmed(input.table));
-  if (page == "building" || page == "conditions") return FindField(input, cell);
-  const TableKind* kind = FindTable(input.table);
-  if (!kind) return AtLine(input, "no table named \"" + input.table + "\"");
+Status FindNumberRow(const ComponentTable& table, const std::string& rowName, int& row) {
+  const RowDescription* description = FindRow(table, rowName);
+  if (!description)
+    return Status::Fault("no row \"" + rowName + "\" in the table \"" + table.kind().title + "\"");
+  if (!(description->demands & kNumber))
+    return Status::Fault("the row \"" + rowName + "\" does not hold a number");
+  row = description->row;
+  return Status::Ok();
+}
+
+Status FindInputCell(const ModelDocument& document, const std::string& tableName,
+                     const std::string& component, const std::string& rowName, InputCell& cell) {
+  if (IsFieldPage(tableName)) return FindField(tableName, rowName, cell);
+  const TableKind* kind = FindTable(tableName);
+  if (!kind) return Status::Fault("no table named \"" + tableName + "\"");
   const ComponentTable& table = document.table(kind->id);
   cell.table = kind->id;
-  cell.column = 0;
-  for (int column = 1; column < table.c_avail && cell.column == 0; ++column)
-    if (table.name(column) == input.component) cell.column = column;
+  cell.column = FindComponent(table, component);
   if (cell.column == 0)
-    return AtLine(input, "no component named \"" + input.component + "\" in the table \"" +
-                             kind->title + "\"");
-  const std::string wanted = Lower(Trimmed(input.row));
-  for (const RowDescription& row : RowsOf(kind->id)) {
-    if (!LabelMatches(table.grid.cell(0, row.row), wanted)) continue;
-    if (!(row.demands & kNumber))
-      return AtLine(input, "the row \"" + input.row + "\" does not hold a number");
-    cell.row = row.row;
-    return Status::Ok();
-  }
-  return AtLine(input, "no row \"" + input.row + "\" in the table \"" + kind->title + "\"");
+    return Status::Fault("no component named \"" + component + "\" in the table \"" + kind->title +
+                         "\"");
+  return FindNumberRow(table, rowName, cell.row);
 }
-
-}  // namespace
 
 Status FindInputCells(const ModelDocument& document, const std::vector<VariedInput>& inputs,
                       std::vector<InputCell>& cells) {
   std::vector<InputCell> found(inputs.size());
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    if (Status status = FindCell(document, inputs[i], found[i]); !status.ok()) return status;
+    const VariedInput& input = inputs[i];
+    if (Status status = FindInputCell(document, input.table, input.component, input.row, found[i]);
+        !status.ok())
+      return AtLine(input, status);
     for (std::size_t earlier = 0; earlier < i; ++earlier)
       if (found[earlier] == found[i])
-        return AtLine(inputs[i], "the same input as line " + std::to_string(inputs[earlier].line) +
-                                     " (an input may vary only once)");
+        return AtLine(inputs[i], Status::Fault("the same input as line " +
+                                               std::to_string(inputs[earlier].line) +
+                                               " (an input may vary only once)"));
   }
   cells = std::move(found);
   return Status::Ok();
@@ -111,6 +133,20 @@ std::string ValueText(double value) {
   char buffer[32];
   const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, error == std::errc() ? end : buffer);
+}
+
+const std::string& CellText(const ModelDocument& document, const InputCell& cell) {
+  switch (cell.field) {
+    case DocumentField::kRoomVolume:
+      return document.roomVolume;
+    case DocumentField::kBaseVentilation:
+      return document.baseVentilation;
+    case DocumentField::kAirInitial:
+      return document.airInitial;
+    case DocumentField::kNone:
+      break;
+  }
+  return document.table(cell.table).grid.cell(cell.column, cell.row);
 }
 
 void WriteValue(ModelDocument& document, const InputCell& cell, double value) {

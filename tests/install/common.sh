@@ -38,3 +38,20 @@ wait_until_catches() {
   done
   return 1
 }
+
+# check_python_module PYTHON SITE_FOLDER DEMO: the module installed in
+# SITE_FOLDER imports, finds its installation's files and runs a model.
+# Python's own bytecode cache stays out of the installation, as for a user
+# who cannot write there.
+check_python_module() {
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$2 "$1" - "$2" "$3" <<'PYTHON' || fail "the Python module in $2"
+import pathlib, sys
+import corvane
+site, demo = (pathlib.Path(argument).resolve() for argument in sys.argv[1:])
+assert pathlib.Path(corvane.__file__).resolve().parent == site / "corvane", corvane.__file__
+assert corvane.demo_folder().resolve() == demo.parent, corvane.demo_folder()
+result = corvane.open(demo).run(solver="bdf")
+assert result.ok and len(result.concentrations) > 5, result
+print("corvane", corvane.__version__, "from", site)
+PYTHON
+}

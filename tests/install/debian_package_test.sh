@@ -5,6 +5,7 @@
 # pages, but not the uninstall program (the package manager removes it).
 source "$(dirname "$0")/common.sh"
 build=$1
+python=${2:-}  # the Python the module was built for; none without a module
 command -v dpkg-deb >/dev/null || skip "dpkg-deb not installed"
 command -v dpkg-shlibdeps >/dev/null || skip "dpkg-shlibdeps not installed (dpkg-dev)"
 
@@ -37,4 +38,17 @@ done
 grep -q '^./usr/share/corvane/Demos/.*\.svoc$' "$scratch/contents.txt" ||
   fail "no demonstration models in the package"
 if grep -q "uninstall" "$scratch/contents.txt"; then fail "the package holds the uninstall program"; fi
+
+# The Python module: in Python's site folder under /usr, with its dependencies,
+# and working from the package's files (unpacked, not installed).
+if [ -n "$python" ]; then
+  site=$("$python" -c 'import sys; print("usr/lib/python%d.%d/dist-packages" % sys.version_info[:2])')
+  grep -q "^./$site/corvane/_corvane\..*\.so$" "$scratch/contents.txt" ||
+    fail "no Python module in the package"
+  grep -qxF "./$site/corvane/__init__.py" "$scratch/contents.txt" || fail "no corvane/__init__.py"
+  grep -qxF "python3-numpy" <<<"$names" || fail "no dependency on python3-numpy: $depends"
+  dpkg-deb -x "$package" "$scratch/root"
+  demos=("$scratch"/root/usr/share/corvane/Demos/*.svoc)
+  check_python_module "$python" "$scratch/root/$site" "${demos[0]}"
+fi
 echo "PASS: $(basename "$package"), Depends: $depends"

@@ -5,6 +5,7 @@
 # user's data folder, never into the installation.
 source "$(dirname "$0")/common.sh"
 build=$1
+python=${2:-}  # the Python the module was built for; none without a module
 prefix=$scratch/prefix
 install_build "$build" "$prefix"
 
@@ -36,6 +37,12 @@ mkdir "$scratch/out"
 name=$(basename "$demo" .svoc)
 [ -s "$scratch/out/$name.csv" ] || fail "run wrote no $name.csv"
 [ "$(wc -l <"$scratch/out/$name.csv")" -gt 5 ] || fail "$name.csv holds no rows"
+# The Python module, from the site folder under the prefix.
+if [ -n "$python" ]; then
+  site=$("$python" -c 'import sys; print("lib/python%d.%d/dist-packages" % sys.version_info[:2])')
+  [ -f "$prefix/$site/corvane/__init__.py" ] || fail "not installed: $site/corvane"
+  check_python_module "$python" "$prefix/$site" "$demo"
+fi
 # Commands that only read and run write nothing into the user's data folder either.
 [ ! -e "$XDG_DATA_HOME/Corvane" ] || fail "the command line wrote into the user's data folder"
 

@@ -24,23 +24,12 @@ struct Placed {
 };
 constexpr int kSeparate = -1;  // a program that shares no code: includes none, included by none
 constexpr Placed kLayers[] = {
-    {"common", 0},
-    {"document", 1},
-    {"shell", 2},
-    {"editors", 3},
-    {"compiler", 4},
-    {"engine", 5},
-    {"output", 6},
-    {"report", 6},
-    {"calculators", 6},
-    {"run", 7},
-    {"batch", 8},
-    {"sweep", 8},
-    {"session", 8},
-    {"fit", 9},  // names its inputs as a sweep does and draws its starts as a sweep samples
-    {"gui", 10},
-    {"cli", 10},
-    {"uninstall", kSeparate},
+    {"common", 0},      {"document", 1}, {"shell", 2},   {"editors", 3},
+    {"compiler", 4},    {"engine", 5},   {"output", 6},  {"report", 6},
+    {"calculators", 6}, {"run", 7},      {"batch", 8},   {"sweep", 8},
+    {"session", 8},     {"fit", 9},  // names its inputs as a sweep does and draws its starts as a
+                                     // sweep samples
+    {"gui", 10},        {"cli", 10},     {"python", 10}, {"uninstall", kSeparate},
 };
 
 const Placed* Find(const std::string& folder) {

@@ -1,0 +1,241 @@
+#include "python/python_model.h"
+
+#include <cmath>
+
+#include "common/text_encoding.h"
+#include "common/text_file.h"
+#include "compiler/compile.h"
+#include "document/model_file.h"
+#include "document/number_test.h"
+#include "python/program_files.h"
+#include "python/python_errors.h"
+#include "sweep/input_cells.h"
+
+namespace corvane::python {
+namespace {
+
+namespace py = pybind11;
+namespace fs = std::filesystem;
+
+constexpr const char* kKeyForm =
+    "name an input as (table, component, row), or a field as (\"Building\" or \"Conditions\", "
+    "field)";
+
+std::string TypeName(const py::handle& object) {
+  return py::str(py::type::handle_of(object).attr("__name__")).cast<std::string>();
+}
+
+std::string TextOf(const py::handle& item, const char* what) {
+  if (!py::isinstance<py::str>(item))
+    throw py::type_error(std::string(what) + " must be a text, not " + TypeName(item));
+  return item.cast<std::string>();
+}
+
+// An input found in the document, and how it was named, for messages.
+struct NamedInput {
+  InputCell cell;
+  std::string name;
+  bool holdsNumber = true;
+};
+
+void ThrowIfNotFound(const Status& status) {
+  if (!status.ok()) throw py::key_error(status.text());
+}
+
+// The component's column, by name or by index (negative from the end).
+int ComponentColumn(const ComponentTable& table, const py::handle& component) {
+  if (py::isinstance<py::int_>(component) && !py::isinstance<py::bool_>(component)) {
+    const int count = table.dataColumnCount();
+    const long long index = component.cast<long long>();
+    const long long from = index < 0 ? index + count : index;
+    if (from < 0 || from >= count)
+      throw py::index_error("component index " + std::to_string(index) +
+                            " is out of range: the "
+                            "table \"" +
+                            table.kind().title + "\" has " + std::to_string(count) +
+                            (count == 1 ? " component" : " components"));
+    return static_cast<int>(from) + 1;
+  }
+  const std::string name = TextOf(component, "a component");
+  const int column = FindComponent(table, name);
+  if (column == 0)
+    throw py::key_error("no component named \"" + name + "\" in the table \"" + table.kind().title +
+                        "\"");
+  return column;
+}
+
+NamedInput FindKey(const ModelDocument& document, const py::handle& key) {
+  if (!py::isinstance<py::tuple>(key))
+    throw py::type_error(std::string(kKeyForm) + ", not " + TypeName(key));
+  const py::tuple parts = py::reinterpret_borrow<py::tuple>(key);
+  if (parts.size() != 2 && parts.size() != 3)
+    throw py::key_error(std::string(kKeyForm) + ": " + std::to_string(parts.size()) +
+                        " names given");
+  NamedInput input;
+  const std::string table = TextOf(parts[0], "a table");
+  const std::string row = TextOf(parts[parts.size() - 1], "a row");
+  if (IsFieldPage(table)) {
+    ThrowIfNotFound(FindInputCell(document, table, "", row, input.cell));
+    input.name = table + " / " + row;
+    return input;
+  }
+  if (parts.size() == 2)
+    throw py::key_error(std::string(kKeyForm) + ": \"" + table + "\" has no fields");
+  const TableKind* kind = FindTable(table);
+  if (!kind) throw py::key_error("no table named \"" + table + "\"");
+  const ComponentTable& grid = document.table(kind->id);
+  input.cell.table = kind->id;
+  input.cell.column = ComponentColumn(grid, parts[1]);
+  const RowDescription* found = FindRow(grid, row);
+  if (!found) throw py::key_error("no row \"" + row + "\" in the table \"" + kind->title + "\"");
+  input.cell.row = found->row;
+  input.holdsNumber = (found->demands & kNumber) != 0;
+  input.name = std::string(kind->title) + " / " + grid.name(input.cell.column) + " / " + row;
+  return input;
+}
+
+double NumberOf(const py::handle& value, const std::string& name) {
+  const bool real = py::isinstance(value, py::module_::import("numbers").attr("Real"));
+  if (!real || py::isinstance<py::bool_>(value))
+    throw py::type_error("the value of " + name + " must be a number, not " + TypeName(value));
+  const double number = py::float_(py::reinterpret_borrow<py::object>(value)).cast<double>();
+  if (!std::isfinite(number))
+    throw py::value_error("the value of " + name + " must be a finite number, not " +
+                          py::str(value).cast<std::string>());
+  return number;
+}
+
+// A text for a row that holds texts (a name, a choice): one line.
+std::string TextValueOf(const py::handle& value, const std::string& name) {
+  if (!py::isinstance<py::str>(value))
+    throw py::type_error("the value of " + name + " must be a text, not " + TypeName(value));
+  std::string text = value.cast<std::string>();
+  if (text.find_first_of("\r\n") != std::string::npos)
+    throw py::value_error("the value of " + name + " must be one line of text");
+  return text;
+}
+
+const TableKind& TableOf(const py::handle& table) {
+  if (py::isinstance<py::int_>(table) && !py::isinstance<py::bool_>(table)) {
+    const long long count = kTableCount;
+    const long long index = table.cast<long long>();
+    const long long from = index < 0 ? index + count : index;
+    if (from < 0 || from >= count)
+      throw py::index_error("table index " + std::to_string(index) +
+                            " is out of range: a model has " + std::to_string(count) + " tables");
+    return TableKinds()[static_cast<std::size_t>(from)];
+  }
+  const std::string name = TextOf(table, "a table");
+  const TableKind* kind = FindTable(name);
+  if (!kind) throw py::key_error("no table named \"" + name + "\"");
+  return *kind;
+}
+
+ModelDocument OpenDocument(const fs::path& file) {
+  std::string bytes;
+  if (Status read = ReadFileBytes(file, bytes); !read.ok())
+    throw FileFault(file.string() + ": " + (read.detail().empty() ? read.text() : read.detail()),
+                    file);
+  ModelDocument document = LabelledDocument();
+  if (Status parsed = ParseModel(bytes, document); !parsed.ok()) {
+    // The reader gives a value out of place as an I/O failure whose detail
+    // says where; the file itself was read, so it is the model at fault.
+    const std::string& reason = parsed.isIoFailure() ? parsed.detail() : parsed.text();
+    throw ModelFault(file.string() + ": " + reason, std::nullopt, std::nullopt, std::nullopt);
+  }
+  return document;
+}
+
+}  // namespace
+
+Model::Model() {
+  const fs::path templateModel = Program().folders.templateModel();
+  document_ = OpenDocument(templateModel);
+}
+
+Model::Model(const fs::path& file) : document_(OpenDocument(file)) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(file, error);
+  path_ = error ? file : absolute;
+}
+
+const ModelDocument& Model::document() const {
+  if (!document_) throw py::value_error("the model is closed");
+  return *document_;
+}
+
+void Model::Save(const std::optional<fs::path>& file) {
+  const ModelDocument& current = document();
+  if (!file && !path_) throw py::value_error("the model has no file yet: give save() a path");
+  const fs::path target = file ? *file : *path_;
+  if (Status written = WriteModel(target, current); !written.ok())
+    throw FileFault(
+        target.string() + ": " + (written.detail().empty() ? written.text() : written.detail()),
+        target);
+  std::error_code error;
+  const fs::path absolute = fs::absolute(target, error);
+  path_ = error ? target : absolute;
+}
+
+void Model::Check() const {
+  const ModelDocument& current = document();
+  const CompileResult compiled = CompileModel(current);
+  if (!compiled.outcome.ok()) ThrowModelFault(current, compiled.outcome);
+}
+
+py::object Model::Get(const py::object& key) const {
+  const ModelDocument& current = document();
+  const std::string text = Trim(CellText(current, FindKey(current, key).cell));
+  if (text.empty()) return py::none();
+  if (const std::optional<double> number = ParseNumber(text)) return py::float_(*number);
+  return py::str(text);
+}
+
+void Model::Set(const py::object& key, const py::object& value) {
+  const NamedInput input = FindKey(document(), key);
+  if (input.holdsNumber)
+    WriteValue(*document_, input.cell, NumberOf(value, input.name));
+  else
+    document_->table(input.cell.table)
+        .grid.setCell(input.cell.column, input.cell.row, TextValueOf(value, input.name));
+}
+
+std::vector<std::string> Model::Tables() {
+  std::vector<std::string> titles;
+  for (const TableKind& kind : TableKinds())
+    titles.emplace_back(kind.title);
+  return titles;
+}
+
+py::dict Model::TableTexts(const py::handle& which) const {
+  const ModelDocument& current = document();
+  const TableKind& kind = TableOf(which);
+  const ComponentTable& table = current.table(kind.id);
+  py::list rows;
+  py::list columns;
+  py::list cells;
+  for (int column = 1; column < table.c_avail; ++column)
+    columns.append(table.name(column));
+  // Rows 0 and 1 hold the column numbers and the components' names.
+  for (int row = 2; row < table.grid.rowCount(); ++row) {
+    rows.append(table.grid.cell(0, row));
+    py::list texts;
+    for (int column = 1; column < table.c_avail; ++column)
+      texts.append(table.grid.cell(column, row));
+    cells.append(texts);
+  }
+  py::dict texts;
+  texts["title"] = kind.title;
+  texts["rows"] = rows;
+  texts["columns"] = columns;
+  texts["cells"] = cells;
+  return texts;
+}
+
+std::string Model::Repr() const {
+  if (closed()) return "<corvane.Model, closed>";
+  if (!path_) return "<corvane.Model, new>";
+  return "<corvane.Model " + path_->filename().string() + ">";
+}
+
+}  // namespace corvane::python
