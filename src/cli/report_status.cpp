@@ -7,13 +7,10 @@
 namespace corvane::cli {
 namespace {
 
-constexpr const char* kPages[] = {"Building",    "Sources",    "Sinks", "Settled Dust",
-                                  "Airborne PM", "Conditions", "Output"};
-
 // Where a fault lies, in the words of the window: page, sub-page, field, cell.
 std::string DescribeLocation(const FaultLocation& location) {
-  if (location.page < 0 || location.page >= static_cast<int>(std::size(kPages))) return {};
-  std::string text = std::string("page \"") + kPages[location.page] + "\"";
+  if (location.page < 0 || location.page >= static_cast<int>(std::size(kPageNames))) return {};
+  std::string text = std::string("page \"") + kPageNames[location.page] + "\"";
   if (location.subPage >= 0) text += ", sub-page " + std::to_string(location.subPage + 1);
   if (!location.control.empty()) text += ", " + location.control;
   if (location.column >= 0)

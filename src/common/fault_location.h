@@ -6,6 +6,10 @@
 
 namespace corvane {
 
+// The main window's pages, as FaultLocation::page numbers them.
+inline constexpr const char* kPageNames[] = {"Building",    "Sources",    "Sinks", "Settled Dust",
+                                             "Airborne PM", "Conditions", "Output"};
+
 // Where a fault lies in the main window: the page and sub-page to bring to the
 // front, the control to focus (its name, for example "Edit_V0" or "Grid_KD"),
 // and for a table the cell to select. -1 and an empty name mean "none".

@@ -13,9 +13,6 @@ namespace {
 
 namespace py = pybind11;
 
-constexpr const char* kPages[] = {"Building",    "Sources",    "Sinks", "Settled Dust",
-                                  "Airborne PM", "Conditions", "Output"};
-
 struct FieldControl {
   const char* control;
   const char* page;
@@ -32,8 +29,8 @@ constexpr FieldControl kFieldControls[] = {
 };
 
 std::optional<std::string> PageName(int page) {
-  if (page < 0 || page >= static_cast<int>(std::size(kPages))) return std::nullopt;
-  return kPages[page];
+  if (page < 0 || page >= static_cast<int>(std::size(kPageNames))) return std::nullopt;
+  return kPageNames[page];
 }
 
 // The message as a terminal shows it: line breaks inside messages are CRs.
