@@ -253,7 +253,9 @@ AdvanceEnd BdfIntegrator::IntegrateTo(double tout, double tstop, double* y) {
     if (flag < 0) break;
     // A step may pass tout, which is read off the interpolant: tout is reached.
     reached_ = std::min(reached, tout);
-    if (watch_ && watch_->Stepped(reached_)) return AdvanceEnd::kStopped;
+    // A stop seen after the step that reaches tout keeps the interval: its
+    // row is written and the run ends after it.
+    if (watch_ && watch_->Stepped(reached_) && reached_ < tout) return AdvanceEnd::kStopped;
   }
   const double* values = N_VGetArrayPointer(s.y);
   std::copy(values, values + f_.size(), y);

@@ -40,7 +40,14 @@ AdvanceEnd Rkf45Integrator::Advance(double dt, double* y) {
   try {
     for (std::int64_t i = 0; i < plan.count; ++i) {
       state_.Tout = state_.T + plan.length;
-      if (const AdvanceEnd end = AdvanceToTarget(y); end != AdvanceEnd::kReached) return end;
+      const AdvanceEnd end = AdvanceToTarget(y);
+      // A stop seen after the step that reaches the interval's end keeps the
+      // interval, as if the target had been reached (status 2): its row is
+      // written and the run ends after it.
+      const bool stoppedAtEnd =
+          end == AdvanceEnd::kStopped && i + 1 == plan.count && state_.T == state_.Tout;
+      if (stoppedAtEnd) state_.Iflag = 2;
+      if (end != AdvanceEnd::kReached && !stoppedAtEnd) return end;
       state_.T = state_.Tout;
       ++done_;
     }

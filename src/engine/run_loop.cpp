@@ -51,7 +51,7 @@ RunResult RunOutputIntervals(Integrator& integrator, int Np, double dt, y_type& 
   std::feclearexcept(FE_ALL_EXCEPT);
   if (callbacks.writeRows) callbacks.writeRows(integrator.time(), y);
 
-  for (int k = 1; k <= Np && !stop.load(std::memory_order_relaxed); ++k) {
+  for (int k = 1; k <= Np && !stop.load(std::memory_order_relaxed) && !watch.saidStop(); ++k) {
     const AdvanceEnd end = integrator.Advance(dt, y.data());
     if (end == AdvanceEnd::kFailed) {
       result.end = RunEnd::kNumericFailure;

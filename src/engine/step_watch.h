@@ -32,11 +32,15 @@ class StepWatch {
   bool Stepped(double t) {
     if ((--countdown_ > 0 || !Look(t)) && !stop_.load(std::memory_order_relaxed)) return false;
     stoppedAt_ = t;
+    saidStop_ = true;
     return true;
   }
 
   // The time of the step after which the watch said stop (h).
   double stoppedAt() const { return stoppedAt_; }
+  // The watch said stop (an integrator that had reached its target then
+  // finishes the interval; the run ends after it).
+  bool saidStop() const { return saidStop_; }
 
   // Throws again what the report threw, if it threw.
   void RethrowReportFailure() const;
@@ -55,6 +59,7 @@ class StepWatch {
   Clock::time_point lastReport_;
   std::exception_ptr reportFailure_;
   double stoppedAt_ = 0;
+  bool saidStop_ = false;
 };
 
 }  // namespace corvane

@@ -320,22 +320,24 @@ class SwingThatStops final : public DerivativeSystem {
   mutable long afterRaise_ = 0;
 };
 
+struct SwingIntegrator {
+  const char* name;
+  std::unique_ptr<Integrator> (*make)(const DerivativeSystem& f);
+};
+const SwingIntegrator kSwingIntegrators[] = {
+    {"RKF45",
+     [](const DerivativeSystem& f) -> std::unique_ptr<Integrator> {
+       return std::make_unique<Rkf45Integrator>(f, SpeedMode::kNormal, 10, 10.0);
+     }},
+    {"stiff solver",
+     [](const DerivativeSystem& f) -> std::unique_ptr<Integrator> {
+       return std::make_unique<BdfIntegrator>(f, BdfSettings{1e-8, {1e-12, 1e-12}, 100});
+     }},
+};
+
 TEST(RunStop, TheFlagIsSeenAfterTheStepUnderWayAndTheRunHandsBackTheLastRow) {
   // Output intervals of 10 h; the flag goes up at 25 h, inside the third.
-  struct Case {
-    const char* name;
-    std::unique_ptr<Integrator> (*make)(const DerivativeSystem& f);
-  } cases[] = {
-      {"RKF45",
-       [](const DerivativeSystem& f) -> std::unique_ptr<Integrator> {
-         return std::make_unique<Rkf45Integrator>(f, SpeedMode::kNormal, 10, 10.0);
-       }},
-      {"stiff solver",
-       [](const DerivativeSystem& f) -> std::unique_ptr<Integrator> {
-         return std::make_unique<BdfIntegrator>(f, BdfSettings{1e-8, {1e-12, 1e-12}, 100});
-       }},
-  };
-  for (const Case& k : cases) {
+  for (const SwingIntegrator& k : kSwingIntegrators) {
     SCOPED_TRACE(k.name);
     std::atomic<bool> stop{false};
     SwingThatStops f(stop);
@@ -361,6 +363,34 @@ TEST(RunStop, TheFlagIsSeenAfterTheStepUnderWayAndTheRunHandsBackTheLastRow) {
     EXPECT_NEAR(r.result.t, 20, 1e-9);
     EXPECT_EQ(y, r.rows.back().y);
     EXPECT_NEAR(y[0], 2 + std::cos(20.0), 1e-5);
+  }
+}
+
+TEST(RunStop, AFlagRaisedInTheStepThatReachesAnOutputTimeKeepsItsRow) {
+  // Only the step that reaches 30 h, the third output time, evaluates past
+  // the time just before it.
+  for (const SwingIntegrator& k : kSwingIntegrators) {
+    SCOPED_TRACE(k.name);
+    std::atomic<bool> stop{false};
+    SwingThatStops f(stop);
+    const std::unique_ptr<Integrator> integrator = k.make(f);
+    f.RaiseAfter(30 - 1e-6);
+    Recorded r;
+    RunCallbacks callbacks;
+    callbacks.writeRows = [&r](double t, const y_type& y) { r.rows.push_back({t, y}); };
+    y_type y{3, 2};
+    r.result = RunOutputIntervals(*integrator, 10, 10, y, callbacks, stop);
+
+    EXPECT_EQ(r.result.end, RunEnd::kStopped);
+    EXPECT_EQ(r.result.points, 3);
+    if (r.rows.size() != 4u) {
+      ADD_FAILURE() << r.rows.size() << " rows";
+      continue;
+    }
+    EXPECT_NEAR(r.result.t, 30, 1e-9);
+    EXPECT_EQ(r.result.reached, r.result.t);
+    EXPECT_EQ(y, r.rows.back().y);
+    EXPECT_NEAR(y[0], 2 + std::cos(30.0), 1e-5);
   }
 }
 
