@@ -16,6 +16,7 @@ namespace corvane {
 inline constexpr const char* kEstimatesFile = "estimates.csv";
 inline constexpr const char* kFittedFile = "fitted.csv";
 inline constexpr const char* kFitReportFile = "fit-report.txt";
+inline constexpr const char* kFitFiles[] = {kEstimatesFile, kFittedFile, kFitReportFile};
 
 std::string EstimatesCsvText(const FitResult& result);
 std::string FittedCsvText(const FitModel& model, const FitResult& result);

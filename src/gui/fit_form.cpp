@@ -17,6 +17,7 @@
 #include "common/clock_text.h"
 #include "common/number_format.h"
 #include "fit/fit_curves.h"
+#include "fit/fit_files.h"
 #include "gui/buttons.h"
 #include "gui/centre.h"
 #include "gui/plot_view.h"
@@ -33,9 +34,8 @@ namespace fs = std::filesystem;
 
 // The parameter table's columns.
 enum ParameterColumn { kName, kUnit, kScale, kStart, kBounds, kEstimate, kError, kInterval };
-const QStringList kParameterHeaders = {"Parameter", "Unit",           "Scale",
-                                       "Start",     "Bounds",         "Estimate",
-                                       "Std. error", "95 % interval"};
+const QStringList kParameterHeaders = {"Parameter", "Unit",     "Scale",      "Start",
+                                       "Bounds",    "Estimate", "Std. error", "95 % interval"};
 
 QString Short(double value) {
   return Q(FormatGeneral(value, 4, 2));
@@ -106,8 +106,14 @@ TFitForm::TFitForm(FitModel model, Prompts& prompts, Session& session, QWidget* 
   run_ = Button("RunButton", "Run", "Fit the parameters to the measurements", this);
   run_->setDefault(true);
   connect(run_, &QPushButton::clicked, this, &TFitForm::runClick);
-  stopButton_ = Button("StopButton", "Stop", "Stop the fit and keep the best estimates so far", this);
+  stopButton_ =
+      Button("StopButton", "Stop", "Stop the fit and keep the best estimates so far", this);
   connect(stopButton_, &QPushButton::clicked, this, &TFitForm::stopClick);
+  save_ = Button("SaveButton", "Save results...",
+                 "Write the estimates, the measured and fitted values and the report into a folder "
+                 "(estimates.csv, fitted.csv, fit-report.txt)",
+                 this);
+  connect(save_, &QPushButton::clicked, this, &TFitForm::saveClick);
   apply_ = Button("ApplyButton", "Apply to model",
                   "Write the estimates into the model open in the main window", this);
   connect(apply_, &QPushButton::clicked, this, &TFitForm::applyClick);
@@ -117,6 +123,7 @@ TFitForm::TFitForm(FitModel model, Prompts& prompts, Session& session, QWidget* 
   buttons->addStretch();
   buttons->addWidget(run_);
   buttons->addWidget(stopButton_);
+  buttons->addWidget(save_);
   buttons->addWidget(apply_);
   buttons->addWidget(close);
 
@@ -337,7 +344,7 @@ void TFitForm::showCorrelations() {
 void TFitForm::plotCurves() {
   const FitCurves curves = MakeFitCurves(model_, result_.predicted);
   const std::vector<MatchedSeries>& series = model_.series();
-  std::vector<OutputColumn> columns[2];  // concentration, flux
+  std::vector<OutputColumn> columns[2];    // concentration, flux
   std::vector<std::pair<int, int>> place;  // per series: table, column of its measured values
   for (const MatchedSeries& s : series) {
     const OutputColumn header = ColumnOfHeader(s.measured.header);
@@ -375,12 +382,37 @@ void TFitForm::stopClick() {
   showStatus("Stopping after the iteration at hand; the best estimates so far will be shown...");
 }
 
+// The files the command line's fit writes, into a folder of the user's
+// choice; files of an earlier fit there are replaced only after asking.
+void TFitForm::saveClick() {
+  if (!hasResult_) return;
+  const std::optional<fs::path> folder =
+      prompts_.chooseFolder("Folder for the fit's results", description_.file.parent_path());
+  if (!folder) return;
+  const bool earlier = std::any_of(std::begin(kFitFiles), std::end(kFitFiles),
+                                   [&](const char* name) { return fs::exists(*folder / name); });
+  if (earlier && !prompts_.confirm("The folder " + folder->string() +
+                                   " holds the results of an earlier fit. Replace them?"))
+    return;
+  std::vector<fs::path> written;
+  if (Status status = WriteFitFiles(model_, result_, *folder, false, written); !status.ok()) {
+    prompts_.showError("The fit's results could not be written: " +
+                       (status.detail().empty() ? status.text() : status.detail()));
+    return;
+  }
+  QStringList names;
+  for (const fs::path& file : written)
+    names.append(Q(file.filename().string()));
+  showStatus("Wrote " + names.join(", ") + " into " + Q(folder->string()) + ".");
+}
+
 void TFitForm::applyClick() {
   if (!hasResult_) return;
   const std::string question =
       "Write the " + std::to_string(result_.estimates.size()) +
       " estimates into the model open in the main window" +
-      (session_.ModelFname().empty() ? "" : " (" + session_.ModelFname().filename().string() + ")") +
+      (session_.ModelFname().empty() ? ""
+                                     : " (" + session_.ModelFname().filename().string() + ")") +
       "? Save the model afterwards to keep them.";
   if (!prompts_.confirm(question)) return;
   ModelDocument document = session_.document();
@@ -405,6 +437,7 @@ void TFitForm::reject() {
 void TFitForm::setRunning(bool running) {
   run_->setEnabled(!running);
   stopButton_->setEnabled(running);
+  save_->setEnabled(!running && hasResult_);
   apply_->setEnabled(!running && hasResult_);
 }
 

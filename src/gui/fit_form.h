@@ -4,8 +4,9 @@
 // with its progress (start, iteration, sum of squares, runs) and a Stop that
 // keeps the best estimates so far; then the measured points and the fitted
 // curves, the estimates with their 95 % intervals, the correlations and the
-// goodness of fit; and "Apply to model", which writes the estimates into the
-// model open in the main window.
+// goodness of fit; "Save results...", which writes the command line's files
+// of a fit into a folder; and "Apply to model", which writes the estimates
+// into the model open in the main window.
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -61,6 +62,7 @@ class TFitForm : public QDialog {
   void showCorrelations();
   void plotCurves();
   void stopClick();
+  void saveClick();
   void applyClick();
   void setRunning(bool running);
   void showStatus(const QString& text);
@@ -86,6 +88,7 @@ class TFitForm : public QDialog {
   QTabWidget* results_;
   QPushButton* run_;
   QPushButton* stopButton_;
+  QPushButton* save_;
   QPushButton* apply_;
 };
 

@@ -647,6 +647,9 @@ void TPlotView::labelLegend() {
     label(curve.segments.front(),
           valueAxes_.size() > 1 ? curve.title + " [" + axisName(curve.axis) + "]" : curve.title);
   if (band_ && band_->area) label(band_->area, band_->title);
+  // The legend keeps the width of its last layout (a narrow one, say, made
+  // while the view was hidden) until it is told its labels changed.
+  chart_->legend()->layout()->invalidate();
 }
 
 // The quantity and the unit of the axis's curves, which axis it is when there

@@ -1,7 +1,7 @@
 // Tools "Fit to measurements...": the demonstration's fit run from the window
-// with its estimates, intervals, correlations and curves, applied to the open
-// model after asking; Stop with the best estimates so far, and a model that
-// lacks a parameter's component refused; faulty inputs named by file and line.
+// with its estimates, intervals, correlations and curves, saved as the command
+// line saves them, applied to the open model after asking; Stop with the best estimates so far, and
+// a model that lacks a parameter's component refused; faulty inputs named by file and line.
 #include <QAction>
 #include <QChart>
 #include <QCheckBox>
@@ -17,6 +17,7 @@
 #include "common/text_file.h"
 #include "document/model_file.h"
 #include "document/table_descriptions.h"
+#include "fit/fit_files.h"
 #include "gui/fit_form.h"
 #include "gui/offscreen_test_main.h"
 #include "gui/plot_view.h"
@@ -86,8 +87,11 @@ void FitWindowTest::demonstrationFitShowsItsResultsAndIsAppliedAfterAsking() {
   fixture.form->openModelFile(Demos(fixture) / "Chamber test.svoc");
   QVERIFY(!fixture.form->session().modified());
   const ModelDocument before = fixture.form->document();
-  fixture.prompts.files.push_back(Demos(fixture) / "Chamber test.fit.toml");
-  fixture.prompts.answers = {Answer::No, Answer::Yes};  // apply? first no, then yes
+  const fs::path results = fixture.folder / "fit results";
+  // The description, then the folder for the results, twice.
+  fixture.prompts.files = {Demos(fixture) / "Chamber test.fit.toml", results, results};
+  // Replace the earlier results? No. Apply? First no, then yes.
+  fixture.prompts.answers = {Answer::No, Answer::No, Answer::Yes};
 
   std::vector<ParameterEstimate> estimates;
   WhenModal([&](QWidget* dialog) {
@@ -124,8 +128,7 @@ void FitWindowTest::demonstrationFitShowsItsResultsAndIsAppliedAfterAsking() {
 
     // The measured points as markers, the fitted values as a line through them.
     QChart* chart = form->findChild<TPlotView*>("FitPlot")->chart();
-    const QList<QPointF> measured =
-        SeriesPoints<QScatterSeries>(chart, "measured Air (ug/m3)");
+    const QList<QPointF> measured = SeriesPoints<QScatterSeries>(chart, "measured Air (ug/m3)");
     QCOMPARE(measured, MeasuredAir(Demos(fixture) / "Chamber test measurements.csv"));
     const QList<QPointF> fitted = SeriesPoints<QLineSeries>(chart, "fitted Air (ug/m3)");
     QCOMPARE(fitted.size(), measured.size());
@@ -138,6 +141,20 @@ void FitWindowTest::demonstrationFitShowsItsResultsAndIsAppliedAfterAsking() {
     QCOMPARE(SeriesPoints<QScatterSeries>(chart, "measured Air (ug/m3)").size(), measured.size());
     QVERIFY(!chart->axes(Qt::Vertical, nullptr).isEmpty());
     QVERIFY(qobject_cast<QLogValueAxis*>(chart->axes(Qt::Vertical).front()));
+
+    // Save writes the command line's files; a second save into the same
+    // folder asks before it replaces them.
+    auto* save = form->findChild<QPushButton*>("SaveButton");
+    save->click();
+    std::string estimatesCsv;
+    QVERIFY(ReadFileBytes(results / kEstimatesFile, estimatesCsv).ok());
+    QCOMPARE(estimatesCsv, EstimatesCsvText(form->result()));
+    QVERIFY(fs::exists(results / kFittedFile) && fs::exists(results / kFitReportFile));
+    QVERIFY(status->text().startsWith("Wrote estimates.csv, fitted.csv, fit-report.txt into"));
+    QVERIFY(WriteFileAtomically(results / kEstimatesFile, "kept").ok());
+    save->click();
+    QVERIFY(ReadFileBytes(results / kEstimatesFile, estimatesCsv).ok());
+    QCOMPARE(estimatesCsv, std::string("kept"));
 
     // Apply asks; No leaves the model as it was, Yes writes the estimates.
     QVERIFY(apply->isEnabled());
@@ -153,14 +170,13 @@ void FitWindowTest::demonstrationFitShowsItsResultsAndIsAppliedAfterAsking() {
   QCOMPARE(estimates.size(), std::size_t(3));
   QVERIFY(fixture.prompts.allUsed());
   QVERIFY(fixture.prompts.errors.empty());
-  QCOMPARE(fixture.prompts.questions.size(), std::size_t(2));
+  QCOMPARE(fixture.prompts.questions.size(), std::size_t(3));
   QVERIFY(fixture.form->session().modified());
   const ComponentTable& layers = fixture.form->document().table(TableId::KD);
   const int board = BoardColumn(fixture.form->document());
   QVERIFY(board > 0);
   for (int slice = 0; slice < 10; ++slice)
-    QCOMPARE(layers.grid.cell(board, LayerRows::FirstSlice + slice),
-             ValueText(estimates[0].value));
+    QCOMPARE(layers.grid.cell(board, LayerRows::FirstSlice + slice), ValueText(estimates[0].value));
   QCOMPARE(layers.grid.cell(board, LayerRows::Diffusion), ValueText(estimates[1].value));
   QCOMPARE(layers.grid.cell(board, LayerRows::Partition), ValueText(estimates[2].value));
 }
@@ -192,7 +208,8 @@ void FitWindowTest::stopKeepsTheBestSoFarAndAModelWithoutTheComponentIsRefused()
            qPrintable(status->text()));
   auto* table = form.findChild<QTableWidget*>("ParameterTable");
   for (int k = 0; k < 3; ++k) {
-    const double shown = Cell(table, k, 5).section(' ', 0, 0).toDouble();  // "(at a bound)" may follow
+    const double shown =
+        Cell(table, k, 5).section(' ', 0, 0).toDouble();  // "(at a bound)" may follow
     QVERIFY2(std::abs(shown / form.result().estimates[k].value - 1) < 1e-5,
              qPrintable(Cell(table, k, 5)));
   }
@@ -222,8 +239,7 @@ void FitWindowTest::faultyInputsAreNamedByFileAndLine() {
       {"inverted bounds", "min = 1e-8\nmax = 1e-4", "min = 1e-4\nmax = 1e-8", "Bad.fit.toml",
        "line 31: \"min\" must be smaller than \"max\""},
       {"a column not in the model", "file = \"Chamber test measurements.csv\"",
-       "file = \"bad.csv\"", "bad.csv",
-       "line 1: the column \"Wall (ug/m3)\" is not among"},
+       "file = \"bad.csv\"", "bad.csv", "line 1: the column \"Wall (ug/m3)\" is not among"},
   };
   for (const Case& c : cases) {
     WindowFixture fixture;
