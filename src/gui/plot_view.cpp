@@ -270,9 +270,14 @@ void TPlotView::addCurve(PlotTable which, int column) {
   const int ordinal = which == PlotTable::Concentration
                           ? column
                           : static_cast<int>(recorder_->concentration().columns.size()) + column;
-  Curve& curve = curves_.emplace_back(Curve{
-      which, column, header.name, CurveName(header), BareUnit(header.unit), CurvePen(ordinal),
-      pointColumns_.contains({which, column}), {}});
+  Curve& curve = curves_.emplace_back(Curve{which,
+                                            column,
+                                            header.name,
+                                            CurveName(header),
+                                            BareUnit(header.unit),
+                                            CurvePen(ordinal),
+                                            pointColumns_.contains({which, column}),
+                                            {}});
   newSegment(curve);
   plotNewRows(curve);
 }
@@ -454,13 +459,25 @@ void TPlotView::showNewRows() {
 
 namespace {
 
+// The significant digits that tell ticks `step` apart near `largest`: six, as
+// %G writes them, or more for ticks that differ only further down.
+int LabelDigits(double largest, double step) {
+  if (!(largest > 0 && step > 0)) return 6;
+  const int digits =
+      static_cast<int>(std::floor(std::log10(largest)) - std::floor(std::log10(step))) + 1;
+  return std::clamp(digits, 6, 15);
+}
+
 // Sets a linear axis to [low, high] with ticks at whole multiples of 1, 2 or 5
-// times a power of ten, about six of them.
-void SetRangeWithRoundTicks(QValueAxis* axis, double low, double high) {
+// times a power of ten, about six of them, labelled in the printf style
+// `style` ('g' or 'G') with as many digits as tell them apart.
+void SetRangeWithRoundTicks(QValueAxis* axis, double low, double high, char style) {
   const double rough = (high - low) / 6;
   const double power = std::pow(10.0, std::floor(std::log10(rough)));
   const double fraction = rough / power;
   const double step = (fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10) * power;
+  const double largest = std::max(std::abs(low), std::abs(high));
+  axis->setLabelFormat(QString("%.%1%2").arg(LabelDigits(largest, step)).arg(QChar(style)));
   // Fixed ticks while range and interval change: with dynamic ticks, a range
   // far wider than the old interval would first be laid out with millions of ticks.
   axis->setTickType(QValueAxis::TicksFixed);
@@ -499,7 +516,8 @@ void FitValueAxis(QAbstractAxis* axis, Extent values) {
   const double margin = values.high > values.low ? (values.high - values.low) / 20
                         : values.low == 0        ? 1
                                                  : std::abs(values.low) / 10;
-  SetRangeWithRoundTicks(static_cast<QValueAxis*>(axis), values.low - margin, values.high + margin);
+  SetRangeWithRoundTicks(static_cast<QValueAxis*>(axis), values.low - margin, values.high + margin,
+                         'G');
 }
 
 QAbstractAxis* NewValueAxis(bool logarithmic) {
@@ -507,7 +525,7 @@ QAbstractAxis* NewValueAxis(bool logarithmic) {
   // each decade alike (1E-02, 1E+00, 1E+06).
   if (!logarithmic) {
     auto* axis = new QValueAxis;
-    axis->setLabelFormat("%G");
+    axis->setLabelFormat("%G");  // with more digits where the ticks need them
     return axis;
   }
   auto* axis = new QLogValueAxis;
@@ -692,7 +710,7 @@ void TPlotView::fitAxes() {
   }
   if (times.empty()) times = {0, 1};
   if (times.high == times.low) times.high = times.low + 1;
-  SetRangeWithRoundTicks(timeAxis_, times.low, times.high);
+  SetRangeWithRoundTicks(timeAxis_, times.low, times.high, 'g');
   for (std::size_t axis = 0; axis < valueAxes_.size(); ++axis)
     FitValueAxis(valueAxes_[axis], values[axis]);
 }

@@ -668,6 +668,25 @@ class PlotViewTest : public QObject {
                qPrintable(text.text));
   }
 
+  // Values that differ only from their seventh digit on get tick labels that
+  // differ too, where six digits would write one number under every tick.
+  void ticksOfCloseValuesAreLabelledApart() {
+    Plot plot;
+    plot.recorder.Reset({{"Vinyl-L9", "(ug/m3)"}}, {});
+    for (int k = 0; k < 10; ++k) {
+      const double concentration[] = {2.6e11 - 1000.0 * k};
+      plot.recorder.Receive({k / 2.0, concentration, {}});
+    }
+    plot.view.setRecorder(&plot.recorder);
+    plot.view.setColumnTicked(PlotTable::Concentration, 0, true);
+    const auto* axis = static_cast<QValueAxis*>(ValueAxis(plot.view));
+    const double step = axis->tickInterval();
+    QStringList labels;
+    for (double tick = std::ceil(axis->min() / step) * step; tick <= axis->max(); tick += step)
+      labels.append(QString::asprintf(axis->labelFormat().toLatin1().constData(), tick));
+    QVERIFY2(labels.size() >= 3 && labels.removeDuplicates() == 0, qPrintable(labels.join(" ")));
+  }
+
   // The SVG writer ignores clipping: a zoomed plot saved as SVG still keeps
   // its curves and its band inside the plot area, cut at its edges.
   void theSvgOfAZoomedPlotKeepsToThePlotArea() {
