@@ -22,11 +22,25 @@ export QT_QPA_PLATFORM=xcb
 "$program" "$model" &
 window=$!
 trap 'kill $window 2>/dev/null; wait $window 2>/dev/null' EXIT
-title=$(timeout 20 xdotool search --sync --onlyvisible --pid "$window" | head -1)
+# Waits up to 20 s for a visible window that the search arguments name, and
+# prints its id. xdotool gives up on an X error when a window it looks at
+# vanishes meanwhile (the title screen closing), so a failed search is
+# started again until the time is up.
+find_window() {
+  local deadline=$((SECONDS + 20)) found
+  while [ $SECONDS -lt $deadline ]; do
+    if found=$(timeout $((deadline - SECONDS)) xdotool search --sync --onlyvisible "$@" 2>/dev/null); then
+      head -1 <<<"$found"
+      return 0
+    fi
+  done
+  return 1
+}
+title=$(find_window --pid "$window")
 [ -n "$title" ] || { echo "no title screen" >&2; exit 1; }
 xdotool windowfocus --sync "$title" key Return
 caption="Corvane 1.0:  $(basename "$model")"
-timeout 20 xdotool search --sync --onlyvisible --name "^${caption//./\\.}\$" >/dev/null ||
+find_window --name "^${caption//./\\.}\$" >/dev/null ||
   { echo "no window with the caption '$caption'" >&2; exit 1; }
 SESSION
 chmod +x "$scratch/session.sh"
