@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include <iostream>
-#include <thread>
 
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
 #include "cli/stop_signals.h"
 #include "common/number_format.h"
+#include "common/parallel_for.h"
 #include "fit/fit_files.h"
 
 namespace corvane::cli {
@@ -20,7 +20,7 @@ struct FitOptions {
   std::string description;
   std::string out;
   bool saveModel = false;
-  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  int jobs = ProcessorCount();
 };
 
 int ReportFitFault(const Status& status) {

@@ -3,7 +3,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
@@ -12,6 +11,7 @@
 #include "cli/sweep_reports.h"
 #include "cli/sweep_resubmit_command.h"
 #include "cli/sweep_task_command.h"
+#include "common/parallel_for.h"
 #include "shell/folders.h"
 #include "sweep/local_sweep.h"
 #include "sweep/variant_files.h"
@@ -26,7 +26,7 @@ struct SweepOptions {
   std::string out;
   std::string cli;  // the program named in jobs.txt; this one when empty
   int tasks = 0;    // the Slurm array's tasks; 0: the plan's choice
-  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  int jobs = ProcessorCount();
 };
 
 // The corvane-cli that the plan's scripts name: --cli, or this program.

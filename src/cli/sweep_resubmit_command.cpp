@@ -7,11 +7,11 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 #include "cli/report_status.h"
 #include "cli/sweep_folder.h"
 #include "cli/sweep_reports.h"
+#include "common/parallel_for.h"
 #include "sweep/sweep_resubmission.h"
 #include "sweep/variant_files.h"
 
@@ -58,7 +58,7 @@ std::string CommandText(const std::vector<std::string>& command) {
 int Resubmit(const ResubmitOptions& options) {
   const fs::path folder = SweepFolder(options.folder);
   Resubmission found;
-  const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int threads = ProcessorCount();
   if (Status status = FindResubmission(folder, found, threads); !status.ok())
     return ReportSweepFault(folder.string(), status);
   if (found.tasks.empty()) {

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
 #include "cli/stop_signals.h"
 #include "cli/sweep_folder.h"
 #include "cli/sweep_reports.h"
+#include "common/parallel_for.h"
 #include "sweep/sweep_task.h"
 
 namespace corvane::cli {
@@ -50,7 +50,7 @@ int JobsOf(const TaskOptions& options) {
   if (options.jobs > 0) return options.jobs;
   if (const char* cpus = std::getenv("SLURM_CPUS_PER_TASK"))
     if (const int given = PositiveNumber(cpus); given > 0) return given;
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return ProcessorCount();
 }
 
 int RunTask(const TaskOptions& options) {

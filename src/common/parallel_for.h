@@ -14,4 +14,7 @@ namespace corvane {
 // thread has stopped.
 void ParallelFor(std::size_t count, int threads, const std::function<void(std::size_t)>& work);
 
+// The processors this machine has, at least 1: the default number of threads.
+int ProcessorCount();
+
 }  // namespace corvane

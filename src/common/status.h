@@ -20,6 +20,8 @@ class Status {
   const std::string& text() const { return text_; }
   // What the platform said about an I/O failure (empty otherwise).
   const std::string& detail() const { return detail_; }
+  // The most telling text: the platform's detail when there is one, else the text.
+  const std::string& reason() const { return detail_.empty() ? text_ : detail_; }
 
   bool operator==(const Status&) const = default;
 

@@ -396,8 +396,7 @@ void TFitForm::saveClick() {
     return;
   std::vector<fs::path> written;
   if (Status status = WriteFitFiles(model_, result_, *folder, false, written); !status.ok()) {
-    prompts_.showError("The fit's results could not be written: " +
-                       (status.detail().empty() ? status.text() : status.detail()));
+    prompts_.showError("The fit's results could not be written: " + status.reason());
     return;
   }
   QStringList names;

@@ -134,8 +134,7 @@ const TableKind& TableOf(const py::handle& table) {
 ModelDocument OpenDocument(const fs::path& file) {
   std::string bytes;
   if (Status read = ReadFileBytes(file, bytes); !read.ok())
-    throw FileFault(file.string() + ": " + (read.detail().empty() ? read.text() : read.detail()),
-                    file);
+    throw FileFault(file.string() + ": " + read.reason(), file);
   ModelDocument document = LabelledDocument();
   if (Status parsed = ParseModel(bytes, document); !parsed.ok()) {
     // The reader gives a value out of place as an I/O failure whose detail
@@ -169,9 +168,7 @@ void Model::Save(const std::optional<fs::path>& file) {
   if (!file && !path_) throw py::value_error("the model has no file yet: give save() a path");
   const fs::path target = file ? *file : *path_;
   if (Status written = WriteModel(target, current); !written.ok())
-    throw FileFault(
-        target.string() + ": " + (written.detail().empty() ? written.text() : written.detail()),
-        target);
+    throw FileFault(target.string() + ": " + written.reason(), target);
   std::error_code error;
   const fs::path absolute = fs::absolute(target, error);
   path_ = error ? target : absolute;

@@ -1,9 +1,8 @@
 #include "python/python_studies.h"
 
-#include <thread>
-
 #include <pybind11/stl.h>
 
+#include "common/parallel_for.h"
 #include "fit/fit.h"
 #include "fit/fit_files.h"
 #include "python/interruptible.h"
@@ -19,7 +18,7 @@ namespace py = pybind11;
 namespace fs = std::filesystem;
 
 int Jobs(std::optional<int> jobs) {
-  if (!jobs) return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (!jobs) return ProcessorCount();
   if (*jobs < 1) throw py::value_error("jobs must be at least 1");
   return *jobs;
 }
@@ -32,9 +31,7 @@ fs::path Absolute(const fs::path& path) {
 
 // A fault of a description file: its message, naming the file.
 [[noreturn]] void ThrowDescriptionFault(const fs::path& file, const Status& status) {
-  if (status.isIoFailure())
-    throw FileFault(
-        file.string() + ": " + (status.detail().empty() ? status.text() : status.detail()), file);
+  if (status.isIoFailure()) throw FileFault(file.string() + ": " + status.reason(), file);
   throw Fault(status.text());
 }
 

@@ -73,8 +73,7 @@ std::optional<ExpectedTables> Expected(const fs::path& model, std::string& fault
   Status status = ReadFileBytes(model, bytes);
   if (status.ok()) status = ParseModel(bytes, document);
   if (!status.ok()) {
-    fault = "its model file " + model.string() + " cannot be read (" +
-            (status.detail().empty() ? status.text() : status.detail()) + ")";
+    fault = "its model file " + model.string() + " cannot be read (" + status.reason() + ")";
     return std::nullopt;
   }
   const OutputOptionSet options = CompileOutputOptions(document.outputTypes);
