@@ -14,6 +14,7 @@
 #include "compiler/compile.h"
 #include "document/model_file.h"
 #include "fit/fit.h"
+#include "must.h"
 #include "shell/row_labels.h"
 #include "support/chamber_fit.h"
 
@@ -35,14 +36,14 @@ void BM_ChamberFit(benchmark::State& state) {
     sink.insert(sink.end(), 10, "0");
     AddComponent(chamber, TableId::SK1, sink);
   }
-  WriteModel(folder / "chamber.svoc", chamber);
-  WriteFileAtomically(folder / "data.csv",
-                      test::MeasurementCsv(test::AirSeries(chamber), 0.02, 2026));
+  Must(WriteModel(folder / "chamber.svoc", chamber));
+  Must(WriteFileAtomically(folder / "data.csv",
+                           test::MeasurementCsv(test::AirSeries(chamber), 0.02, 2026)));
   ModelDocument labelled;
-  LoadRowLabels(labelled, fs::path(CORVANE_DATA) / "int" / "sub0");
+  Must(LoadRowLabels(labelled, fs::path(CORVANE_DATA) / "int" / "sub0"));
   FitDescription description;
-  ParseFitDescription(test::SlabFitToml(static_cast<int>(state.range(0))), folder / "fit.toml",
-                      description);
+  Must(ParseFitDescription(test::SlabFitToml(static_cast<int>(state.range(0))), folder / "fit.toml",
+                           description));
   FitModel model;
   const Status made = FitModel::Make(description, labelled, model);
   if (!made.ok()) state.SkipWithError(made.text().c_str());
@@ -51,7 +52,7 @@ void BM_ChamberFit(benchmark::State& state) {
   FitResult result;
   const std::atomic<bool> never{false};
   for (auto _ : state)
-    RunFit(model, 2, never, {}, result);
+    Must(RunFit(model, 2, never, {}, result));
   state.counters["runs"] = result.runs;
   state.counters["ms_per_run"] =
       benchmark::Counter(result.runs * state.iterations() * 1e-3,

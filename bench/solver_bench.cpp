@@ -10,6 +10,7 @@
 #include "document/model_file.h"
 #include "engine/run_loop.h"
 #include "engine/test_models.h"
+#include "must.h"
 #include "run/run_job.h"
 #include "shell/row_labels.h"
 
@@ -18,8 +19,8 @@ namespace {
 
 CompiledModel FullFixture() {
   ModelDocument document;
-  LoadRowLabels(document, std::filesystem::path(CORVANE_DATA) / "int" / "sub0");
-  ReadModel(std::filesystem::path(CORVANE_FIXTURES) / "full.svoc", document);
+  Must(LoadRowLabels(document, std::filesystem::path(CORVANE_DATA) / "int" / "sub0"));
+  Must(ReadModel(std::filesystem::path(CORVANE_FIXTURES) / "full.svoc", document));
   return *CompileModel(document).compiled;
 }
 

@@ -18,6 +18,7 @@
 
 #include "common/text_file.h"
 #include "document/model_file.h"
+#include "must.h"
 #include "shell/row_labels.h"
 #include "sweep/local_sweep.h"
 #include "sweep/sweep_gather.h"
@@ -41,12 +42,12 @@ struct Sweep {
 
 Sweep ThousandVariants() {
   Sweep sweep;
-  ReadFileBytes(kSweepFile, sweep.text);
+  Must(ReadFileBytes(kSweepFile, sweep.text));
   const std::string from = "variants = 200";
   sweep.text.replace(sweep.text.find(from), from.size(), "variants = 1000");
-  ParseSweepDescription(sweep.text, kSweepFile, sweep.description);
-  LoadRowLabels(sweep.base, fs::path(CORVANE_DATA) / "int" / "sub0");
-  ReadModel(sweep.description.model, sweep.base);
+  Must(ParseSweepDescription(sweep.text, kSweepFile, sweep.description));
+  Must(LoadRowLabels(sweep.base, fs::path(CORVANE_DATA) / "int" / "sub0"));
+  Must(ReadModel(sweep.description.model, sweep.base));
   return sweep;
 }
 
@@ -66,7 +67,7 @@ fs::path SweepFileBeside(const fs::path& folder, int variants) {
   const std::string model = "\"Vinyl flooring and sorbing walls.svoc\"";
   text.replace(text.find(model), model.size(),
                "\"" + (kDemos / "Vinyl flooring and sorbing walls.svoc").string() + "\"");
-  WriteFileAtomically(sweepFile, text);
+  Must(WriteFileAtomically(sweepFile, text));
   return sweepFile;
 }
 
@@ -91,10 +92,10 @@ BENCHMARK(BM_Plan)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_WritePlan(benchmark::State& state) {
   const Sweep sweep = ThousandVariants();
   SweepPlan plan;
-  MakeSweepPlan(sweep.description, sweep.base, plan);
+  Must(MakeSweepPlan(sweep.description, sweep.base, plan));
   const fs::path folder = ScratchFolder("write");
   for (auto _ : state)
-    WriteSweepPlan(sweep.description, sweep.text, plan, folder, {"/usr/bin/corvane-cli"});
+    Must(WriteSweepPlan(sweep.description, sweep.text, plan, folder, {"/usr/bin/corvane-cli"}));
   fs::remove_all(folder);
   PerVariant(state);
 }
@@ -106,14 +107,14 @@ BENCHMARK(BM_WritePlan)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_Gather(benchmark::State& state) {
   const Sweep sweep = ThousandVariants();
   SweepPlan plan;
-  MakeSweepPlan(sweep.description, sweep.base, plan);
+  Must(MakeSweepPlan(sweep.description, sweep.base, plan));
   const fs::path folder = ScratchFolder("gather");
-  WriteSweepPlan(sweep.description, sweep.text, plan, folder, {"/usr/bin/corvane-cli"});
+  Must(WriteSweepPlan(sweep.description, sweep.text, plan, folder, {"/usr/bin/corvane-cli"}));
   std::string csv = "time (h),Air (ug/m3),Painted gypsum walls/avg (ug/m3)\n";
   for (int k = 0; k <= 100; ++k)
     csv += std::to_string(k * 87.6) + ",0.25123456789012345,100000.12345678901\n";
   for (int variant = 1; variant <= kVariants; ++variant)
-    WriteFileAtomically(FilesOfVariant(folder, variant, kVariants).concentrationCsv, csv);
+    Must(WriteFileAtomically(FilesOfVariant(folder, variant, kVariants).concentrationCsv, csv));
   for (auto _ : state) {
     GatherOutcome outcome;
     benchmark::DoNotOptimize(GatherSweep(folder, outcome));
@@ -130,7 +131,7 @@ void BM_LocalSweep(benchmark::State& state) {
   const fs::path folder = ScratchFolder("local");
   const fs::path sweepFile = SweepFileBeside(folder, kVariants);
   ModelDocument labelled;
-  LoadRowLabels(labelled, fs::path(CORVANE_DATA) / "int" / "sub0");
+  Must(LoadRowLabels(labelled, fs::path(CORVANE_DATA) / "int" / "sub0"));
   const LocalSweepSettings settings{sweepFile, folder, "/usr/bin/corvane-cli",
                                     static_cast<int>(state.range(0))};
   const std::atomic<bool> stop{false};
@@ -177,7 +178,7 @@ void BM_ManyVariants(benchmark::State& state) {
   const fs::path folder = ScratchFolder("many");
   const fs::path sweepFile = SweepFileBeside(folder, variants);
   ModelDocument labelled;
-  LoadRowLabels(labelled, fs::path(CORVANE_DATA) / "int" / "sub0");
+  Must(LoadRowLabels(labelled, fs::path(CORVANE_DATA) / "int" / "sub0"));
   const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const std::atomic<bool> stop{false};
   using Clock = std::chrono::steady_clock;

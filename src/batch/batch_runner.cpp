@@ -68,9 +68,7 @@ std::string RunBatchModel(const fs::path& file, const fs::path& folder,
                           const std::atomic<bool>& stop, const BatchModelHooks& hooks) {
   RunRequest request;
   request.source = ModelFileSource{file, &labelled};
-  request.solver = settings.solver;
-  request.relativeTolerance = settings.relativeTolerance;
-  request.layers = settings.layers;
+  request.solving = settings.solving;
   request.receivers = settings.receivers;
   request.csv = CsvTarget{folder};
   bool ran = false;

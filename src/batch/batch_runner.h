@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "batch/batch_report.h"
-#include "compiler/layer_resolution.h"
 #include "engine/run_loop.h"
 #include "output/output_tables.h"
+#include "run/solver_settings.h"
 
 namespace corvane {
 
@@ -20,10 +20,8 @@ struct BatchSettings {
   // When set, how many of the `jobs` may run at once, read before each model
   // starts, so that a window can change it while the batch goes on.
   const std::atomic<int>* jobLimit = nullptr;
-  // The integrator of every model: RKF45 at the automatic speed, or the stiff solver.
-  Solver solver = Solver::kRkf45;
-  double relativeTolerance = kBdfRelativeTolerance;  // the stiff solver's
-  LayerResolution layers{};                          // finer grids need the stiff solver
+  // How every model is solved: RKF45 at the automatic speed unless it says otherwise.
+  SolverSettings solving{};
   // Further receivers of every model's rows, called from the batch's threads.
   std::vector<RowReceiver*> receivers{};
 };

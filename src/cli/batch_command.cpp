@@ -37,9 +37,7 @@ int RunBatchCommand(const BatchOptions& options) {
   BatchSettings settings;
   settings.labelSet = labelSet;
   settings.jobs = options.jobs;
-  settings.solver = options.solving.chosen();
-  settings.relativeTolerance = options.solving.relativeTolerance;
-  settings.layers = options.solving.resolution;
+  settings.solving = options.solving.settings;
   // Ctrl-C or SIGTERM: the batch stops between two steps of the integrator, as
   // its Stop button does.
   const BatchSummary summary = [&] {

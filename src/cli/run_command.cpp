@@ -26,7 +26,6 @@ using Clock = std::chrono::steady_clock;
 
 struct RunOptions {
   std::string model;
-  std::string speed = "auto";
   std::string out;
   bool save = false;  // write the final state back into the model file
   SolverOptions solving;
@@ -36,7 +35,7 @@ struct RunOptions {
 // What the summary says of the layers' grid when it is not the model's own.
 std::string ResolutionSummary(const RunOutcome& outcome) {
   const LayerResolution& asked = outcome.start.layers;
-  if (asked.specified()) return "";
+  if (asked.isModel()) return "";
   const ResolutionReached& reached = outcome.resolution;
   if (asked.kind == LayerResolutionKind::kSlices) return ", layers " + LayerResolutionText(asked);
   return std::string(", layers ") + (reached.converged ? "converged" : "not converged") + " at " +
@@ -87,13 +86,6 @@ class ProgressBar {
   Clock::time_point lastDrawn_{};
 };
 
-SpeedChoice SpeedChoiceOf(const std::string& speed) {
-  if (speed == "normal") return SpeedChoice::kNormal;
-  if (speed == "slow") return SpeedChoice::kSlow;
-  if (speed == "very-slow") return SpeedChoice::kVerySlow;
-  return SpeedChoice::kAutomatic;
-}
-
 // A fault found before the run, or a failure after it, on standard error;
 // returns the exit code.
 int ReportFault(const RunOutcome& outcome) {
@@ -128,10 +120,7 @@ int Run(const RunOptions& options) {
   RunRequest request;
   request.source = ModelFileSource{options.model, &labelled};
   request.modelPath = modelPath;
-  request.solver = options.solving.chosen();
-  request.speed = SpeedChoiceOf(options.speed);
-  request.relativeTolerance = options.solving.relativeTolerance;
-  request.layers = options.solving.resolution;
+  request.solving = options.solving.settings;
   request.writeBack = options.save;
   const fs::path folder = options.out.empty() ? modelPath.parent_path() : fs::path(options.out);
   // The rows so far are kept also after Ctrl-C.
@@ -165,7 +154,7 @@ int Run(const RunOptions& options) {
   std::ostringstream summary;
   summary << modelPath.filename().string() << ": " << FormatGeneral(outcome.run.t, 6, 2) << " h in "
           << outcome.run.points << " output points "
-          << (request.solver == Solver::kBdf
+          << (request.solving.solver == Solver::kBdf
                   ? std::string("with the stiff solver")
                   : std::string("at ") + SpeedName(outcome.start.speed) + " speed")
           << ResolutionSummary(outcome) << ", " << FormatFixed(seconds, 6, 2) << " s";
@@ -186,33 +175,24 @@ void AddRunCommand(CLI::App& app, int& exitCode) {
       "MODEL(Rate).csv, as the output options choose them). Ctrl-C or SIGTERM stops the run at "
       "once and writes the rows of the output points so far");
   run->add_option("MODEL", options->model, "model file (.svoc)")->required();
-  auto* speedOption =
-      run->add_option("--speed", options->speed,
-                      "auto (normal, or slow for a model likely to be difficult), normal, slow or "
-                      "very-slow")
-          ->check(CLI::IsMember({"auto", "normal", "slow", "very-slow"}))
-          ->capture_default_str();
+  AddSolverOptions(run, options->solving,
+                   "rkf45 (the classic explicit Runge-Kutta-Fehlberg integrator with restarts, as "
+                   "the window's Run uses, at the chosen speed) or bdf (a stiff solver, much "
+                   "faster on long runs; it has no speeds)",
+                   "auto (normal, or slow for a model likely to be difficult), normal, slow or "
+                   "very-slow");
   run->add_option("--out", options->out, "folder for the CSV files (default: the model's folder)");
   run->add_flag("--save", options->save,
                 "run at normal speed, then write the final state back into the model as its "
                 "new initial state and save the model file")
-      ->excludes(speedOption);
-  AddSolverOptions(
-      run, options->solving,
-      "rkf45 (the classic explicit Runge-Kutta-Fehlberg integrator with restarts, as "
-      "the window's Run uses, at the chosen speed) or bdf (a stiff solver, much faster "
-      "on long runs; it has no speeds)");
+      ->excludes(options->solving.speedOption);
   run->add_option(
          "--precision", options->precision,
          "normal (the program's standard CSV layout) or full (one header row and every number "
          "with 17 significant digits, for analysis tools)")
       ->check(CLI::IsMember({"normal", "full"}))
       ->capture_default_str();
-  run->parse_complete_callback([options] {
-    if (options->solving.solver == "bdf" && options->speed != "auto")
-      throw CLI::ValidationError("--speed", "applies to the rkf45 solver only");
-    CheckSolverOptions(options->solving);
-  });
+  run->parse_complete_callback([options] { CheckSolverOptions(options->solving); });
   run->footer("Example: corvane-cli run room.svoc --out results");
   run->callback([&exitCode, options] { exitCode = Run(*options); });
 }

@@ -1,40 +1,44 @@
 #include "cli/solver_options.h"
 
-#include "run/run_request.h"
+#include <optional>
 
 namespace corvane::cli {
+namespace {
 
-void AddSolverOptions(CLI::App* command, SolverOptions& options, const std::string& solverHelp) {
-  command->add_option("--solver", options.solver, solverHelp)
-      ->check(CLI::IsMember({"rkf45", "bdf"}))
-      ->capture_default_str();
-  command
-      ->add_option("--layers", options.layers,
-                   "specified (the model's own ten slices per layer), a number of slices per "
-                   "layer (a multiple of 10 up to " +
-                       std::to_string(kMaxSlicesPerLayer) +
-                       ": each slice cut into equal parts), or converged (finer until no output "
-                       "changes by more than 1e-4 of its largest value); finer layers need "
-                       "--solver bdf")
-      ->capture_default_str();
-  options.toleranceOption =
-      command
-          ->add_option("--rtol", options.relativeTolerance,
-                       "relative tolerance of the bdf solver, between 1e-14 and 1e-3 (the "
-                       "absolute tolerances follow it)")
-          ->capture_default_str();
+std::optional<std::string> Given(const CLI::Option* option, const std::string& text) {
+  if (!option || option->count() == 0) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
+void AddSolverOptions(CLI::App* command, SolverOptions& options, const std::string& solverHelp,
+                      const std::string& speedHelp) {
+  options.solverOption =
+      command->add_option("--solver", options.solver, solverHelp + " (default rkf45)");
+  if (!speedHelp.empty())
+    options.speedOption =
+        command->add_option("--speed", options.speed, speedHelp + " (default auto)");
+  options.layersOption = command->add_option(
+      "--layers", options.layers,
+      "model (the model's own ten slices per layer, the default), a number of slices per layer "
+      "(a multiple of 10 up to " +
+          std::to_string(kMaxSlicesPerLayer) +
+          ": each slice cut into equal parts), or converged (finer until no output changes by "
+          "more than 1e-4 of its largest value); finer layers need --solver bdf");
+  options.toleranceOption = command->add_option(
+      "--rtol", options.rtol,
+      "relative tolerance of the bdf solver, between 1e-14 and 1e-3 (default 1e-08; the "
+      "absolute tolerances follow it)");
 }
 
 void CheckSolverOptions(SolverOptions& options) {
-  const Status layers = ParseLayerResolution(options.layers, options.resolution);
-  if (!layers.ok()) throw CLI::ValidationError("--layers", layers.text());
-  if (!options.resolution.specified() && options.chosen() != Solver::kBdf)
-    throw CLI::ValidationError("--layers", kFinerLayersNeedStiffSolver);
-  const double rtol = options.relativeTolerance;
-  if (!(rtol > kSmallestRelativeTolerance && rtol < kLargestRelativeTolerance))
-    throw CLI::ValidationError("--rtol", "must lie between 1e-14 and 1e-3, both excluded");
-  if (options.toleranceOption->count() > 0 && options.chosen() != Solver::kBdf)
-    throw CLI::ValidationError("--rtol", "applies to the bdf solver only");
+  const SolverSettingTexts texts{
+      Given(options.solverOption, options.solver), Given(options.speedOption, options.speed),
+      Given(options.toleranceOption, options.rtol), Given(options.layersOption, options.layers)};
+  SolverSetting faulty = SolverSetting::kSolver;
+  if (Status read = ReadSolverSettings(texts, options.settings, &faulty); !read.ok())
+    throw CLI::ValidationError(std::string("--") + SolverSettingName(faulty), read.text());
 }
 
 }  // namespace corvane::cli

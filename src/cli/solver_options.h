@@ -1,32 +1,32 @@
 #pragma once
 
 // The solver options shared by the commands that run models: --solver,
-// --layers and --rtol, their help and their checks.
+// --speed (where the command has it), --layers and --rtol, their help, and
+// their reading into solver settings.
 
 #include <CLI/CLI.hpp>
 #include <string>
 
-#include "compiler/layer_resolution.h"
-#include "engine/run_loop.h"
+#include "run/solver_settings.h"
 
 namespace corvane::cli {
 
 struct SolverOptions {
-  std::string solver = "rkf45";
-  std::string layers = "specified";
-  double relativeTolerance = kBdfRelativeTolerance;
-  LayerResolution resolution;  // read from `layers` by CheckSolverOptions
+  std::string solver, speed, layers, rtol;  // as given
+  CLI::Option* solverOption = nullptr;
+  CLI::Option* speedOption = nullptr;
+  CLI::Option* layersOption = nullptr;
   CLI::Option* toleranceOption = nullptr;
-
-  Solver chosen() const { return solver == "bdf" ? Solver::kBdf : Solver::kRkf45; }
+  SolverSettings settings;  // read by CheckSolverOptions
 };
 
-// Adds --solver (described by `solverHelp`), --layers and --rtol to `command`.
-void AddSolverOptions(CLI::App* command, SolverOptions& options, const std::string& solverHelp);
+// Adds --solver (described by `solverHelp`), --speed when `speedHelp` is not
+// empty, --layers and --rtol to `command`.
+void AddSolverOptions(CLI::App* command, SolverOptions& options, const std::string& solverHelp,
+                      const std::string& speedHelp = "");
 
-// Reads the layer resolution and checks the options together; throws
-// CLI::ValidationError (a usage error) for a resolution or a tolerance that is
-// not accepted, or one that the chosen solver cannot take.
+// Reads the options given into `options.settings`; throws CLI::ValidationError
+// (a usage error) naming the option at fault.
 void CheckSolverOptions(SolverOptions& options);
 
 }  // namespace corvane::cli

@@ -182,4 +182,18 @@ std::string FormatFixed(double value, int precision, int decimals) {
   return decimal.digits.empty() ? text : Sign(value) + text;
 }
 
+std::string ValueText(double value) {
+  char buffer[32];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, error == std::errc() ? end : buffer);
+}
+
+std::optional<double> ReadNumber(std::string_view text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [last, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || last != end) return std::nullopt;
+  return value;
+}
+
 }  // namespace corvane

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace corvane {
 
@@ -23,5 +25,12 @@ std::string FormatExponent(double value, int precision, int minExponentDigits);
 // digits before the decimal mark falls back to the general format, with
 // `decimals` as its minimum number of exponent digits.
 std::string FormatFixed(double value, int precision, int decimals);
+
+// The shortest text that reads back as the same number ("1e-09", "0.25").
+std::string ValueText(double value);
+
+// The number a whole text holds, read without the locale (the point is the
+// decimal mark); nothing for any other text.
+std::optional<double> ReadNumber(std::string_view text);
 
 }  // namespace corvane

@@ -7,7 +7,8 @@ namespace corvane {
 // The outcome of an operation that can fail in a way the user must see.
 // "OK" on success; otherwise the exact message to show. An I/O failure carries
 // the platform's detail besides; at the command level it reads "File I/O error.".
-class Status {
+// A status is never dropped unseen: a caller handles it or says why not.
+class [[nodiscard]] Status {
  public:
   static Status Ok() { return Status(Kind::kOk, "OK", {}); }
   static Status Fault(std::string message) { return Status(Kind::kFault, std::move(message), {}); }

@@ -8,19 +8,20 @@
 
 #include <string>
 
-#include "common/status.h"
 #include "compiler/model_records.h"
 
 namespace corvane {
 
-enum class LayerResolutionKind { kSpecified, kSlices, kConverged };
+enum class LayerResolutionKind { kModel, kSlices, kConverged };
 
 struct LayerResolution {
-  LayerResolutionKind kind = LayerResolutionKind::kSpecified;
+  LayerResolutionKind kind = LayerResolutionKind::kModel;
   int slices = kSlicesPerLayer;  // per layer, for kSlices: a multiple of ten
   double tolerance = 1e-4;       // for kConverged: the largest relative change accepted
 
-  bool specified() const { return kind == LayerResolutionKind::kSpecified; }
+  // The model's own slicing.
+  bool isModel() const { return kind == LayerResolutionKind::kModel; }
+  bool operator==(const LayerResolution&) const = default;
 };
 
 // The finest grid: 1,280 slices per layer (each of the ten cut into 128).
@@ -30,11 +31,8 @@ struct LayerResolution {
 // and tens of seconds of set-up; beyond it runs stop being practical.
 inline constexpr int kMaxSlicesPerLayer = 1280;
 
-// Reads "specified", "converged" or a number of slices per layer (a multiple
-// of ten from 10 to the cap); a fault names what is accepted.
-Status ParseLayerResolution(const std::string& text, LayerResolution& resolution);
-
-// "specified (10 slices per layer)", "40 slices per layer", "converged (tolerance 0.0001)".
+// "the model's own (10 slices per layer)", "40 slices per layer", "converged
+// (tolerance 0.0001)".
 std::string LayerResolutionText(const LayerResolution& resolution);
 
 }  // namespace corvane

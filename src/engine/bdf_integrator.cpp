@@ -6,8 +6,8 @@
 #include <sunmatrix/sunmatrix_sparse.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -52,9 +52,11 @@ std::string FlagName(int flag) {
 }
 
 std::string TooManySteps(double tout) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%ld steps without reaching t = %g h", kMaxSteps, tout);
-  return text;
+  // %g's form, with the point whatever the locale.
+  char time[32];
+  const auto written = std::to_chars(time, time + sizeof time, tout, std::chars_format::general, 6);
+  return std::to_string(kMaxSteps) +
+         " steps without reaching t = " + std::string(time, written.ptr) + " h";
 }
 
 // A stretch shorter than this (relative to the time) is a rounding error

@@ -7,7 +7,7 @@
 #include "common/parallel_for.h"
 #include "fit/fit_statistics.h"
 #include "fit/least_squares.h"
-#include "sweep/sampling.h"
+#include "study/sampling.h"
 
 namespace corvane {
 namespace {
@@ -15,18 +15,18 @@ namespace {
 // The parameters in the scale the search works in: the value, or its
 // decimal logarithm.
 struct SearchScale {
-  std::vector<bool> logarithmic;
+  std::vector<ScaledRange> ranges;
   std::vector<double> low, high;
 
   explicit SearchScale(const std::vector<FitParameter>& parameters) {
     for (const FitParameter& p : parameters) {
-      logarithmic.push_back(p.logarithmic);
-      low.push_back(p.logarithmic ? std::log10(p.min) : p.min);
-      high.push_back(p.logarithmic ? std::log10(p.max) : p.max);
+      ranges.push_back(p.range);
+      low.push_back(p.range.low());
+      high.push_back(p.range.high());
     }
   }
-  double ToSearch(int k, double value) const { return logarithmic[k] ? std::log10(value) : value; }
-  double ToValue(int k, double x) const { return logarithmic[k] ? std::pow(10.0, x) : x; }
+  double ToSearch(int k, double value) const { return ranges[k].ToScale(value); }
+  double ToValue(int k, double x) const { return ranges[k].FromScale(x); }
   std::vector<double> Values(const std::vector<double>& x) const {
     std::vector<double> values(x.size());
     for (std::size_t k = 0; k < x.size(); ++k)
@@ -42,15 +42,13 @@ std::vector<std::vector<double>> Starts(const FitDescription& d, const SearchSca
   for (std::size_t k = 0; k < d.parameters.size(); ++k)
     starts[0].push_back(scale.ToSearch(static_cast<int>(k), d.parameters[k].start));
   if (d.starts == 1) return starts;
-  SweepDescription drawing;
-  drawing.variants = d.starts - 1;
-  drawing.seed = d.seed;
+  SamplingPlan drawing{SamplingMethod::kLatinHypercube, d.starts - 1, d.seed, {}};
   for (std::size_t k = 0; k < d.parameters.size(); ++k) {
-    VariedInput input;
-    input.distribution.kind = DistributionKind::kUniform;
-    input.distribution.min = scale.low[k];
-    input.distribution.max = scale.high[k];
-    drawing.inputs.push_back(input);
+    Distribution uniform;
+    uniform.kind = DistributionKind::kUniform;
+    uniform.min = scale.low[k];
+    uniform.max = scale.high[k];
+    drawing.distributions.push_back(uniform);
   }
   for (const std::vector<double>& drawn : DrawSamples(drawing))
     starts.push_back(drawn);
@@ -142,8 +140,8 @@ void Describe(const FitModel& model, const SearchScale& scale, const std::vector
   for (std::size_t k = 0; k < parameters.size(); ++k) {
     const int i = static_cast<int>(k);
     ParameterEstimate e;
-    e.name = ParameterName(parameters[k]);
-    e.logarithmic = parameters[k].logarithmic;
+    e.name = InputTitle(parameters[k]);
+    e.logarithmic = parameters[k].range.logarithmic();
     e.value = scale.ToValue(i, x[k]);
     const double se = covariance.standardErrors[k];
     e.standardError = e.logarithmic ? e.value * std::log(10.0) * se : se;

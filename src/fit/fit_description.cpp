@@ -3,7 +3,7 @@
 #include <toml++/toml.h>
 
 #include "common/text_file.h"
-#include "sweep/description_fields.h"
+#include "study/description_fields.h"
 
 namespace corvane {
 namespace {
@@ -16,29 +16,16 @@ using description::Text;
 
 constexpr int kMostStarts = 1000;
 
-bool ReadScale(const toml::table& parameter, int line) {
-  const std::string scale = Text(parameter, "scale", line, false);
-  if (scale.empty() || scale == "linear") return false;
-  if (scale == "log") return true;
-  throw Fault{LineOf(*parameter.get("scale")), "unknown scale \"" + scale + "\" (linear or log)"};
-}
-
 FitParameter ReadParameter(const toml::table& table) {
   const int line = LineOf(table);
   RefuseUnknownKeys(table, {"table", "component", "row", "start", "min", "max", "scale"});
   FitParameter p;
-  p.line = line;
-  p.table = Text(table, "table", line);
-  p.component = Text(table, "component", line, false);
-  p.row = Text(table, "row", line);
+  static_cast<InputName&>(p) = description::ReadInputName(table);
   p.start = Number(table, "start", line);
-  p.min = Number(table, "min", line);
-  p.max = Number(table, "max", line);
-  p.logarithmic = ReadScale(table, line);
-  if (!(p.min < p.max)) throw Fault{line, "\"min\" must be smaller than \"max\""};
-  if (p.logarithmic && p.min <= 0)
-    throw Fault{line, "on a logarithmic scale \"min\" must be greater than zero"};
-  if (p.start < p.min || p.start > p.max)
+  p.range = {Number(table, "min", line), Number(table, "max", line),
+             description::ReadScale(table, line)};
+  if (Status range = CheckRange(p.range); !range.ok()) throw Fault{line, range.text()};
+  if (p.start < p.range.min || p.start > p.range.max)
     throw Fault{line, "\"start\" lies outside \"min\" .. \"max\""};
   return p;
 }
@@ -84,8 +71,9 @@ void ReadStarts(const toml::table& root, FitDescription& d) {
 
 void ReadDescription(const toml::table& root, const std::filesystem::path& fitFile,
                      FitDescription& d) {
-  RefuseUnknownKeys(
-      root, {"model", "solver", "layers", "rtol", "starts", "seed", "measurements", "parameter"});
+  std::set<std::string> known = {"model", "starts", "seed", "measurements", "parameter"};
+  known.insert(description::kSolverKeys.begin(), description::kSolverKeys.end());
+  RefuseUnknownKeys(root, known);
   d.file = fitFile;
   const std::filesystem::path folder = std::filesystem::absolute(fitFile).parent_path();
   d.model = folder / Text(root, "model", 1);
@@ -118,17 +106,8 @@ Status ReadFitDescription(const std::filesystem::path& fitFile, FitDescription& 
   return ParseFitDescription(text, fitFile, description);
 }
 
-std::string ParameterName(const FitParameter& parameter) {
-  return parameter.component.empty() ? parameter.row : parameter.component + ": " + parameter.row;
-}
-
-VariedInput AsInput(const FitParameter& parameter) {
-  VariedInput input;
-  input.table = parameter.table;
-  input.component = parameter.component;
-  input.row = parameter.row;
-  input.line = parameter.line;
-  return input;
+std::vector<InputName> ParameterNames(const FitDescription& description) {
+  return {description.parameters.begin(), description.parameters.end()};
 }
 
 }  // namespace corvane

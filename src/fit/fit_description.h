@@ -12,23 +12,18 @@
 #include <vector>
 
 #include "common/status.h"
-#include "sweep/sweep_description.h"
+#include "run/solver_settings.h"
+#include "study/input_cells.h"
+#include "study/scaled_range.h"
 
 namespace corvane {
 
-// An estimated input: a cell of a component table (table, component, row) or
-// a field of the building or conditions page, searched from `start` between
-// `min` and `max`. On a logarithmic scale the search and the intervals work
+// An estimated input, named as study inputs are, searched from `start`
+// within its range. On a logarithmic scale the search and the intervals work
 // on the decimal logarithm of the value.
-struct FitParameter {
-  std::string table;
-  std::string component;
-  std::string row;
+struct FitParameter : InputName {
   double start = 0;
-  double min = 0;
-  double max = 0;
-  bool logarithmic = false;
-  int line = 0;
+  ScaledRange range;
 };
 
 // A measurement file, its weight in the fit, and the line that names it.
@@ -43,9 +38,9 @@ struct FitDescription {
   std::filesystem::path model;  // absolute
   std::vector<MeasurementFile> measurements;
   std::vector<FitParameter> parameters;
-  VariantSolving solving{"bdf", "specified",
-                         ""};  // the stiff solver unless the file says otherwise
-  int starts = 1;              // the first from the start values, the others drawn
+  // The stiff solver unless the file says otherwise.
+  SolverSettings solving{Solver::kBdf, SpeedChoice::kAutomatic, kBdfRelativeTolerance, {}};
+  int starts = 1;  // the first from the start values, the others drawn
   std::uint64_t seed = 1;
 };
 
@@ -57,10 +52,7 @@ Status ParseFitDescription(std::string_view text, const std::filesystem::path& f
 // Reads and parses a fit file; an unreadable file is an I/O failure.
 Status ReadFitDescription(const std::filesystem::path& fitFile, FitDescription& description);
 
-// How a parameter is named in the estimates: "component: row" or the row.
-std::string ParameterName(const FitParameter& parameter);
-
-// The parameter as the input a sweep would vary, to find its cell.
-VariedInput AsInput(const FitParameter& parameter);
+// The parameters' names, in order.
+std::vector<InputName> ParameterNames(const FitDescription& description);
 
 }  // namespace corvane

@@ -53,8 +53,8 @@ std::string FitReportText(const FitModel& model, const FitResult& result) {
           (d.starts == 1 ? " start" : " starts") + " (best: start " +
           std::to_string(result.bestStart) + ", " + std::to_string(result.iterations) +
           " iterations), " + std::to_string(result.runs) + " runs with the " +
-          (d.solving.solver == "bdf" ? "stiff solver" : "RKF45") + ", layers " + d.solving.layers +
-          "\n";
+          (d.solving.solver == Solver::kBdf ? "stiff solver" : "RKF45") +
+          ", layers: " + LayerResolutionText(d.solving.layers) + "\n";
   if (result.stopped) text += "Stopped before the fit converged: the best estimates so far.\n";
   text += "\nEstimates (95 % intervals from Student's t with " +
           std::to_string(result.degreesOfFreedom) + " degrees of freedom" +

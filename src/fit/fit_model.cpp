@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/text_encoding.h"
+#include "common/number_format.h"
 #include "compiler/compile.h"
-#include "compiler/layer_resolution.h"
 #include "document/model_file.h"
 #include "output/output_row_builder.h"
 #include "run/run_request.h"
@@ -53,36 +52,6 @@ Status MatchSeries(const CompiledModel& compiled, std::vector<MeasuredSeries> me
   return Status::Ok();
 }
 
-// The inputs a parameter sets: itself, or for a layer's "Initial
-// concentration" each slice's.
-std::vector<VariedInput> Inputs(const FitParameter& parameter) {
-  std::string row = Trim(parameter.row);
-  if (const auto unit = row.rfind(" ("); unit != std::string::npos && row.back() == ')')
-    row.resize(unit);
-  if (!EqualIgnoringCase(row, "initial concentration")) return {AsInput(parameter)};
-  std::vector<VariedInput> slices;
-  for (int slice = 0; slice < kSlicesPerLayer; ++slice) {
-    slices.push_back(AsInput(parameter));
-    slices.back().row = "Initial concentration, slice " + std::to_string(slice);
-  }
-  return slices;
-}
-
-bool SameCell(const InputCell& a, const InputCell& b) {
-  return a.field == b.field && a.table == b.table && a.column == b.column && a.row == b.row;
-}
-
-// The earlier parameter whose cells `cells` shares, if any.
-const FitParameter* SameCellsAs(const std::vector<FitParameter>& parameters,
-                                const std::vector<std::vector<InputCell>>& found,
-                                const std::vector<InputCell>& cells) {
-  for (std::size_t k = 0; k < found.size(); ++k)
-    for (const InputCell& a : found[k])
-      for (const InputCell& b : cells)
-        if (SameCell(a, b)) return &parameters[k];
-  return nullptr;
-}
-
 }  // namespace
 
 Status FitModel::Make(const FitDescription& description, const ModelDocument& labelled,
@@ -93,16 +62,9 @@ Status FitModel::Make(const FitDescription& description, const ModelDocument& la
   if (Status read = ReadModel(description.model, made.document_); !read.ok())
     return read.isIoFailure() ? read
                               : Status::Fault(description.model.string() + ": " + read.text());
-  for (const FitParameter& parameter : description.parameters) {
-    std::vector<InputCell> cells;
-    if (Status found = FindInputCells(made.document_, Inputs(parameter), cells); !found.ok())
-      return Status::Fault(description.file.string() + ": " + found.text());
-    if (const FitParameter* earlier = SameCellsAs(description.parameters, made.cells_, cells))
-      return Status::Fault(description.file.string() + ": line " + std::to_string(parameter.line) +
-                           ": the parameter \"" + ParameterName(parameter) +
-                           "\" is listed twice (line " + std::to_string(earlier->line) + ")");
-    made.cells_.push_back(std::move(cells));
-  }
+  if (Status found = FindNumberInputs(made.document_, ParameterNames(description), made.inputs_);
+      !found.ok())
+    return Status::Fault(description.file.string() + ": " + found.text());
   const CompileResult compiled = CompileModel(made.document_);
   if (!compiled.outcome.ok())
     return Status::Fault(description.model.string() + ": " + compiled.outcome.status.text());
@@ -122,9 +84,8 @@ Status FitModel::Make(const FitDescription& description, const ModelDocument& la
 
 ModelDocument FitModel::WithValues(const std::vector<double>& values) const {
   ModelDocument document = document_;
-  for (std::size_t k = 0; k < cells_.size(); ++k)
-    for (const InputCell& cell : cells_[k])
-      WriteValue(document, cell, values[k]);
+  for (std::size_t k = 0; k < inputs_.size(); ++k)
+    WriteValue(document, inputs_[k], values[k]);
   return document;
 }
 
@@ -132,10 +93,7 @@ Status FitModel::Predict(const std::vector<double>& values, const std::atomic<bo
                          std::vector<double>& predicted) const {
   RunRequest request;
   request.source = WithValues(values);
-  request.solver = description_.solving.solver == "bdf" ? Solver::kBdf : Solver::kRkf45;
-  ParseLayerResolution(description_.solving.layers, request.layers);  // checked when read
-  if (!description_.solving.rtol.empty())
-    request.relativeTolerance = std::stod(description_.solving.rtol);
+  request.solving = description_.solving;
   request.keepSeries = true;
   const RunOutcome outcome = ExecuteRun(request, stop);
   if (outcome.kind == RunOutcomeKind::kStopped) return Status::Fault("the run was stopped");
@@ -151,34 +109,16 @@ Status FitModel::Predict(const std::vector<double>& values, const std::atomic<bo
 }
 
 std::string FitModel::parameterUnit(int parameter) const {
-  const InputCell& cell = cells_[parameter].front();
-  switch (cell.field) {
-    case DocumentField::kRoomVolume:
-      return "m3";
-    case DocumentField::kBaseVentilation:
-      return "1/h";
-    case DocumentField::kAirInitial:
-      return "ug/m3";
-    case DocumentField::kNone:
-      break;
-  }
-  const std::string& label = document_.table(cell.table).grid.cell(0, cell.row);
-  const auto open = label.rfind(" (");
-  if (open == std::string::npos || label.back() != ')') return "";
-  return label.substr(open + 2, label.size() - open - 3);
+  return InputUnit(inputs_[parameter]);
 }
 
 Status ApplyEstimates(const FitDescription& description, const std::vector<double>& values,
                       ModelDocument& document) {
-  std::vector<std::vector<InputCell>> cells;
-  for (const FitParameter& parameter : description.parameters) {
-    cells.emplace_back();
-    if (Status found = FindInputCells(document, Inputs(parameter), cells.back()); !found.ok())
-      return Status::Fault(description.file.string() + ": " + found.text());
-  }
-  for (std::size_t k = 0; k < cells.size() && k < values.size(); ++k)
-    for (const InputCell& cell : cells[k])
-      WriteValue(document, cell, values[k]);
+  std::vector<FoundInput> inputs;
+  if (Status found = FindNumberInputs(document, ParameterNames(description), inputs); !found.ok())
+    return Status::Fault(description.file.string() + ": " + found.text());
+  for (std::size_t k = 0; k < inputs.size() && k < values.size(); ++k)
+    WriteValue(document, inputs[k], values[k]);
   return Status::Ok();
 }
 

@@ -2,9 +2,7 @@
 
 // The model of a fit, ready to run with any values of its parameters: the
 // model document with the parameters' cells found, the measured series
-// matched to the model's output columns, and the residuals of a run. A layer's
-// row "Initial concentration" (without a slice) names all its slices at once:
-// a uniform initial concentration.
+// matched to the model's output columns, and the residuals of a run.
 
 #include <atomic>
 #include <string>
@@ -14,7 +12,7 @@
 #include "document/model_document.h"
 #include "fit/fit_description.h"
 #include "fit/measurements.h"
-#include "sweep/input_cells.h"
+#include "study/input_cells.h"
 
 namespace corvane {
 
@@ -34,7 +32,7 @@ class FitModel {
   static Status Make(const FitDescription& description, const ModelDocument& labelled,
                      FitModel& model);
 
-  int parameterCount() const { return static_cast<int>(cells_.size()); }
+  int parameterCount() const { return static_cast<int>(inputs_.size()); }
   int pointCount() const { return pointCount_; }
   bool withSd() const { return withSd_; }
   const std::vector<MatchedSeries>& series() const { return series_; }
@@ -59,7 +57,7 @@ class FitModel {
  private:
   FitDescription description_;
   ModelDocument document_;
-  std::vector<std::vector<InputCell>> cells_;  // per parameter
+  std::vector<FoundInput> inputs_;  // per parameter
   std::vector<MatchedSeries> series_;
   int pointCount_ = 0;
   bool withSd_ = false;

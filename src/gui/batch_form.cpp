@@ -8,10 +8,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include "common/number_format.h"
+#include "common/parallel_for.h"
 #include "gui/buttons.h"
 #include "gui/centre.h"
 #include "gui/monospace_font.h"
@@ -30,8 +30,9 @@ TBatchForm::TBatchForm(std::vector<std::filesystem::path> files, BatchSettings s
       job_(new BackgroundJob(this)),
       opened_(files_.size(), false) {
   setObjectName("TBatchForm");
-  setWindowTitle(settings_.solver == Solver::kBdf ? "Run batch (stiff solver)" : "Run batch");
-  const int cores = std::max(1, QThread::idealThreadCount());
+  setWindowTitle(settings_.solving.solver == Solver::kBdf ? "Run batch (stiff solver)"
+                                                          : "Run batch");
+  const int cores = ProcessorCount();
   settings_.jobs = cores;
   settings_.jobLimit = &jobLimit_;
 

@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 #include "common/clock_text.h"
 #include "common/number_format.h"
+#include "common/parallel_for.h"
 #include "fit/fit_curves.h"
 #include "fit/fit_files.h"
 #include "gui/buttons.h"
@@ -158,12 +158,13 @@ QWidget* TFitForm::newDescriptionBox() {
   measurements->setObjectName("MeasurementFiles");
   measurements->setWordWrap(true);
   fields->addRow("Measurements:", measurements);
-  fields->addRow("Solver, starts:",
-                 new QLabel(QString("%1, %2 %3")
-                                .arg(description_.solving.solver == "bdf" ? "stiff (BDF)" : "RKF45")
-                                .arg(description_.starts)
-                                .arg(description_.starts == 1 ? "start" : "starts"),
-                            box));
+  fields->addRow(
+      "Solver, starts:",
+      new QLabel(QString("%1, %2 %3")
+                     .arg(description_.solving.solver == Solver::kBdf ? "stiff (BDF)" : "RKF45")
+                     .arg(description_.starts)
+                     .arg(description_.starts == 1 ? "start" : "starts"),
+                 box));
   return box;
 }
 
@@ -201,11 +202,11 @@ void TFitForm::showParameters() {
   for (int k = 0; k < static_cast<int>(parameters.size()); ++k) {
     const FitParameter& p = parameters[k];
     const QString unit = model_.parameterCount() > k ? Q(model_.parameterUnit(k)) : QString();
-    parameters_->setItem(k, kName, Cell(Q(ParameterName(p)), Qt::AlignLeft));
+    parameters_->setItem(k, kName, Cell(Q(InputTitle(p)), Qt::AlignLeft));
     parameters_->setItem(k, kUnit, Cell(unit, Qt::AlignLeft));
-    parameters_->setItem(k, kScale, Cell(p.logarithmic ? "log" : "linear", Qt::AlignLeft));
+    parameters_->setItem(k, kScale, Cell(Q(ScaleText(p.range.scale)), Qt::AlignLeft));
     parameters_->setItem(k, kStart, Cell(Short(p.start)));
-    parameters_->setItem(k, kBounds, Cell(Short(p.min) + " .. " + Short(p.max)));
+    parameters_->setItem(k, kBounds, Cell(Short(p.range.min) + " .. " + Short(p.range.max)));
     const bool estimated = hasResult_ && k < static_cast<int>(result_.estimates.size());
     const ParameterEstimate* e = estimated ? &result_.estimates[k] : nullptr;
     parameters_->setItem(
@@ -237,7 +238,7 @@ void TFitForm::runClick() {
   setRunning(true);
   clock_.start();
   connect(job_, &BackgroundJob::finished, this, &TFitForm::fitFinished, Qt::UniqueConnection);
-  const int threads = std::max(1, QThread::idealThreadCount());
+  const int threads = ProcessorCount();
   job_->start([this, threads](const std::atomic<bool>& stop) {
     FitResult result;
     const Status status = RunFit(

@@ -183,7 +183,7 @@ void TMainForm::showDocument() {
   CB_Np_->setCurrentIndex(document.outputPoints);
   // In the catalogue's present words; without a catalogue, as stored.
   std::vector<std::string> catalogue;
-  LoadOutputCatalogue(session_.labelSet(), catalogue);
+  if (!LoadOutputCatalogue(session_.labelSet(), catalogue).ok()) catalogue.clear();
   LB_Output_->clear();
   for (const std::string& line : InCatalogueWords(document.outputTypes, catalogue))
     LB_Output_->addItem(Q(line));

@@ -20,10 +20,10 @@ void TMainForm::runBatchClick(Solver solver) {
   if (!files) return;
   BatchSettings settings;
   settings.labelSet = session_.labelSet();
-  settings.solver = solver;
+  settings.solving.solver = solver;
   if (solver == Solver::kBdf) {
-    settings.layers = stiffRun_.layers;
-    settings.relativeTolerance = stiffRun_.relativeTolerance;
+    settings.solving.layers = stiffRun_.layers;
+    settings.solving.relativeTolerance = stiffRun_.relativeTolerance;
   }
   TBatchForm status(std::move(*files), std::move(settings), prompts_, this);
   status.runModal();

@@ -25,7 +25,7 @@ void TMainForm::inspectClick() {
     prompts_.showError(status.isIoFailure() ? status.detail() : status.text());
     return;
   }
-  if (!stiffRun_.layers.specified()) lines.push_back(StiffRunLayersLine(stiffRun_.layers));
+  if (!stiffRun_.layers.isModel()) lines.push_back(StiffRunLayersLine(stiffRun_.layers));
   TReportForm report("Model Inspection", "Corvane Model File", Q(lines),
                      Q(model.parent_path() / (model.stem().string() + " inspection")), prompts_,
                      this);

@@ -44,9 +44,9 @@ void TMainForm::runClick(RunCommand command) {
   PreparedRun prepared = PrepareRun(session_.document(), compiled, command, prompts_);
   if (prepared.fault) showFault(prepared.fault->status.text(), prepared.fault->location);
   if (!prepared.request) return;
-  if (prepared.request->solver == Solver::kBdf) {
-    prepared.request->layers = stiffRun_.layers;
-    prepared.request->relativeTolerance = stiffRun_.relativeTolerance;
+  if (prepared.request->solving.solver == Solver::kBdf) {
+    prepared.request->solving.layers = stiffRun_.layers;
+    prepared.request->solving.relativeTolerance = stiffRun_.relativeTolerance;
   }
   layoutOutput(*compiled.compiled);
 
@@ -161,7 +161,7 @@ void TMainForm::buildStiffRunMenus(QMenu* simulate) {
       changeStiffRunSettings({resolution, stiffRun_.relativeTolerance});
     });
   };
-  addLayers("MI_Layers_specified", "The model's own ten slices per layer", {});
+  addLayers("MI_Layers_model", "The model's own ten slices per layer", {});
   for (int slices : {20, 40, 80, 160, 320})
     addLayers(("MI_Layers_" + std::to_string(slices)).c_str(),
               QString("%1 slices per layer").arg(slices), {LayerResolutionKind::kSlices, slices});
@@ -190,7 +190,7 @@ void TMainForm::buildStiffRunMenus(QMenu* simulate) {
 // elsewhere that no choice names leaves its menu unticked.
 void TMainForm::showStiffRunSettings() {
   const LayerResolution& layers = stiffRun_.layers;
-  const QString layersName = layers.kind == LayerResolutionKind::kSpecified ? "MI_Layers_specified"
+  const QString layersName = layers.kind == LayerResolutionKind::kModel ? "MI_Layers_model"
                              : layers.kind == LayerResolutionKind::kConverged
                                  ? "MI_Layers_converged"
                                  : QString("MI_Layers_%1").arg(layers.slices);

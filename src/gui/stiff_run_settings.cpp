@@ -2,7 +2,9 @@
 
 #include <QSettings>
 
+#include "common/number_format.h"
 #include "gui/qt_text.h"
+#include "run/solver_settings.h"
 
 namespace corvane {
 namespace {
@@ -10,38 +12,27 @@ namespace {
 constexpr const char* kLayersKey = "run/layers";
 constexpr const char* kToleranceKey = "run/rtol";
 
-// The layers as ParseLayerResolution reads them back.
-std::string LayersKeyText(const LayerResolution& layers) {
-  switch (layers.kind) {
-    case LayerResolutionKind::kSlices:
-      return std::to_string(layers.slices);
-    case LayerResolutionKind::kConverged:
-      return "converged";
-    case LayerResolutionKind::kSpecified:
-      break;
-  }
-  return "specified";
-}
-
 }  // namespace
 
 StiffRunSettings LoadStiffRunSettings(const std::filesystem::path& file) {
+  // Each value read as the command line reads it; one the program does not
+  // accept keeps its default.
   StiffRunSettings settings;
   const QSettings stored(Q(file), QSettings::IniFormat);
-  LayerResolution layers;
-  if (ParseLayerResolution(S(stored.value(kLayersKey, "specified").toString()), layers).ok())
-    settings.layers = layers;
-  bool number = false;
-  const double tolerance = stored.value(kToleranceKey).toDouble(&number);
-  if (number && tolerance > kSmallestRelativeTolerance && tolerance < kLargestRelativeTolerance)
-    settings.relativeTolerance = tolerance;
+  SolverSettings read;
+  read.solver = Solver::kBdf;
+  SolverSettingTexts layers, tolerance;
+  layers.layers = S(stored.value(kLayersKey, "model").toString());
+  if (ReadSolverSettings(layers, read).ok()) settings.layers = read.layers;
+  if (stored.contains(kToleranceKey)) tolerance.rtol = S(stored.value(kToleranceKey).toString());
+  if (ReadSolverSettings(tolerance, read).ok()) settings.relativeTolerance = read.relativeTolerance;
   return settings;
 }
 
 void SaveStiffRunSettings(const StiffRunSettings& settings, const std::filesystem::path& file) {
   QSettings stored(Q(file), QSettings::IniFormat);
-  stored.setValue(kLayersKey, Q(LayersKeyText(settings.layers)));
-  stored.setValue(kToleranceKey, settings.relativeTolerance);
+  stored.setValue(kLayersKey, Q(LayersText(settings.layers)));
+  stored.setValue(kToleranceKey, Q(ValueText(settings.relativeTolerance)));
 }
 
 std::string StiffRunLayersLine(const LayerResolution& layers) {

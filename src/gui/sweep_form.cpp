@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include "common/clock_text.h"
+#include "common/parallel_for.h"
 #include "gui/buttons.h"
 #include "gui/centre.h"
 #include "gui/plot_view.h"
@@ -138,7 +138,7 @@ QWidget* TSweepForm::newSettingsBox() {
 
   jobs_ = new QSpinBox(box);
   jobs_->setObjectName("JobsSpin");
-  const int cores = std::max(1, QThread::idealThreadCount());
+  const int cores = ProcessorCount();
   jobs_->setRange(1, cores);
   jobs_->setValue(cores);
   jobs_->setToolTip("Variants run side by side, one per processor at most");

@@ -54,7 +54,7 @@ PYBIND11_MODULE(_corvane, module) {
       .def(
           "run",
           [](const Model& model, const std::string& solver, const std::string& speed,
-             std::optional<double> rtol, const py::object& layers, const py::object& stop) {
+             const py::object& rtol, const py::object& layers, const py::object& stop) {
             py::dict raw = RunModel(model, {solver, speed, rtol, layers, stop});
             return py::module_::import("corvane._results").attr("Run")(raw);
           },

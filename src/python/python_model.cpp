@@ -9,7 +9,7 @@
 #include "document/number_test.h"
 #include "python/program_files.h"
 #include "python/python_errors.h"
-#include "sweep/input_cells.h"
+#include "study/input_cells.h"
 
 namespace corvane::python {
 namespace {
@@ -33,9 +33,8 @@ std::string TextOf(const py::handle& item, const char* what) {
 
 // An input found in the document, and how it was named, for messages.
 struct NamedInput {
-  InputCell cell;
+  FoundInput found;
   std::string name;
-  bool holdsNumber = true;
 };
 
 void ThrowIfNotFound(const Status& status) {
@@ -50,17 +49,12 @@ int ComponentColumn(const ComponentTable& table, const py::handle& component) {
     const long long from = index < 0 ? index + count : index;
     if (from < 0 || from >= count)
       throw py::index_error("component index " + std::to_string(index) +
-                            " is out of range: the "
-                            "table \"" +
-                            table.kind().title + "\" has " + std::to_string(count) +
-                            (count == 1 ? " component" : " components"));
+                            " is out of range: the table \"" + table.kind().title + "\" has " +
+                            std::to_string(count) + (count == 1 ? " component" : " components"));
     return static_cast<int>(from) + 1;
   }
-  const std::string name = TextOf(component, "a component");
-  const int column = FindComponent(table, name);
-  if (column == 0)
-    throw py::key_error("no component named \"" + name + "\" in the table \"" + table.kind().title +
-                        "\"");
+  int column = 0;
+  ThrowIfNotFound(FindComponent(table, TextOf(component, "a component"), column));
   return column;
 }
 
@@ -75,22 +69,18 @@ NamedInput FindKey(const ModelDocument& document, const py::handle& key) {
   const std::string table = TextOf(parts[0], "a table");
   const std::string row = TextOf(parts[parts.size() - 1], "a row");
   if (IsFieldPage(table)) {
-    ThrowIfNotFound(FindInputCell(document, table, "", row, input.cell));
+    ThrowIfNotFound(FindInput(document, {table, "", row}, input.found));
     input.name = table + " / " + row;
     return input;
   }
   if (parts.size() == 2)
     throw py::key_error(std::string(kKeyForm) + ": \"" + table + "\" has no fields");
-  const TableKind* kind = FindTable(table);
-  if (!kind) throw py::key_error("no table named \"" + table + "\"");
-  const ComponentTable& grid = document.table(kind->id);
-  input.cell.table = kind->id;
-  input.cell.column = ComponentColumn(grid, parts[1]);
-  const RowDescription* found = FindRow(grid, row);
-  if (!found) throw py::key_error("no row \"" + row + "\" in the table \"" + kind->title + "\"");
-  input.cell.row = found->row;
-  input.holdsNumber = (found->demands & kNumber) != 0;
-  input.name = std::string(kind->title) + " / " + grid.name(input.cell.column) + " / " + row;
+  const TableKind* kind = nullptr;
+  ThrowIfNotFound(FindTable(table, kind));
+  const int column = ComponentColumn(document.table(kind->id), parts[1]);
+  ThrowIfNotFound(FindInputInColumn(document, *kind, column, row, input.found));
+  input.name =
+      std::string(kind->title) + " / " + document.table(kind->id).name(column) + " / " + row;
   return input;
 }
 
@@ -125,9 +115,8 @@ const TableKind& TableOf(const py::handle& table) {
                             " is out of range: a model has " + std::to_string(count) + " tables");
     return TableKinds()[static_cast<std::size_t>(from)];
   }
-  const std::string name = TextOf(table, "a table");
-  const TableKind* kind = FindTable(name);
-  if (!kind) throw py::key_error("no table named \"" + name + "\"");
+  const TableKind* kind = nullptr;
+  ThrowIfNotFound(FindTable(TextOf(table, "a table"), kind));
   return *kind;
 }
 
@@ -182,7 +171,7 @@ void Model::Check() const {
 
 py::object Model::Get(const py::object& key) const {
   const ModelDocument& current = document();
-  const std::string text = Trim(CellText(current, FindKey(current, key).cell));
+  const std::string text = Trim(CellText(current, FindKey(current, key).found.cells.front()));
   if (text.empty()) return py::none();
   if (const std::optional<double> number = ParseNumber(text)) return py::float_(*number);
   return py::str(text);
@@ -190,11 +179,10 @@ py::object Model::Get(const py::object& key) const {
 
 void Model::Set(const py::object& key, const py::object& value) {
   const NamedInput input = FindKey(document(), key);
-  if (input.holdsNumber)
-    WriteValue(*document_, input.cell, NumberOf(value, input.name));
+  if (input.found.holdsNumber)
+    WriteValue(*document_, input.found, NumberOf(value, input.name));
   else
-    document_->table(input.cell.table)
-        .grid.setCell(input.cell.column, input.cell.row, TextValueOf(value, input.name));
+    WriteText(*document_, input.found, TextValueOf(value, input.name));
 }
 
 std::vector<std::string> Model::Tables() {

@@ -5,6 +5,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include "common/number_format.h"
 #include "output/full_precision_csv.h"
 #include "python/interruptible.h"
 #include "python/python_errors.h"
@@ -15,52 +16,23 @@ namespace {
 
 namespace py = pybind11;
 
-Solver SolverOf(const std::string& name) {
-  if (name == "rkf45") return Solver::kRkf45;
-  if (name == "bdf") return Solver::kBdf;
-  throw py::value_error("unknown solver \"" + name + "\": choose \"rkf45\" or \"bdf\"");
-}
-
-SpeedChoice SpeedOf(const std::string& name) {
-  if (name == "auto") return SpeedChoice::kAutomatic;
-  if (name == "normal") return SpeedChoice::kNormal;
-  if (name == "slow") return SpeedChoice::kSlow;
-  if (name == "very-slow") return SpeedChoice::kVerySlow;
-  throw py::value_error("unknown speed \"" + name +
-                        "\": choose \"auto\", \"normal\", \"slow\" or \"very-slow\"");
-}
-
-LayerResolution LayersOf(const py::object& layers) {
-  LayerResolution resolution;
-  if (layers.is_none()) return resolution;
-  std::string text;
-  if (py::isinstance<py::int_>(layers) && !py::isinstance<py::bool_>(layers))
-    text = py::str(layers).cast<std::string>();
-  else if (py::isinstance<py::str>(layers))
-    text = layers.cast<std::string>();
-  else
-    throw py::type_error(
-        "layers must be \"specified\", \"converged\" or a number of slices per "
-        "layer");
-  if (Status parsed = ParseLayerResolution(text, resolution); !parsed.ok())
-    throw py::value_error("layers: " + parsed.text());
-  return resolution;
+// A number or a text as the text the settings are read from.
+std::optional<std::string> SettingText(const py::object& value, const char* name) {
+  if (value.is_none()) return std::nullopt;
+  if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+  if (py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value))
+    return py::str(value).cast<std::string>();
+  if (py::isinstance<py::float_>(value)) return ValueText(value.cast<double>());
+  throw py::type_error(std::string(name) + " must be a text or a number, not " +
+                       py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
 }
 
 void ApplyArguments(const RunArguments& arguments, RunRequest& request) {
-  request.solver = SolverOf(arguments.solver);
-  request.speed = SpeedOf(arguments.speed);
-  request.layers = LayersOf(arguments.layers);
-  if (!request.layers.specified() && request.solver != Solver::kBdf)
-    throw py::value_error(kFinerLayersNeedStiffSolver);
-  if (arguments.rtol) {
-    if (request.solver != Solver::kBdf)
-      throw py::value_error("rtol applies to the \"bdf\" solver only");
-    const double rtol = *arguments.rtol;
-    if (!(rtol > kSmallestRelativeTolerance && rtol < kLargestRelativeTolerance))
-      throw py::value_error("rtol must lie between 1e-14 and 1e-3, both excluded");
-    request.relativeTolerance = rtol;
-  }
+  const SolverSettingTexts texts{arguments.solver, arguments.speed,
+                                 SettingText(arguments.rtol, "rtol"),
+                                 SettingText(arguments.layers, "layers")};
+  if (Status read = ReadSolverSettings(texts, request.solving); !read.ok())
+    throw py::value_error(read.text());
 }
 
 py::dict TableArrays(const RecordedTable& table) {

@@ -17,8 +17,8 @@ namespace corvane::python {
 struct RunArguments {
   std::string solver = "rkf45";
   std::string speed = "auto";
-  std::optional<double> rtol;
-  pybind11::object layers = pybind11::none();  // None, "specified", "converged" or slices per layer
+  pybind11::object rtol = pybind11::none();    // None, or a number or its text
+  pybind11::object layers = pybind11::none();  // None, "model", "converged" or slices per layer
   pybind11::object stop = pybind11::none();    // an object with is_set(), or None
 };
 

@@ -12,6 +12,8 @@ SpeedChoice SpeedOf(RunCommand command) {
       return SpeedChoice::kSlow;
     case RunCommand::kRunVerySlow:
       return SpeedChoice::kVerySlow;
+    case RunCommand::kRunFast:
+      return SpeedChoice::kAutomatic;  // the stiff solver has no speeds
     default:
       return SpeedChoice::kNormal;
   }
@@ -39,8 +41,8 @@ PreparedRun PrepareRun(const ModelDocument& document, const CompileResult& compi
   }
   RunRequest request;
   request.source = document;
-  request.solver = command == RunCommand::kRunFast ? Solver::kBdf : Solver::kRkf45;
-  request.speed = SpeedOf(command);
+  request.solving.solver = command == RunCommand::kRunFast ? Solver::kBdf : Solver::kRkf45;
+  request.solving.speed = SpeedOf(command);
   request.writeBack = save;
   prepared.request = std::move(request);
   prepared.duration = model.t1;

@@ -182,7 +182,7 @@ RunResult RunModel(CompiledModel& model, const RunJob& job, const std::atomic<bo
   ResolutionReached ignored;
   ResolutionReached& grid = reached ? *reached : ignored;
   switch (job.layers.kind) {
-    case LayerResolutionKind::kSpecified:
+    case LayerResolutionKind::kModel:
       grid = {};
       return RunOnModelSlicing(model, job, job.receivers, stop);
     case LayerResolutionKind::kSlices:

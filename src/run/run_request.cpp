@@ -110,10 +110,10 @@ RunOutcome WriteCsvFiles(const RunRequest& request, const fs::path& modelPath, R
           ? WriteFullPrecisionCsvFiles(outcome.series, modelPath, target.folder, outcome.written,
                                        target.durability)
           : WriteRunCsvFiles(outcome.tables, modelPath, target.folder, outcome.written);
-  if (written.ok() && !request.layers.specified()) {
+  if (written.ok() && !request.solving.layers.isModel()) {
     const Status noted =
-        WriteLayerResolutionNote(request.layers, outcome.resolution, modelPath, target.folder,
-                                 outcome.written, target.durability);
+        WriteLayerResolutionNote(request.solving.layers, outcome.resolution, modelPath,
+                                 target.folder, outcome.written, target.durability);
     if (!noted.ok())
       return Ended(std::move(outcome), RunOutcomeKind::kFileFault, RunStage::kCsv, noted,
                    LayerResolutionNotePath(modelPath, target.folder));
@@ -145,7 +145,7 @@ RunOutcome WriteBack(const RunRequest& request, const fs::path& modelPath, RunOu
 
 std::string SolverName(const RunStart& start) {
   if (start.solver == Solver::kBdf)
-    return start.layers.specified()
+    return start.layers.isModel()
                ? "Stiff solver (CVODE BDF)"
                : "Stiff solver (CVODE BDF), layers " + LayerResolutionText(start.layers);
   switch (start.speed) {
@@ -160,8 +160,8 @@ std::string SolverName(const RunStart& start) {
 }
 
 SpeedMode RunSpeed(const RunRequest& request, const model_t& model) {
-  if (request.solver == Solver::kBdf || request.writeBack) return SpeedMode::kNormal;
-  switch (request.speed) {
+  if (request.solving.solver == Solver::kBdf || request.writeBack) return SpeedMode::kNormal;
+  switch (request.solving.speed) {
     case SpeedChoice::kNormal:
       return SpeedMode::kNormal;
     case SpeedChoice::kSlow:
@@ -177,9 +177,8 @@ SpeedMode RunSpeed(const RunRequest& request, const model_t& model) {
 RunOutcome ExecuteRun(const RunRequest& request, const std::atomic<bool>& stop) {
   RunOutcome outcome = CompiledSource(request);
   if (!outcome.ok()) return outcome;
-  if (!request.layers.specified() && request.solver == Solver::kRkf45)
-    return Ended(std::move(outcome), RunOutcomeKind::kModelFault, RunStage::kCompile,
-                 Status::Fault(kFinerLayersNeedStiffSolver));
+  if (Status settings = CheckSolverSettings(request.solving); !settings.ok())
+    return Ended(std::move(outcome), RunOutcomeKind::kModelFault, RunStage::kCompile, settings);
   const fs::path modelPath = ModelPathOf(request);
   if (request.writeBack) {
     outcome = CheckWriteBack(request, modelPath, std::move(outcome));
@@ -205,15 +204,16 @@ RunOutcome ExecuteRun(const RunRequest& request, const std::atomic<bool>& stop) 
   }
   job.receivers.insert(job.receivers.end(), request.receivers.begin(), request.receivers.end());
   job.progress = request.progress;
-  job.solver = request.solver;
+  job.solver = request.solving.solver;
   job.speed = RunSpeed(request, model.model);
-  job.relativeTolerance = request.relativeTolerance;
-  job.layers = request.layers;
+  job.relativeTolerance = request.solving.relativeTolerance;
+  job.layers = request.solving.layers;
   outcome.outputPoints = model.model.Np;
   outcome.start = {model.model.t1, job.solver, job.speed,
-                   request.solver == Solver::kRkf45 && request.speed == SpeedChoice::kAutomatic &&
-                       !request.writeBack && job.speed == SpeedMode::kSlow,
-                   request.layers};
+                   request.solving.solver == Solver::kRkf45 &&
+                       request.solving.speed == SpeedChoice::kAutomatic && !request.writeBack &&
+                       job.speed == SpeedMode::kSlow,
+                   request.solving.layers};
   if (request.started) request.started(outcome.start);
 
   outcome.run = RunModel(model, job, stop, &outcome.resolution);

@@ -24,6 +24,7 @@
 #include "output/output_tables.h"
 #include "output/series_recorder.h"
 #include "run/run_job.h"
+#include "run/solver_settings.h"
 
 namespace corvane {
 
@@ -72,12 +73,9 @@ struct RunRequest {
   // The file the CSV files are named after, and the model file that a
   // write-back saves; for a model file source, that file when empty.
   std::filesystem::path modelPath;
-  Solver solver = Solver::kRkf45;
-  SpeedChoice speed = SpeedChoice::kAutomatic;       // RKF45 only
-  double relativeTolerance = kBdfRelativeTolerance;  // the stiff solver only
-  // Finer grids than the model's own slicing need the stiff solver: with RKF45
-  // the request is refused (kFinerLayersNeedStiffSolver).
-  LayerResolution layers;
+  // Settings that do not go together (CheckSolverSettings) are refused as a
+  // fault of the model's compile stage.
+  SolverSettings solving;
   // What the outcome keeps in memory: the text tables, the rows as numbers.
   bool keepTables = false;
   bool keepSeries = false;
@@ -151,9 +149,6 @@ SpeedMode RunSpeed(const RunRequest& request, const model_t& model);
 // solver's reason, on two lines.
 std::string NumericFailureText(const RunOutcome& outcome);
 
-inline constexpr const char* kFinerLayersNeedStiffSolver =
-    "Layers finer than the model's own ten slices make the model stiff, and RKF45 would need "
-    "hours or days for it: run a finer layer resolution with the stiff solver.";
 inline constexpr const char* kSlowForDifficultyNote =
     "This model might cause numerical difficulty: running at slow speed.";
 

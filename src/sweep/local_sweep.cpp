@@ -29,7 +29,7 @@ RangeRun RunIncompleteVariants(const std::filesystem::path& folder,
                         stop, [&](int done) {
                           if (progress.ran) progress.ran(done, run.toRun);
                         });
-  SyncFileSystem(folder);  // the variants' results, all at once
+  run.durable = SyncFileSystem(folder);  // the variants' results, all at once
   return run;
 }
 
@@ -51,7 +51,8 @@ LocalSweepOutcome RunLocalSweep(const LocalSweepSettings& settings, const ModelD
     outcome.stopped = true;
     return outcome;
   }
-  outcome.gathered = GatherSweep(settings.folder, outcome.gather, settings.jobs);
+  outcome.gathered =
+      run.durable.ok() ? GatherSweep(settings.folder, outcome.gather, settings.jobs) : run.durable;
   return outcome;
 }
 

@@ -39,8 +39,10 @@ struct LocalSweepOutcome {
   int variants = 0;
   int toRun = 0;
   int ran = 0;
-  bool stopped = false;            // stopped before every variant ran; nothing gathered
-  Status gathered = Status::Ok();  // the gathering's status, when it ran
+  bool stopped = false;  // stopped before every variant ran; nothing gathered
+  // The gathering's status, when it ran; or the failure to make the results
+  // durable, which gathers nothing.
+  Status gathered = Status::Ok();
   GatherOutcome gather;
 };
 
@@ -55,6 +57,9 @@ LocalSweepOutcome RunLocalSweep(const LocalSweepSettings& settings, const ModelD
 struct RangeRun {
   int toRun = 0;
   int ran = 0;
+  // Whether the results reached the disk; a failure leaves them unsure, to be
+  // run again.
+  Status durable = Status::Ok();
 };
 RangeRun RunIncompleteVariants(const std::filesystem::path& folder,
                                const SweepDescription& description, VariantRange range,

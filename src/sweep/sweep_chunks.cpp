@@ -24,7 +24,7 @@ int ChunksOfPlan(int variants, int tasks) {
   return std::clamp(chunks, 1, kMaxDefaultChunks);
 }
 
-std::string ArraySpecification(const std::vector<int>& tasks) {
+std::string ArrayRange(const std::vector<int>& tasks) {
   std::string text;
   for (std::size_t first = 0; first < tasks.size();) {
     std::size_t last = first;

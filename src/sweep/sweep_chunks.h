@@ -39,6 +39,6 @@ int ChunksOfPlan(int variants, int tasks);
 // Slurm's --array value for these task numbers (ascending): runs of
 // consecutive numbers as ranges, and at most kRunningTasksLimit running at
 // once, never more than there are tasks ("1-3,7,9-12%8").
-std::string ArraySpecification(const std::vector<int>& tasks);
+std::string ArrayRange(const std::vector<int>& tasks);
 
 }  // namespace corvane

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "common/text_file.h"
-#include "sweep/description_fields.h"
+#include "study/description_fields.h"
 
 namespace corvane {
 namespace {
@@ -102,10 +102,7 @@ Distribution ReadDistribution(const toml::table& input, int line) {
 VariedInput ReadInput(const toml::table& input) {
   const int line = LineOf(input);
   VariedInput varied;
-  varied.line = line;
-  varied.table = Text(input, "table", line);
-  varied.component = Text(input, "component", line, false);
-  varied.row = Text(input, "row", line);
+  static_cast<InputName&>(varied) = description::ReadInputName(input);
   varied.distribution = ReadDistribution(input, line);
   return varied;
 }
@@ -174,7 +171,9 @@ void ReadSummarised(const toml::table& root, SweepDescription& d) {
 
 void ReadDescription(const toml::table& root, const std::filesystem::path& sweepFile,
                      SweepDescription& d) {
-  RefuseUnknownKeys(root, {"model", "solver", "layers", "rtol", "summarise", "sampling", "input"});
+  std::set<std::string> known = {"model", "summarise", "sampling", "input"};
+  known.insert(description::kSolverKeys.begin(), description::kSolverKeys.end());
+  RefuseUnknownKeys(root, known);
   const std::filesystem::path model = Text(root, "model", 1);
   d.model = std::filesystem::absolute(sweepFile).parent_path() / model;
   ReadSolving(root, d.solving);
@@ -192,13 +191,6 @@ void ReadDescription(const toml::table& root, const std::filesystem::path& sweep
 
 }  // namespace
 
-std::vector<std::string> VariantSolving::RunOptions() const {
-  std::vector<std::string> options = {"--solver", solver};
-  if (layers != "specified") options.insert(options.end(), {"--layers", layers});
-  if (!rtol.empty()) options.insert(options.end(), {"--rtol", rtol});
-  return options;
-}
-
 Status ParseSweepDescription(std::string_view text, const std::filesystem::path& sweepFile,
                              SweepDescription& description) {
   SweepDescription parsed;
@@ -215,8 +207,15 @@ Status ReadSweepDescription(const std::filesystem::path& sweepFile, SweepDescrip
   return ParseSweepDescription(text, sweepFile, description);
 }
 
-std::string InputName(const VariedInput& input) {
-  return input.component.empty() ? input.row : input.component + ": " + input.row;
+std::vector<InputName> InputNames(const SweepDescription& description) {
+  return {description.inputs.begin(), description.inputs.end()};
+}
+
+SamplingPlan SamplingPlanOf(const SweepDescription& description) {
+  SamplingPlan plan{description.sampling, description.variants, description.seed, {}};
+  for (const VariedInput& input : description.inputs)
+    plan.distributions.push_back(input.distribution);
+  return plan;
 }
 
 }  // namespace corvane

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/number_format.h"
 #include "common/parallel_for.h"
 #include "common/text_file.h"
 #include "output/csv_files.h"
-#include "sweep/input_cells.h"
-#include "sweep/sampling.h"
+#include "study/input_cells.h"
+#include "study/sampling.h"
 #include "sweep/slice_file.h"
 #include "sweep/statistics.h"
 #include "sweep/sweep_plan.h"
@@ -145,7 +146,7 @@ Status Sensitivities(const SweepDescription& description, const Samples& samples
   std::vector<double> last, average;
   for (std::size_t input = 0; input < description.inputs.size(); ++input) {
     InputSensitivity& found = sensitivities.emplace_back();
-    found.input = InputName(description.inputs[input]);
+    found.input = InputTitle(description.inputs[input]);
     std::vector<double> x;
     for (int variant : gathered.complete)
       x.push_back(samples[variant][input]);
@@ -200,7 +201,7 @@ Status GatherSweep(const fs::path& folder, GatherOutcome& outcome, int threads) 
                                           SummaryText(outcome.summary, outcome.complete));
       !status.ok())
     return status;
-  const Samples samples = DrawSamples(description);
+  const Samples samples = DrawSamples(SamplingPlanOf(description));
   if (Status status = Sensitivities(description, samples, gathered, outcome.sensitivity);
       !status.ok())
     return status;

@@ -6,12 +6,13 @@
 #include <sstream>
 #include <system_error>
 
+#include "common/number_format.h"
 #include "common/parallel_for.h"
 #include "common/text_file.h"
 #include "compiler/compile.h"
 #include "document/model_file.h"
 #include "output/csv_files.h"
-#include "sweep/input_cells.h"
+#include "study/input_cells.h"
 #include "sweep/summarised_columns.h"
 #include "sweep/sweep_chunks.h"
 #include "sweep/variant_files.h"
@@ -38,14 +39,15 @@ std::string ValuesText(const std::vector<double>& values) {
 
 Status MakeSweepPlan(const SweepDescription& description, const ModelDocument& base,
                      SweepPlan& plan) {
-  std::vector<InputCell> cells;
-  if (Status status = FindInputCells(base, description.inputs, cells); !status.ok()) return status;
+  std::vector<FoundInput> inputs;
+  if (Status status = FindNumberInputs(base, InputNames(description), inputs); !status.ok())
+    return status;
   SweepPlan made;
-  made.samples = DrawSamples(description);
+  made.samples = DrawSamples(SamplingPlanOf(description));
   for (std::size_t variant = 0; variant < made.samples.size(); ++variant) {
     ModelDocument document = base;
-    for (std::size_t input = 0; input < cells.size(); ++input)
-      WriteValue(document, cells[input], made.samples[variant][input]);
+    for (std::size_t input = 0; input < inputs.size(); ++input)
+      WriteValue(document, inputs[input], made.samples[variant][input]);
     const CompileResult compiled = CompileModel(document);
     if (!compiled.outcome.ok()) {
       std::string message = compiled.outcome.status.text();
@@ -65,11 +67,11 @@ Status MakeSweepPlan(const SweepDescription& description, const ModelDocument& b
 }
 
 std::vector<std::string> VariantRunArguments(const fs::path& cli, const fs::path& model,
-                                             const VariantSolving& solving) {
+                                             const SolverSettings& solving) {
   // Full precision: exact numbers for the statistics, and files that name no
   // folder or time, so that the same variant gives the same bytes anywhere.
   std::vector<std::string> arguments = {cli.string(), "run", model.string()};
-  for (const std::string& option : solving.RunOptions())
+  for (const std::string& option : RunArguments(solving))
     arguments.push_back(option);
   arguments.insert(arguments.end(), {"--precision", "full"});
   return arguments;
@@ -78,7 +80,7 @@ std::vector<std::string> VariantRunArguments(const fs::path& cli, const fs::path
 std::string SamplesCsvText(const SweepDescription& description, const Samples& samples) {
   std::string text = "variant";
   for (const VariedInput& input : description.inputs)
-    text += "," + CsvField(InputName(input));
+    text += "," + CsvField(InputTitle(input));
   text += '\n';
   for (std::size_t variant = 0; variant < samples.size(); ++variant) {
     text += std::to_string(variant + 1);
@@ -119,7 +121,7 @@ std::string SbatchText(int variants, int chunks, const fs::path& cli) {
          "# command for the chunks that hold failed or missing variants (--submit runs it).\n"
          "#SBATCH --job-name=corvane-sweep\n"
          "#SBATCH --array=" +
-         ArraySpecification(AllTasks(chunks)) +
+         ArrayRange(AllTasks(chunks)) +
          "\n"
          "#SBATCH --ntasks=1\n"
          "#SBATCH --cpus-per-task=1\n"

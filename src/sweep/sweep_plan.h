@@ -23,7 +23,7 @@
 
 #include "common/status.h"
 #include "document/model_document.h"
-#include "sweep/sampling.h"
+#include "study/sampling.h"
 #include "sweep/sweep_description.h"
 
 namespace corvane {
@@ -50,7 +50,7 @@ struct PlanScripts {
 // The run command line of one variant, as arguments.
 std::vector<std::string> VariantRunArguments(const std::filesystem::path& cli,
                                              const std::filesystem::path& model,
-                                             const VariantSolving& solving);
+                                             const SolverSettings& solving);
 
 // The files of the plan, names and texts.
 std::string SamplesCsvText(const SweepDescription& description, const Samples& samples);

@@ -36,8 +36,8 @@ Status FindResubmission(const fs::path& folder, Resubmission& found, int threads
     if (made.tasks.empty() || made.tasks.back() != task) made.tasks.push_back(task);
   }
   if (!made.tasks.empty())
-    made.command = {"sbatch", "--chdir=" + folder.string(),
-                    "--array=" + ArraySpecification(made.tasks), (folder / kSbatchFile).string()};
+    made.command = {"sbatch", "--chdir=" + folder.string(), "--array=" + ArrayRange(made.tasks),
+                    (folder / kSbatchFile).string()};
   found = std::move(made);
   return Status::Ok();
 }

@@ -21,6 +21,8 @@ SweepTaskOutcome RunSweepTask(const std::filesystem::path& folder, int chunk, in
     outcome.stopped = true;
     return outcome;
   }
+  outcome.status = outcome.run.durable;
+  if (!outcome.status.ok()) return outcome;
   // Each variant as gather will find it; the reason is empty for a complete one.
   std::vector<std::string> reasons(outcome.range.count());
   ParallelFor(reasons.size(), jobs, [&](std::size_t k) {

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "common/csv_fields.h"
+#include "common/number_format.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "compiler/compile_steps.h"
 #include "document/model_file.h"
 #include "output/concentration_table.h"
-#include "sweep/input_cells.h"
+#include "study/input_cells.h"
 #include "sweep/summarised_columns.h"
 
 namespace corvane {

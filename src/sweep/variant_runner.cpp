@@ -20,13 +20,10 @@ std::string StatusLine(const Status& status) {
 
 // The run of one variant; returns what its log is to hold.
 std::string RunAndLog(const VariantFiles& files, const ModelDocument& labelled,
-                      const VariantSolving& solving) {
+                      const SolverSettings& solving) {
   RunRequest request;
   request.source = ModelFileSource{files.model, &labelled};
-  request.solver = solving.solver == "bdf" ? Solver::kBdf : Solver::kRkf45;
-  // The description was checked when it was read.
-  ParseLayerResolution(solving.layers, request.layers);
-  if (!solving.rtol.empty()) request.relativeTolerance = std::stod(solving.rtol);
+  request.solving = solving;
   // Made durable with the other variants' files once the sweep has run them.
   request.csv =
       CsvTarget{files.model.parent_path(), CsvLayout::kFullPrecision, Durability::kDeferred};
@@ -59,7 +56,7 @@ std::string RunAndLog(const VariantFiles& files, const ModelDocument& labelled,
 }  // namespace
 
 void RunVariant(const VariantFiles& files, const ModelDocument& labelled,
-                const VariantSolving& solving) {
+                const SolverSettings& solving) {
   std::string log;
   try {
     log = RunAndLog(files, labelled, solving);
@@ -73,7 +70,7 @@ void RunVariant(const VariantFiles& files, const ModelDocument& labelled,
 }
 
 int RunVariants(const std::filesystem::path& folder, int variants, const std::vector<int>& toRun,
-                const ModelDocument& labelled, const VariantSolving& solving, int parallel,
+                const ModelDocument& labelled, const SolverSettings& solving, int parallel,
                 const std::atomic<bool>& stop, const std::function<void(int done)>& finished) {
   std::mutex reporting;
   int done = 0;

@@ -23,7 +23,7 @@ namespace corvane {
 // leaving them to be made durable with the others (SyncFileSystem). The log
 // holds the run's messages, empty when there are none.
 void RunVariant(const VariantFiles& files, const ModelDocument& labelled,
-                const VariantSolving& solving);
+                const SolverSettings& solving);
 
 // Runs the given variants (numbers from 1) of the plan in `folder` of
 // `variants` variants, at most `parallel` at once. Once `stop` is set no
@@ -31,7 +31,7 @@ void RunVariant(const VariantFiles& files, const ModelDocument& labelled,
 // each variant, one call at a time, from the thread that ran it. Returns the
 // number of variants that ran.
 int RunVariants(const std::filesystem::path& folder, int variants, const std::vector<int>& toRun,
-                const ModelDocument& labelled, const VariantSolving& solving, int parallel,
+                const ModelDocument& labelled, const SolverSettings& solving, int parallel,
                 const std::atomic<bool>& stop, const std::function<void(int done)>& finished);
 
 }  // namespace corvane

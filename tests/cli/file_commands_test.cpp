@@ -135,11 +135,11 @@ TEST_F(CliTest, EveryWrongCommandLineIsAUsageError) {
       {{"run", model.string(), "--solver", "bdf", "--layers", "5"},
        "multiple of 10 from 10 to 1280"},
       {{"run", model.string(), "--solver", "bdf", "--layers", "2000"}, "multiple of 10"},
-      {{"run", model.string(), "--solver", "bdf", "--layers", "fine"}, "none of specified"},
+      {{"run", model.string(), "--solver", "bdf", "--layers", "fine"}, "none of model"},
       {{"run", model.string(), "--layers", "40"}, "with the stiff solver"},
       {{"run", model.string(), "--solver", "bdf", "--rtol", "1e-15"}, "between 1e-14 and 1e-3"},
       {{"run", model.string(), "--solver", "bdf", "--rtol", "1e-3"}, "between 1e-14 and 1e-3"},
-      {{"run", model.string(), "--rtol", "1e-10"}, "applies to the bdf solver only"},
+      {{"run", model.string(), "--rtol", "1e-10"}, "applies to the stiff solver (bdf) only"},
   };
   for (const auto& c : kCases) {
     CliRun run = Cli(c.arguments);

@@ -116,8 +116,8 @@ TEST_F(TextFileTest, AWriteKilledAtRandomMomentsLeavesTheTargetWhole) {
   for (int kill = 0; kill < 30; ++kill) {
     const pid_t child = ::fork();
     if (child == 0)
-      for (int i = 0;; ++i)
-        WriteFileAtomically(target, i % 2 ? first : second);
+      for (int i = 0;; ++i)  // killed while it writes: what a write returns is never seen
+        static_cast<void>(WriteFileAtomically(target, i % 2 ? first : second));
     ::usleep(delay(random));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
@@ -194,8 +194,8 @@ TEST_F(TextFileTest, AFolderIsTestedForWritingByWriting) {
   const fs::path readOnly = folder_ / "read-only";
   fs::create_directory(readOnly);
   ::chmod(readOnly.c_str(), 0555);
-  ChildResult result = RunInChild(
-      [&] { return CheckFolderWritable(readOnly).detail(); }, {.unprivileged = true});
+  ChildResult result =
+      RunInChild([&] { return CheckFolderWritable(readOnly).detail(); }, {.unprivileged = true});
   EXPECT_NE(result.output.find(readOnly.string()), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("Permission denied"), std::string::npos) << result.output;
 }

@@ -53,8 +53,10 @@ TEST(MalformedFile, TruncatedAfterEveryLine) {
 
 TEST(MalformedFile, TruncatedInsideALine) {
   std::string bytes = ReadFixture("full.svoc");
+  // A cut inside the output list may still read; whatever is refused leaves
+  // the document untouched (checked inside).
   for (std::size_t kept = 0; kept < bytes.size(); kept += 7)
-    ParseKeepingOnFailure(bytes.substr(0, kept));
+    static_cast<void>(ParseKeepingOnFailure(bytes.substr(0, kept)));
 }
 
 struct Corruption {

@@ -115,7 +115,7 @@ TEST(JacobianPattern, ChainsCoupledToTheAirWithColumnsGroupedWhereTheyDoNotOverl
 
 CompiledModel CompiledFile(const fs::path& path) {
   ModelDocument document;
-  LoadRowLabels(document, fs::path(CORVANE_DATA) / "int" / "sub0");
+  EXPECT_TRUE(LoadRowLabels(document, fs::path(CORVANE_DATA) / "int" / "sub0").ok());
   EXPECT_TRUE(ReadModel(path, document).ok()) << path;
   CompileResult result = CompileModel(document);
   EXPECT_TRUE(result.compiled.has_value()) << path;

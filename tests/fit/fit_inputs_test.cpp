@@ -66,9 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "[[parameter]]\ntable = \"Diffusional sources\"\ncomponent = \"Board\"\n"
                      "row = \"Diffusion coefficient in material (m²/h)\"\nstart = 1\nmin = 0\n"
                      "max = 2\n",
-                 "",
-                 "line 29: the parameter \"Board: Diffusion coefficient in material (m²/h)\" is "
-                 "listed twice (line 13)"},
+                 "", "line 29: the same input as line 13 (an input may be named only once)"},
         BadInput{"an empty measurement file", "", "\n", "data.csv: line 1:"},
         BadInput{"a header without values", "", "time (h),Air (ug/m3)\n",
                  "the column \"Air (ug/m3)\" has no values"},

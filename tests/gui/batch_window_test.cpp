@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "batch/batch_report.h"
+#include "common/parallel_for.h"
 #include "common/text_file.h"
 #include "document/model_file.h"
 #include "gui/batch_form.h"
@@ -144,7 +145,7 @@ class BatchWindowTest : public QObject {
     // Two models at once give the same report.
     QStringList twoAtOnce = windowBatch(window, files, [](QWidget* dialog) {
       auto* jobs = dialog->findChild<QSpinBox*>("JobsSpin");
-      if (QThread::idealThreadCount() > 1) QVERIFY(jobs);
+      if (ProcessorCount() > 1) QVERIFY(jobs);
       if (jobs) jobs->setValue(2);
     });
     QCOMPARE(Undated(twoAtOnce), Undated(report));

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "common/number_format.h"
 #include "common/text_file.h"
 #include "document/model_file.h"
 #include "document/table_descriptions.h"
@@ -23,7 +24,7 @@
 #include "gui/plot_view.h"
 #include "gui/qt_text.h"
 #include "gui/window_fixture.h"
-#include "sweep/input_cells.h"
+#include "study/input_cells.h"
 
 namespace corvane {
 namespace fs = std::filesystem;

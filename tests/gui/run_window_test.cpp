@@ -280,7 +280,7 @@ class RunWindowTest : public QObject {
   void theStiffSolversLayersAreKeptNamedAndUsed() {
     WindowFixture window;
     QVERIFY(window.start());
-    QVERIFY(window.find<QAction>("MI_Layers_specified")->isChecked());
+    QVERIFY(window.find<QAction>("MI_Layers_model")->isChecked());
     QVERIFY(window.find<QAction>("MI_Rtol_1e-08")->isChecked());
     window.find<QAction>("MI_Layers_40")->trigger();
     window.form->openModelFile(
@@ -311,7 +311,7 @@ class RunWindowTest : public QObject {
     QVERIFY(window.form->close());
     QVERIFY(window.start());  // the program started again
     QVERIFY(window.find<QAction>("MI_Layers_40")->isChecked());
-    QVERIFY(!window.find<QAction>("MI_Layers_specified")->isChecked());
+    QVERIFY(!window.find<QAction>("MI_Layers_model")->isChecked());
   }
 
   // The real warning box: Yes, No, and the stiff solver as its own button.

@@ -294,9 +294,8 @@ max = 1e-8
   WaitUntilDone(&form);
   QCOMPARE(fixture.prompts.errors.size(), std::size_t(1));
   const std::string& error = fixture.prompts.errors.front();
-  QVERIFY2(
-      error.find("room.sweep.toml: line 8: no component named \"Ceiling\"") != std::string::npos,
-      error.c_str());
+  QVERIFY2(error.find("room.sweep.toml: line 8: no component \"Ceiling\"") != std::string::npos,
+           error.c_str());
   QVERIFY(!fs::exists(TSweepForm::DefaultFolder(sweep)));
   QVERIFY(form.findChild<QPushButton*>("RunButton")->isEnabled());
 }

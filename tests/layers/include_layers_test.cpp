@@ -26,9 +26,9 @@ constexpr int kSeparate = -1;  // a program that shares no code: includes none, 
 constexpr Placed kLayers[] = {
     {"common", 0},      {"document", 1}, {"shell", 2},   {"editors", 3},
     {"compiler", 4},    {"engine", 5},   {"output", 6},  {"report", 6},
-    {"calculators", 6}, {"run", 7},      {"batch", 8},   {"sweep", 8},
-    {"session", 8},     {"fit", 9},  // names its inputs as a sweep does and draws its starts as a
-                                     // sweep samples
+    {"calculators", 6}, {"run", 7},      {"study", 8},  // names inputs, scales and samples them for
+                                                        // the studies above
+    {"batch", 9},       {"sweep", 9},    {"session", 9}, {"fit", 9},
     {"gui", 10},        {"cli", 10},     {"python", 10}, {"uninstall", kSeparate},
 };
 
@@ -133,7 +133,7 @@ TEST(IncludeLayers, FixtureTreeShowsEveryRefusedInclude) {
       "folders",
       "output/sibling.cpp:3: \"report/inspect_report.h\": output and report are siblings and do "
       "not include each other (output at height 6, report at 6)",
-      "session/session.h:4: \"gui/main_form.h\": session looks up to gui (session at height 8, "
+      "session/session.h:4: \"gui/main_form.h\": session looks up to gui (session at height 9, "
       "gui at 10)",
       "uninstall/main.cpp:3: \"common/status.h\": uninstall shares no code with the other folders",
   };

@@ -19,9 +19,9 @@ RunOutcome RunSlab(const ModelDocument& document, LayerResolution layers,
                    double relativeTolerance = kBdfRelativeTolerance) {
   RunRequest request;
   request.source = document;
-  request.solver = Solver::kBdf;
-  request.relativeTolerance = relativeTolerance;
-  request.layers = layers;
+  request.solving.solver = Solver::kBdf;
+  request.solving.relativeTolerance = relativeTolerance;
+  request.solving.layers = layers;
   request.keepSeries = true;
   std::atomic<bool> stop{false};
   return ExecuteRun(request, stop);
@@ -105,7 +105,7 @@ TEST(LayerResolution, TextsOutsideTheAcceptedOnesAreRefusedAndRkf45NeedsTheModel
 
   RunRequest request;
   request.source = SlabModel(kSlabCases[0].slab, 100);
-  request.layers = {LayerResolutionKind::kSlices, 20};
+  request.solving.layers = {LayerResolutionKind::kSlices, 20};
   std::atomic<bool> stop{false};
   const RunOutcome outcome = ExecuteRun(request, stop);
   EXPECT_EQ(outcome.kind, RunOutcomeKind::kModelFault);

@@ -38,8 +38,8 @@ TEST(RunJob, AutomaticSpeedIsSlowOnlyForADifficultModel) {
   CompiledModel difficult = test::Room(0.0005, 20, 1);  // tiny, strongly ventilated room
   auto speed = [](SpeedChoice choice, Solver solver, bool writeBack, const CompiledModel& c) {
     RunRequest request;
-    request.speed = choice;
-    request.solver = solver;
+    request.solving.speed = choice;
+    request.solving.solver = solver;
     request.writeBack = writeBack;
     return RunSpeed(request, c.model);
   };
@@ -178,24 +178,24 @@ TEST_F(RunCommands, OnlyRunAtNormalSpeedAsksAboutNumericalDifficulty) {
   prompts.answers = {Answer::Yes};
   const PreparedRun yes = Prepare(document, RunCommand::kRun);
   ASSERT_TRUE(yes.request);
-  EXPECT_EQ(yes.request->speed, SpeedChoice::kNormal);
+  EXPECT_EQ(yes.request->solving.speed, SpeedChoice::kNormal);
 
   // The warning offers the stiff solver, which such a model does not slow down.
   prompts.answers = {Answer::Other};
   const PreparedRun fastInstead = Prepare(document, RunCommand::kRun);
   ASSERT_TRUE(fastInstead.request);
-  EXPECT_EQ(fastInstead.request->solver, Solver::kBdf);
+  EXPECT_EQ(fastInstead.request->solving.solver, Solver::kBdf);
   EXPECT_EQ(prompts.warningChoices.back(), kRunFastChoice);
 
   const PreparedRun slow = Prepare(document, RunCommand::kRunSlow);
   ASSERT_TRUE(slow.request);
-  EXPECT_EQ(slow.request->speed, SpeedChoice::kSlow);
-  EXPECT_EQ(slow.request->solver, Solver::kRkf45);
+  EXPECT_EQ(slow.request->solving.speed, SpeedChoice::kSlow);
+  EXPECT_EQ(slow.request->solving.solver, Solver::kRkf45);
 
   // Run fast takes the stiff solver, which needs no warning.
   const PreparedRun fast = Prepare(document, RunCommand::kRunFast);
   ASSERT_TRUE(fast.request);
-  EXPECT_EQ(fast.request->solver, Solver::kBdf);
+  EXPECT_EQ(fast.request->solving.solver, Solver::kBdf);
   EXPECT_EQ(prompts.warnings.size(), 3u);
   EXPECT_TRUE(prompts.allUsed());
 }

@@ -61,7 +61,7 @@ inline ModelDocument ChamberModel(const ChamberSlab& slab = {}, bool sink = fals
 inline std::vector<std::pair<double, double>> AirSeries(const ModelDocument& document) {
   RunRequest request;
   request.source = document;
-  request.solver = Solver::kBdf;
+  request.solving.solver = Solver::kBdf;
   request.keepSeries = true;
   const std::atomic<bool> never{false};
   const RunOutcome outcome = ExecuteRun(request, never);

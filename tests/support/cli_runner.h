@@ -42,7 +42,7 @@ class CliTest : public TemporaryFolderTest {
       run.out.append(buffer.data(), n);
     int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    ReadFileBytes(errFile, run.err);
+    EXPECT_TRUE(ReadFileBytes(errFile, run.err).ok()) << errFile;
     return run;
   }
   std::string program_ = CORVANE_CLI;  // the program that Cli runs

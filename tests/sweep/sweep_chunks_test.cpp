@@ -37,13 +37,13 @@ TEST(SweepChunks, APlanHasATaskPer200VariantsWithinSlurmsDefaultArraySize) {
     EXPECT_EQ(ChunksOfPlan(c.variants, c.tasks), c.chunks) << c.variants << ", " << c.tasks;
 }
 
-TEST(SweepChunks, TheArraySpecificationJoinsRunsAndLimitsTheTasksRunningAtOnce) {
-  EXPECT_EQ(ArraySpecification({1}), "1%1");
-  EXPECT_EQ(ArraySpecification({1, 2, 3, 7, 9, 10, 11, 12}), "1-3,7,9-12%8");
+TEST(SweepChunks, TheArrayRangeJoinsRunsAndLimitsTheTasksRunningAtOnce) {
+  EXPECT_EQ(ArrayRange({1}), "1%1");
+  EXPECT_EQ(ArrayRange({1, 2, 3, 7, 9, 10, 11, 12}), "1-3,7,9-12%8");
   std::vector<int> thousand;
   for (int task = 1; task <= 1000; ++task)
     thousand.push_back(task);
-  EXPECT_EQ(ArraySpecification(thousand), "1-1000%50");
+  EXPECT_EQ(ArrayRange(thousand), "1-1000%50");
 }
 
 }  // namespace

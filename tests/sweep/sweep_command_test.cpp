@@ -359,7 +359,7 @@ TEST_F(SweepCommand, ABadSweepOrAVariantThatDoesNotCompileWritesNothing) {
   const Case cases[] = {
       {head + "table = \"Diffusional sources\"\ncomponent = \"Ceiling\"\nrow = \"Area\"\n"
               "distribution = \"uniform\"\nmin = 1\nmax = 2\n",
-       "line 6: no component named \"Ceiling\" in the table \"Diffusional sources\""},
+       "line 6: no component \"Ceiling\" in \"Diffusional sources\""},
       {"[sampling]\nmethod = \"random\"\nvariants = 0\n[[input]]\ntable = \"Building\"\n"
        "row = \"Room volume\"\ndistribution = \"uniform\"\nmin = 1\nmax = 2\n",
        "line 5: zero variants"},

@@ -36,7 +36,7 @@ TEST(SweepDescription, ReadsEveryPartOfAGoodFile) {
   SweepDescription d;
   ASSERT_TRUE(ParseSweepDescription(kGood, "/data/sweeps/room.sweep.toml", d).ok());
   EXPECT_EQ(d.model, std::filesystem::path("/data/sweeps/room.svoc"));
-  EXPECT_EQ(d.solving.solver, "bdf");
+  EXPECT_EQ(d.solving.solver, Solver::kBdf);
   EXPECT_EQ(d.summarised, (std::vector<std::string>{"Air", "Floor/avg"}));
   EXPECT_EQ(d.sampling, SamplingMethod::kLatinHypercube);
   EXPECT_EQ(d.variants, 50);
@@ -48,8 +48,8 @@ TEST(SweepDescription, ReadsEveryPartOfAGoodFile) {
   EXPECT_EQ(d.inputs[0].distribution.centre, 1e-9);
   EXPECT_EQ(d.inputs[0].distribution.max, 1e-7);
   EXPECT_EQ(d.inputs[1].distribution.values, (std::vector<double>{0.25, 0.5, 1}));
-  EXPECT_EQ(InputName(d.inputs[0]), "Floor: Diffusion coefficient in material");
-  EXPECT_EQ(InputName(d.inputs[1]), "Base ventilation rate");
+  EXPECT_EQ(InputTitle(d.inputs[0]), "Floor: Diffusion coefficient in material");
+  EXPECT_EQ(InputTitle(d.inputs[1]), "Base ventilation rate");
 }
 
 // The stiff solver's grid and tolerance reach the variants' command lines; the
@@ -57,11 +57,11 @@ TEST(SweepDescription, ReadsEveryPartOfAGoodFile) {
 TEST(SweepDescription, LayersAndToleranceReachTheVariantsRunOptions) {
   SweepDescription d;
   ASSERT_TRUE(ParseSweepDescription(kGood, "s.toml", d).ok());
-  EXPECT_EQ(d.solving.RunOptions(), (std::vector<std::string>{"--solver", "bdf"}));
+  EXPECT_EQ(RunArguments(d.solving), (std::vector<std::string>{"--solver", "bdf"}));
   std::string text = kGood;
   text.replace(text.find("solver = \"bdf\""), 14, "solver = \"bdf\"\nlayers = 40\nrtol = 1e-10");
   ASSERT_TRUE(ParseSweepDescription(text, "s.toml", d).ok());
-  EXPECT_EQ(d.solving.RunOptions(),
+  EXPECT_EQ(RunArguments(d.solving),
             (std::vector<std::string>{"--solver", "bdf", "--layers", "40", "--rtol", "1e-10"}));
 }
 
@@ -163,14 +163,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "log-normal or triangular)"},
         BadLine{"max = 1e-7", "maximum = 1e-7", "line 19: unknown key \"maximum\""},
         BadLine{"solver = \"bdf\"", "solver = \"euler\"",
-                "line 3: unknown solver \"euler\" (rkf45 or bdf)"},
+                "line 3: unknown solver \"euler\": choose rkf45 or bdf"},
         BadLine{"solver = \"bdf\"", "solver = \"bdf\"\nlayers = 15",
-                "line 4: The layer resolution \"15\" is none of specified, converged or a number "
+                "line 4: the layer resolution \"15\" is none of model, converged or a number "
                 "of slices per layer (a multiple of 10 from 10 to 1280)"},
         BadLine{"solver = \"bdf\"", "layers = \"converged\"",
-                "line 3: finer layers need solver = \"bdf\""},
+                std::string("line 3: ") + kFinerLayersNeedStiffSolver},
         BadLine{"solver = \"bdf\"", "solver = \"bdf\"\nrtol = 1e-2",
-                "line 4: \"rtol\" must lie between 1e-14 and 1e-3, both excluded"},
+                "line 4: the relative tolerance 0.01 does not lie between 1e-14 and 1e-3, both "
+                "excluded"},
         BadLine{"seed = 42", "seed = 42 42",
                 "line 9: Error while parsing key-value pair: expected a comment or whitespace, saw "
                 "'4'"}));

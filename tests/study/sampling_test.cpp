@@ -1,4 +1,4 @@
-#include "sweep/sampling.h"
+#include "study/sampling.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +26,18 @@ Distribution List(std::vector<double> values) {
   return d;
 }
 
-SweepDescription Sweep(SamplingMethod method, int variants, std::vector<Distribution> inputs,
-                       std::uint64_t seed = 7) {
-  SweepDescription d;
-  d.sampling = method;
-  d.variants = variants;
-  d.seed = seed;
-  for (Distribution& distribution : inputs)
-    d.inputs.push_back({"Building", "", "Room volume", std::move(distribution), 1});
-  return d;
+SamplingPlan Sweep(SamplingMethod method, int variants, std::vector<Distribution> inputs,
+                   std::uint64_t seed = 7) {
+  return {method, variants, seed, std::move(inputs)};
 }
 
 // The stratum of a value: which n-th of the distribution's probability it
 // falls in, found through the distribution's own cumulative function.
 TEST(Sampling, LatinHypercubePutsOneSampleInEveryStratumOfEveryInput) {
   constexpr int n = 40;
-  const SweepDescription d = Sweep(SamplingMethod::kLatinHypercube, n,
-                                   {Continuous(DistributionKind::kUniform, 2, 6),
-                                    Continuous(DistributionKind::kLogUniform, 1e-10, 1e-6)});
+  const SamplingPlan d = Sweep(SamplingMethod::kLatinHypercube, n,
+                               {Continuous(DistributionKind::kUniform, 2, 6),
+                                Continuous(DistributionKind::kLogUniform, 1e-10, 1e-6)});
   const Samples samples = DrawSamples(d);
   ASSERT_EQ(samples.size(), static_cast<std::size_t>(n));
   std::set<int> uniformStrata, logStrata;
@@ -99,7 +93,7 @@ TEST(Sampling, ALogNormalSampleHasItsMedianInTheMiddle) {
 }
 
 TEST(Sampling, TheGridTakesEveryCombinationOfTheListsOnce) {
-  SweepDescription d = Sweep(SamplingMethod::kGrid, 6, {List({1, 2, 3}), List({10, 20})});
+  SamplingPlan d = Sweep(SamplingMethod::kGrid, 6, {List({1, 2, 3}), List({10, 20})});
   const Samples samples = DrawSamples(d);
   const Samples expected{{1, 10}, {1, 20}, {2, 10}, {2, 20}, {3, 10}, {3, 20}};
   EXPECT_EQ(samples, expected);

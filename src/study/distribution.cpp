@@ -1,4 +1,4 @@
-#include "sweep/distribution.h"
+#include "study/distribution.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,18 @@
 #pragma once
 
 // Reading the fields of a TOML description (a sweep's, a fit's): texts,
-// numbers, unknown keys and the solver options, each fault thrown with the
-// line it is on.
+// numbers, unknown keys, named inputs, scales and the solver settings, each
+// fault thrown with the line it is on.
 
 #include <toml++/toml.h>
 
 #include <set>
 #include <string>
 
-#include "sweep/sweep_description.h"
+#include "common/status.h"
+#include "run/solver_settings.h"
+#include "study/input_cells.h"
+#include "study/scaled_range.h"
 
 namespace corvane::description {
 
@@ -30,10 +33,19 @@ std::string Text(const toml::table& table, const char* key, int line, bool requi
 double Number(const toml::node& node, const std::string& what);
 double Number(const toml::table& table, const char* key, int line);
 
-// The solver ("solver"), and for the stiff solver the layers' grid ("layers",
-// a text or a number of slices per layer) and its relative tolerance
-// ("rtol"). Keys that are missing leave `solving` as it is.
-void ReadSolving(const toml::table& root, VariantSolving& solving);
+// The input named by the keys "table", "component" (optional) and "row".
+InputName ReadInputName(const toml::table& table);
+
+// The scale under "scale": "linear" (also when missing) or "log".
+Scale ReadScale(const toml::table& table, int line);
+
+// The keys of the solver settings, to be known beside a description's own.
+inline const std::set<std::string> kSolverKeys = {"solver", "speed", "rtol", "layers"};
+
+// The solver settings under their keys: texts, or numbers for "rtol" and
+// "layers"; read as every other caller reads them (ReadSolverSettings). Keys
+// that are missing leave `settings` as it is.
+void ReadSolving(const toml::table& root, SolverSettings& settings);
 
 // Parses `text` with `read`, turning a TOML syntax error or a Fault into a
 // fault status "line N: ...".
