@@ -8,16 +8,19 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
 
@@ -312,6 +315,71 @@ class RunWindowTest : public QObject {
     QVERIFY(window.start());  // the program started again
     QVERIFY(window.find<QAction>("MI_Layers_40")->isChecked());
     QVERIFY(!window.find<QAction>("MI_Layers_model")->isChecked());
+  }
+
+  // The window sets its locale from the environment; one whose decimal mark is
+  // the comma changes none of the numbers it reads, shows, writes or keeps.
+  void aDecimalCommaLocaleChangesNoNumber() {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) QSKIP("no de_DE.UTF-8 locale here");
+    const QLocale qtBefore;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    struct Restore {
+      std::string c;
+      QLocale qt;
+      ~Restore() {
+        std::setlocale(LC_ALL, c.c_str());
+        QLocale::setDefault(qt);
+      }
+    } restore{before, qtBefore};
+
+    WindowFixture window;
+    // Settings kept by an earlier version: the model's own grid was "specified".
+    {
+      QSettings earlier(Q(window.folders.windowLayoutFile()), QSettings::IniFormat);
+      earlier.setValue("run/layers", "specified");
+      earlier.setValue("run/rtol", "1e-10");
+    }
+    QVERIFY(window.start());
+    QVERIFY(window.find<QAction>("MI_Layers_model")->isChecked());
+    QVERIFY(window.find<QAction>("MI_Rtol_1e-10")->isChecked());
+    window.find<QAction>("MI_Layers_converged")->trigger();
+    ModelDocument document = ValidModel();
+    AddComponent(document, TableId::KD, Layer("S", "Floor", "10", "0.0025", "3.5e-9"));
+    document.duration = "10";
+    document.outputPoints = 0;
+    document.outputTypes = {"0) Air", "1) Slices"};
+    const fs::path model = WriteModelFile(window.folder, "floor.svoc", document);
+    window.form->openModelFile(model);
+
+    QString solver;
+    CloseWhenDone([&solver](QWidget* dialog) {
+      auto* label = dialog->findChild<QLabel*>("Label_solver");
+      QTRY_VERIFY(!label->text().isEmpty());
+      solver = label->text();
+    });
+    window.find<QAction>("MI_RunFast")->trigger();
+    QVERIFY(window.prompts.errors.empty());
+    QCOMPARE(solver, QString("Stiff solver (CVODE BDF), layers converged (tolerance 0.0001)"));
+
+    // The same rows as the command line's under the C locale.
+    const fs::path out = window.folder / "cli";
+    fs::create_directories(out);
+    const std::string command = "LC_ALL=C '" + std::string(CORVANE_CLI) + "' run '" +
+                                model.string() + "' --solver bdf --layers converged --rtol 1e-10" +
+                                " --out '" + out.string() + "' >/dev/null 2>&1";
+    QCOMPARE(std::system(command.c_str()), 0);
+    const QStringList lines = CsvDataLines(out / "floor.csv");
+    QVERIFY(lines.size() > 10);
+    auto* table = window.find<QTableWidget>("Grid_O");
+    for (int row = 0; row < lines.size(); ++row)
+      QCOMPARE(RowText(table, row), lines[row].section(',', 0, RowText(table, row).count(',')));
+
+    // Kept as the command line reads it.
+    QVERIFY(window.form->close());
+    const QSettings kept(Q(window.folders.windowLayoutFile()), QSettings::IniFormat);
+    QCOMPARE(kept.value("run/layers").toString(), QString("converged"));
+    QCOMPARE(kept.value("run/rtol").toString(), QString("1e-10"));
   }
 
   // The real warning box: Yes, No, and the stiff solver as its own button.
