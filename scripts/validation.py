@@ -21,8 +21,8 @@ import matplotlib.pyplot as plt  # noqa: E402
 ROOT = Path(__file__).resolve().parent.parent
 DOC = ROOT / "doc"
 PLOTS = DOC / "validation"
-MODES = ("specified", "converged")
-LABELS = {"specified": "ten slices per layer", "converged": "converged layers"}
+MODES = ("model", "converged")
+LABELS = {"model": "ten slices per layer", "converged": "converged layers"}
 
 
 def run_cli(cli, model, mode, out):
@@ -103,7 +103,7 @@ def plot(result, path):
 
 def where_off(result):
     """A sentence on how far the ten slices are off, when and for how long."""
-    deviation = result["deviation"]["specified"]
+    deviation = result["deviation"]["model"]
     worst = max(range(len(deviation)), key=deviation.__getitem__)
     times = result["times"]
     sentence = (f"- **{result['case']['what']}**: the ten slices are off by up to "
@@ -149,7 +149,7 @@ def introduction(points):
         "exact series solution (tests/support/analytic_slab.cpp). The models "
         "(tests/validation/validation_cases.cpp) are run with "
         "`corvane-cli run MODEL --solver bdf --precision full` twice: with the model's own "
-        "ten slices per layer (`--layers specified`) and with `--layers converged`, which "
+        "ten slices per layer (`--layers model`) and with `--layers converged`, which "
         "doubles the slices (those behind a thin face slice start as thin as it and grow away "
         "from the face) and extrapolates the answers of each grid and the one before it "
         "(Richardson), until no extrapolated output changes by more than 1e-4 of its "
@@ -171,10 +171,10 @@ def table(results):
         c = r["case"]
         lines.append(
             f"| {c['what']} | {biot(c):.2g} | {float(c['C0']):g} | {float(c['S']):g} "
-            f"| {percent(max(r['deviation']['specified']))} "
+            f"| {percent(max(r['deviation']['model']))} "
             f"| {percent(max(r['deviation']['converged']))} "
             f"| {r['slices']}{'' if r['settled'] else ', not settled'} "
-            f"| {r['seconds']['specified']:.2f} s | {r['seconds']['converged']:.2f} s |")
+            f"| {r['seconds']['model']:.2f} s | {r['seconds']['converged']:.2f} s |")
     return lines
 
 
@@ -194,7 +194,7 @@ def plot_sections(results):
 
 
 def page(results):
-    by_worst = sorted(results, key=lambda r: -max(r["deviation"]["specified"]))
+    by_worst = sorted(results, key=lambda r: -max(r["deviation"]["model"]))
     return "\n".join(
         introduction(len(results[0]["times"])) + table(results)
         + ["", "## Where the ten slices are off", ""] + [where_off(r) for r in by_worst]
