@@ -12,7 +12,6 @@
 #include "compiler/compile_steps.h"
 #include "document/model_file.h"
 #include "output/concentration_table.h"
-#include "study/input_cells.h"
 #include "sweep/summarised_columns.h"
 
 namespace corvane {

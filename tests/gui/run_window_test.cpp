@@ -58,6 +58,18 @@ void CloseWhenDone(std::function<void(QWidget*)> during = {}) {
   });
 }
 
+// Runs the open model with Run fast; the solver its status window names.
+QString RunFastSolverName(WindowFixture& window) {
+  QString solver;
+  CloseWhenDone([&solver](QWidget* dialog) {
+    auto* label = dialog->findChild<QLabel*>("Label_solver");
+    QTRY_VERIFY(!label->text().isEmpty());
+    solver = label->text();
+  });
+  window.find<QAction>("MI_RunFast")->trigger();
+  return solver;
+}
+
 // The cells of a table widget's row, as a CSV line would join them.
 QString RowText(const QTableWidget* grid, int row) {
   QStringList cells;
@@ -289,13 +301,7 @@ class RunWindowTest : public QObject {
     window.form->openModelFile(
         WriteFloorModel(window.folder, "floor.svoc", {"0) Air", "1) Slices"}));
 
-    QString solver;
-    CloseWhenDone([&solver](QWidget* dialog) {
-      auto* label = dialog->findChild<QLabel*>("Label_solver");
-      QTRY_VERIFY(!label->text().isEmpty());
-      solver = label->text();
-    });
-    window.find<QAction>("MI_RunFast")->trigger();
+    const QString solver = RunFastSolverName(window);
     QCOMPARE(solver, QString("Stiff solver (CVODE BDF), layers 40 slices per layer"));
     auto* grid = window.find<QTableWidget>("Grid_O");
     QCOMPARE(grid->item(0, 11)->text(), QString("Floor-L9"));  // the model's own ten slices
@@ -352,13 +358,7 @@ class RunWindowTest : public QObject {
     const fs::path model = WriteModelFile(window.folder, "floor.svoc", document);
     window.form->openModelFile(model);
 
-    QString solver;
-    CloseWhenDone([&solver](QWidget* dialog) {
-      auto* label = dialog->findChild<QLabel*>("Label_solver");
-      QTRY_VERIFY(!label->text().isEmpty());
-      solver = label->text();
-    });
-    window.find<QAction>("MI_RunFast")->trigger();
+    const QString solver = RunFastSolverName(window);
     QVERIFY(window.prompts.errors.empty());
     QCOMPARE(solver, QString("Stiff solver (CVODE BDF), layers converged (tolerance 0.0001)"));
 
