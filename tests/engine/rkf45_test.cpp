@@ -156,6 +156,38 @@ TEST(Rkf45, RemainderBetweenOneAndTwoStepsIsHalved) {
   EXPECT_DOUBLE_EQ(f.times[11], 1);
 }
 
+TEST(Rkf45, OneStepModeTakesTheSameStepsOneCallAtATime) {
+  System plain = Decay(0.5);
+  RkfState whole = Started(1, 20);
+  double yWhole = 10;
+  IntegrateTo(whole, plain, &yWhole);
+  ASSERT_EQ(whole.Iflag, 2);
+
+  // A negative mode returns -2 after every step short of the target; the
+  // caller passes that status back in to take the next step.
+  System f = Decay(0.5);
+  RkfState s = Started(1, 20);
+  s.Iflag = -1;
+  double y = 10;
+  int calls = 0;
+  double previous = s.T;
+  do {
+    IntegrateTo(s, f, &y);
+    ++calls;
+    ASSERT_GT(s.T, previous) << "call " << calls;
+    previous = s.T;
+    if (s.Iflag == -2) EXPECT_LT(s.T, s.Tout);
+    ASSERT_LT(calls, 1000);
+  } while (s.Iflag == -2);
+  EXPECT_EQ(s.Iflag, 2);
+  EXPECT_EQ(s.T, 20);
+  EXPECT_GT(calls, 10);
+  // One evaluation at the start, then six per accepted step.
+  EXPECT_EQ(f.times.size(), 1u + 6u * static_cast<std::size_t>(calls));
+  EXPECT_EQ(f.times, plain.times);
+  EXPECT_EQ(y, yWhole);
+}
+
 TEST(Rkf45, RelativeToleranceBelowTheMinimumIsRaisedThenTheCallProceeds) {
   System f = Decay(1);
   RkfState s = Started(1, 1);
