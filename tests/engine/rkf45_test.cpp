@@ -176,7 +176,9 @@ TEST(Rkf45, OneStepModeTakesTheSameStepsOneCallAtATime) {
     ++calls;
     ASSERT_GT(s.T, previous) << "call " << calls;
     previous = s.T;
-    if (s.Iflag == -2) EXPECT_LT(s.T, s.Tout);
+    if (s.Iflag == -2) {
+      EXPECT_LT(s.T, s.Tout);
+    }
     ASSERT_LT(calls, 1000);
   } while (s.Iflag == -2);
   EXPECT_EQ(s.Iflag, 2);
