@@ -22,12 +22,12 @@ def loop_on_one_core(runs=1000):
     os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})
     m = corvane.open(VINYL)
     for _ in range(20):  # warm up
-        m.run(solver="bdf").concentrations
+        m.run(corvane.Solver.BDF).concentrations
     calls, inside = [], []
     began = time.perf_counter()
     for _ in range(runs):
         start = time.perf_counter()
-        r = m.run(solver="bdf")
+        r = m.run(corvane.Solver.BDF)
         r.concentrations
         calls.append(time.perf_counter() - start)
         inside.append(r.seconds)
@@ -40,10 +40,10 @@ def two_threads(layers=800):
     """Seconds of one run alone and of two runs in two threads at once."""
     models = [corvane.open(VINYL) for _ in range(2)]
     start = time.perf_counter()
-    models[0].run(solver="bdf", layers=layers)
+    models[0].run(corvane.Solver.BDF, layers=layers)
     one = time.perf_counter() - start
-    threads = [threading.Thread(target=m.run, kwargs={"solver": "bdf", "layers": layers})
-               for m in models]
+    threads = [threading.Thread(target=m.run, args=(corvane.Solver.BDF,),
+                                kwargs={"layers": layers}) for m in models]
     start = time.perf_counter()
     for thread in threads:
         thread.start()

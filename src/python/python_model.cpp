@@ -9,6 +9,8 @@
 #include "document/number_test.h"
 #include "python/program_files.h"
 #include "python/python_errors.h"
+#include "python/python_frames.h"
+#include "python/python_values.h"
 #include "study/input_cells.h"
 
 namespace corvane::python {
@@ -20,10 +22,6 @@ namespace fs = std::filesystem;
 constexpr const char* kKeyForm =
     "name an input as (table, component, row), or a field as (\"Building\" or \"Conditions\", "
     "field)";
-
-std::string TypeName(const py::handle& object) {
-  return py::str(py::type::handle_of(object).attr("__name__")).cast<std::string>();
-}
 
 std::string TextOf(const py::handle& item, const char* what) {
   if (!py::isinstance<py::str>(item))
@@ -43,7 +41,7 @@ void ThrowIfNotFound(const Status& status) {
 
 // The component's column, by name or by index (negative from the end).
 int ComponentColumn(const ComponentTable& table, const py::handle& component) {
-  if (py::isinstance<py::int_>(component) && !py::isinstance<py::bool_>(component)) {
+  if (IsInteger(component)) {
     const int count = table.dataColumnCount();
     const long long index = component.cast<long long>();
     const long long from = index < 0 ? index + count : index;
@@ -106,7 +104,7 @@ std::string TextValueOf(const py::handle& value, const std::string& name) {
 }
 
 const TableKind& TableOf(const py::handle& table) {
-  if (py::isinstance<py::int_>(table) && !py::isinstance<py::bool_>(table)) {
+  if (IsInteger(table)) {
     const long long count = kTableCount;
     const long long index = table.cast<long long>();
     const long long from = index < 0 ? index + count : index;
@@ -192,29 +190,23 @@ std::vector<std::string> Model::Tables() {
   return titles;
 }
 
-py::dict Model::TableTexts(const py::handle& which) const {
+py::object Model::Table(const py::handle& which) const {
   const ModelDocument& current = document();
   const TableKind& kind = TableOf(which);
   const ComponentTable& table = current.table(kind.id);
-  py::list rows;
-  py::list columns;
-  py::list cells;
+  std::vector<std::string> rows;
+  std::vector<std::string> columns;
+  std::vector<std::vector<std::string>> cells;
   for (int column = 1; column < table.c_avail; ++column)
-    columns.append(table.name(column));
+    columns.push_back(table.name(column));
   // Rows 0 and 1 hold the column numbers and the components' names.
   for (int row = 2; row < table.grid.rowCount(); ++row) {
-    rows.append(table.grid.cell(0, row));
-    py::list texts;
+    rows.push_back(table.grid.cell(0, row));
+    std::vector<std::string>& texts = cells.emplace_back();
     for (int column = 1; column < table.c_avail; ++column)
-      texts.append(table.grid.cell(column, row));
-    cells.append(texts);
+      texts.push_back(table.grid.cell(column, row));
   }
-  py::dict texts;
-  texts["title"] = kind.title;
-  texts["rows"] = rows;
-  texts["columns"] = columns;
-  texts["cells"] = cells;
-  return texts;
+  return TextFrame(kind.title, rows, columns, cells);
 }
 
 std::string Model::Repr() const {

@@ -42,9 +42,9 @@ class Model {
 
   // The titles of the component tables.
   static std::vector<std::string> Tables();
-  // A component table's texts: its row labels, its components' names and the
-  // cells, row by row; the table given by title (or grid name) or by index.
-  pybind11::dict TableTexts(const pybind11::handle& table) const;
+  // A component table's texts as a frame: its row labels, its components'
+  // names and the cells; the table given by title (or grid name) or by index.
+  pybind11::object Table(const pybind11::handle& table) const;
 
   Model Copy() const { return *this; }
   std::string Repr() const;

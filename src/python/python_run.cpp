@@ -2,77 +2,96 @@
 
 #include <chrono>
 
-#include <pybind11/numpy.h>
-#include <pybind11/stl.h>
-
 #include "common/number_format.h"
-#include "output/full_precision_csv.h"
 #include "python/interruptible.h"
 #include "python/python_errors.h"
-#include "run/run_request.h"
+#include "python/python_values.h"
 
 namespace corvane::python {
 namespace {
 
 namespace py = pybind11;
 
-// A number or a text as the text the settings are read from.
-std::optional<std::string> SettingText(const py::object& value, const char* name) {
-  if (value.is_none()) return std::nullopt;
+// A choice given as its enum or as its text: the text.
+template <typename Choice>
+std::string ChoiceText(const py::object& value, const char* name, const char* type,
+                       std::string (*text)(Choice)) {
   if (py::isinstance<py::str>(value)) return value.cast<std::string>();
-  if (py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value))
-    return py::str(value).cast<std::string>();
-  if (py::isinstance<py::float_>(value)) return ValueText(value.cast<double>());
-  throw py::type_error(std::string(name) + " must be a text or a number, not " +
-                       py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
+  if (py::isinstance<Choice>(value)) return text(value.cast<Choice>());
+  throw py::type_error(std::string(name) + " must be a " + type + " or its text, not " +
+                       TypeName(value));
 }
 
-void ApplyArguments(const RunArguments& arguments, RunRequest& request) {
-  const SolverSettingTexts texts{arguments.solver, arguments.speed,
-                                 SettingText(arguments.rtol, "rtol"),
-                                 SettingText(arguments.layers, "layers")};
-  if (Status read = ReadSolverSettings(texts, request.solving); !read.ok())
+std::optional<std::string> ToleranceText(const py::object& rtol) {
+  if (rtol.is_none()) return std::nullopt;
+  if (py::isinstance<py::str>(rtol)) return rtol.cast<std::string>();
+  if (IsInteger(rtol)) return py::str(rtol).cast<std::string>();
+  if (py::isinstance<py::float_>(rtol)) return ValueText(rtol.cast<double>());
+  throw py::type_error("rtol must be a number or its text, not " + TypeName(rtol));
+}
+
+std::optional<std::string> LayersArgumentText(const py::object& layers) {
+  if (layers.is_none()) return std::nullopt;
+  if (py::isinstance<py::str>(layers)) return layers.cast<std::string>();
+  if (IsInteger(layers)) return py::str(layers).cast<std::string>();
+  throw py::type_error(
+      "layers must be \"model\", \"converged\" or a whole number of slices per layer, not " +
+      TypeName(layers));
+}
+
+SolverSettings ReadSettings(const RunOptions& options) {
+  const SolverSettingTexts texts{ChoiceText(options.solver, "solver", "Solver", &SolverText),
+                                 ChoiceText(options.speed, "speed", "Speed", &SpeedText),
+                                 ToleranceText(options.rtol), LayersArgumentText(options.layers)};
+  SolverSettings settings;
+  if (Status read = ReadSolverSettings(texts, settings); !read.ok())
     throw py::value_error(read.text());
+  return settings;
 }
 
-py::dict TableArrays(const RecordedTable& table) {
-  const std::size_t rows = table.times.size();
-  const std::size_t columns = table.columns.size();
-  py::array_t<double> times(static_cast<py::ssize_t>(rows));
-  std::copy(table.times.begin(), table.times.end(), times.mutable_data());
-  py::array_t<double> values({static_cast<py::ssize_t>(rows), static_cast<py::ssize_t>(columns)});
-  double* cells = values.mutable_data();
-  for (std::size_t column = 0; column < columns; ++column) {
-    const std::vector<double>& series = table.values[column];
-    for (std::size_t row = 0; row < rows; ++row)
-      cells[row * columns + column] = row < series.size() ? series[row] : 0.0;
+void ThrowIfFaulty(const RunOutcome& outcome, const RunRequest& request) {
+  if (outcome.kind == RunOutcomeKind::kModelFault) {
+    if (outcome.stage == RunStage::kCompile)
+      ThrowModelFault(std::get<ModelDocument>(request.source), {outcome.status, outcome.location});
+    throw ModelFault(outcome.status.text(), std::nullopt, std::nullopt, std::nullopt);
   }
-  py::list headers;
-  for (const OutputColumn& column : table.columns)
-    headers.append(ColumnHeader(column));
-  py::dict arrays;
-  arrays["times"] = times;
-  arrays["values"] = values;
-  arrays["columns"] = headers;
-  return arrays;
+  if (outcome.kind == RunOutcomeKind::kFileFault) ThrowIfFailed(outcome.status);
 }
 
-std::string StatusText(const RunOutcome& outcome) {
-  switch (outcome.kind) {
+const char* StatusText(RunOutcomeKind status) {
+  switch (status) {
     case RunOutcomeKind::kSuccess:
       return "ok";
     case RunOutcomeKind::kStopped:
       return "stopped";
     default:
-      return "numeric failure: " + outcome.run.failure;
+      return "numeric failure";
   }
 }
 
 }  // namespace
 
-py::dict RunModel(const Model& model, const RunArguments& arguments) {
+SpeedChoice ModelRun::speed() const {
+  switch (start.speed) {
+    case SpeedMode::kSlow:
+      return SpeedChoice::kSlow;
+    case SpeedMode::kVerySlow:
+      return SpeedChoice::kVerySlow;
+    case SpeedMode::kNormal:
+      break;
+  }
+  return SpeedChoice::kNormal;
+}
+
+std::string ModelRun::Repr() const {
+  return std::string("<corvane.RunResult ") + StatusText(status) + ": " +
+         FormatGeneral(reached, 6, 2) + " h in " + std::to_string(points) + " output points, " +
+         SolverName(start) + ", " + FormatGeneral(seconds, 3, 2) + " s>";
+}
+
+ModelRun RunModel(const Model& model, const RunOptions& options) {
   RunRequest request;
-  ApplyArguments(arguments, request);
+  request.solving = ReadSettings(options);
   // The run takes a copy, so that Python may edit the model meanwhile.
   request.source = model.document();
   request.modelPath = model.path().value_or("model.svoc");
@@ -80,36 +99,31 @@ py::dict RunModel(const Model& model, const RunArguments& arguments) {
 
   RunOutcome outcome;
   std::atomic<bool> stop{false};
-  double seconds = 0;  // the run itself, from its request to its outcome
+  double seconds = 0;
   RunInterruptibly(
       [&] {
         const auto started = std::chrono::steady_clock::now();
         outcome = ExecuteRun(request, stop);
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       },
-      stop, arguments.stop);
+      stop, options.stop);
+  ThrowIfFaulty(outcome, request);
 
-  if (outcome.kind == RunOutcomeKind::kModelFault) {
-    if (outcome.stage == RunStage::kCompile)
-      ThrowModelFault(std::get<ModelDocument>(request.source), {outcome.status, outcome.location});
-    throw ModelFault(outcome.status.text(), std::nullopt, std::nullopt, std::nullopt);
-  }
-  if (outcome.kind == RunOutcomeKind::kFileFault) ThrowIfFailed(outcome.status);
-
-  py::dict result;
-  result["status"] = StatusText(outcome);
-  result["solver"] = SolverName(outcome.start);
-  result["points"] = outcome.run.points;
-  result["reached"] = outcome.run.t;
-  result["seconds"] = seconds;
-  result["steps"] = outcome.run.steps;
-  result["concentrations"] = TableArrays(outcome.series.concentration());
-  result["fluxes"] = TableArrays(outcome.series.flux());
-  if (!arguments.layers.is_none()) {
-    result["slices_per_layer"] = outcome.resolution.slicesPerLayer;
-    result["estimated_error"] = outcome.resolution.estimatedError;
-  }
-  return result;
+  const LayerResolution& layers = request.solving.layers;
+  const bool converged = layers.kind == LayerResolutionKind::kConverged;
+  return {
+      .status = outcome.kind,
+      .failure = outcome.kind == RunOutcomeKind::kNumericFailure ? outcome.run.failure : "",
+      .start = outcome.start,
+      .points = outcome.run.points,
+      .reached = outcome.run.t,
+      .seconds = seconds,
+      .steps = outcome.run.steps,
+      .slicesPerLayer =
+          layers.isModel() ? std::nullopt : std::optional(outcome.resolution.slicesPerLayer),
+      .estimatedError = converged ? std::optional(outcome.resolution.estimatedError) : std::nullopt,
+      .concentrations = RunTable(outcome.series.concentration()),
+      .fluxes = RunTable(outcome.series.flux())};
 }
 
 }  // namespace corvane::python

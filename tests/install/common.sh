@@ -40,7 +40,8 @@ wait_until_catches() {
 }
 
 # check_python_module PYTHON SITE_FOLDER DEMO: the module installed in
-# SITE_FOLDER imports, finds its installation's files and runs a model.
+# SITE_FOLDER, with its type stubs, imports, finds its installation's files and
+# runs a model.
 # Python's own bytecode cache stays out of the installation, as for a user
 # who cannot write there.
 check_python_module() {
@@ -49,6 +50,8 @@ import pathlib, sys
 import corvane
 site, demo = (pathlib.Path(argument).resolve() for argument in sys.argv[1:])
 assert pathlib.Path(corvane.__file__).resolve().parent == site / "corvane", corvane.__file__
+for typing_file in ("py.typed", "__init__.pyi", "_corvane.pyi"):
+    assert (site / "corvane" / typing_file).is_file(), typing_file
 assert corvane.demo_folder().resolve() == demo.parent, corvane.demo_folder()
 result = corvane.open(demo).run(solver="bdf")
 assert result.ok and len(result.concentrations) > 5, result

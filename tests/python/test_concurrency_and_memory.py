@@ -23,7 +23,7 @@ def test_two_runs_in_two_threads_run_at_once():
     def run(index):
         barrier.wait()
         began = time.perf_counter()
-        result = models[index].run(solver="bdf", layers=80)
+        result = models[index].run(corvane.Solver.BDF, layers=80)
         spans[index] = (began, time.perf_counter(), result.status)
 
     threads = [threading.Thread(target=run, args=(index,)) for index in range(2)]
@@ -32,7 +32,7 @@ def test_two_runs_in_two_threads_run_at_once():
     for thread in threads:
         thread.join()
     (begin_a, end_a, status_a), (begin_b, end_b, status_b) = spans
-    assert status_a == status_b == "ok"
+    assert status_a == status_b == corvane.RunStatus.OK
     assert max(begin_a, begin_b) < min(end_a, end_b), "the runs did not overlap"
 
 
@@ -85,7 +85,7 @@ def test_a_thousand_opens_edits_and_runs_leave_memory_flat():
     for index in range(1000):
         m = corvane.open(demo)
         m[row] = 1e-11 * (1 + index % 10)
-        result = m.run(solver="bdf")
+        result = m.run(corvane.Solver.BDF)
         assert result.ok and len(result.concentrations) == 101
         m.close()
         if index + 1 in (200, 1000):

@@ -51,8 +51,10 @@ def test_numbers_of_every_kind_are_taken(model):
 
 
 @pytest.mark.parametrize("key, error, message", [
-    (("No such table", "Vinyl flooring", "Thickness"), KeyError, 'no table named "No such table"'),
-    (("Diffusional sources", "Oak", "Thickness"), KeyError, 'no component named "Oak"'),
+    (("No such table", "Vinyl flooring", "Thickness"), KeyError,
+     'no table "No such table"; choose "Diffusional sources", '),
+    (("Diffusional sources", "Oak", "Thickness"), KeyError,
+     'no component "Oak" in "Diffusional sources"; choose "Vinyl flooring"'),
     (("Diffusional sources", "Vinyl flooring", "Colour"), KeyError, 'no row "Colour"'),
     (("Building", "Roof"), KeyError, 'no field "Roof" on the page "Building"'),
     (("Diffusional sources", "Thickness"), KeyError, "has no fields"),
@@ -79,7 +81,7 @@ def test_tables_by_title_or_index(model):
     assert table.loc["Thickness (m)", "Vinyl flooring"] == model.table("Grid_KD").iloc[1, 0]
     with pytest.raises(IndexError, match="table index 9 is out of range: a model has 9 tables"):
         model.table(9)
-    with pytest.raises(KeyError, match='no table named "Walls"'):
+    with pytest.raises(KeyError, match='no table "Walls"; choose '):
         model.table("Walls")
 
 
@@ -96,18 +98,18 @@ def test_a_closed_model_refuses_everything():
     assert repr(m) == "<corvane.Model, closed>"
 
 
-@pytest.mark.parametrize("options, error, message", [
-    ({"solver": "euler"}, ValueError, 'unknown solver "euler": choose "rkf45" or "bdf"'),
-    ({"solver": 45}, TypeError, ""),
-    ({"speed": "fast"}, ValueError, 'unknown speed "fast"'),
-    ({"solver": "rkf45", "layers": 40}, ValueError, "run a finer layer resolution with the stiff"),
-    ({"solver": "bdf", "layers": 15}, ValueError, "layers: "),
-    ({"solver": "bdf", "layers": 2.5}, TypeError, "layers must be"),
-    ({"solver": "bdf", "rtol": 0.5}, ValueError, "rtol must lie between 1e-14 and 1e-3"),
-    ({"solver": "rkf45", "rtol": 1e-6}, ValueError, 'rtol applies to the "bdf" solver only'),
+@pytest.mark.parametrize("options, message", [
+    ({"solver": 45}, "solver must be a Solver or its text, not int"),
+    ({"solver": corvane.Speed.SLOW}, "solver must be a Solver or its text, not Speed"),
+    ({"speed": None}, "speed must be a Speed or its text, not NoneType"),
+    ({"solver": "bdf", "rtol": True}, "rtol must be a number or its text, not bool"),
+    ({"solver": "bdf", "layers": 2.5}, "layers must be .* a whole number of slices per layer, "
+                                       "not float"),
 ])
-def test_bad_run_options_are_refused_before_running(model, options, error, message):
-    with pytest.raises(error, match=message):
+def test_run_options_of_the_wrong_type_are_refused(model, options, message):
+    # Values of the right type are read by the core; their messages are
+    # compared with the command line's in test_solver_settings.py.
+    with pytest.raises(TypeError, match=message):
         model.run(**options)
 
 

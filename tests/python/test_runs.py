@@ -7,24 +7,46 @@ import numpy as np
 import pytest
 
 import corvane
+from corvane import RunStatus, Solver, Speed
 from conftest import VINYL, assert_same_as_cli, demo_models, run_cli
 
 
 @pytest.mark.parametrize("model", demo_models(), ids=lambda path: path.stem)
-@pytest.mark.parametrize("solver", ["rkf45", "bdf"])
+@pytest.mark.parametrize("solver", [Solver.RKF45, Solver.BDF], ids=lambda solver: solver.name)
 def test_every_demo_equals_the_command_line(cli, tmp_path, model, solver):
-    tables = run_cli(cli, model, tmp_path, "--solver", solver)
+    tables = run_cli(cli, model, tmp_path, "--solver", solver.name.lower())
     assert "concentrations" in tables
-    result = corvane.open(model).run(solver=solver)
-    assert result.status == "ok"
+    result = corvane.open(model).run(solver)
+    assert result.status == RunStatus.OK and result.ok and result.failure == ""
     assert_same_as_cli(result, tables)
+
+
+@pytest.mark.parametrize("options, solver_name, slices_per_layer", [
+    ({"solver": Solver.BDF}, "Stiff solver (CVODE BDF)", None),
+    ({"solver": "bdf", "layers": "model"}, "Stiff solver (CVODE BDF)", None),
+    ({"solver": "bdf", "layers": 40}, "Stiff solver (CVODE BDF), layers 40 slices per layer", 40),
+])
+def test_a_run_says_how_it_was_solved(options, solver_name, slices_per_layer):
+    result = corvane.open(corvane.demo(VINYL)).run(**options)
+    assert (result.solver, result.speed) == (Solver.BDF, Speed.NORMAL)
+    assert result.solver_name == solver_name
+    assert result.slices_per_layer == slices_per_layer
+    assert result.estimated_error is None
+
+
+def test_enums_and_texts_ask_for_the_same_run():
+    m = corvane.open(corvane.demo(VINYL))
+    by_enum = m.run(Solver.BDF, layers=20)
+    by_text = m.run("bdf", layers="20")
+    assert by_enum.solver_name == by_text.solver_name
+    assert np.array_equal(by_enum.fluxes.to_numpy(), by_text.fluxes.to_numpy())
 
 
 def test_converged_layers_equal_the_command_line(cli, tmp_path):
     model = corvane.demo(VINYL)
     tables = run_cli(cli, model, tmp_path, "--solver", "bdf", "--layers", "converged")
     result = corvane.open(model).run(solver="bdf", layers="converged")
-    assert result.slices_per_layer > 10
+    assert result.slices_per_layer > 10 and 0 < result.estimated_error < 1e-3
     assert_same_as_cli(result, tables)
 
 
@@ -79,8 +101,8 @@ def test_a_numeric_failure_keeps_its_rows_and_says_why():
     for row, value in (("Source type", "5"), ("Parameter 1", 1), ("Parameter 2", 400)):
         m["Non-diffusional sources", "Floor polish", row] = value
     result = m.run(solver="bdf")
-    assert result.status.startswith("numeric failure: ")
-    assert not result.ok
+    assert result.status == RunStatus.NUMERIC_FAILURE and not result.ok
+    assert result.failure == "At t = 0 repeated recoverable right-hand side function errors."
     assert len(result.concentrations) == result.points + 1
 
 
@@ -91,8 +113,10 @@ def test_a_set_stop_event_stops_the_run_with_its_rows_so_far():
 
     m = corvane.open(corvane.demo(VINYL))
     m["Conditions", "Initial concentration in air"] = 1
-    result = m.run(solver="rkf45", speed="very-slow", stop=StopAtOnce())
-    assert result.status == "stopped"
+    result = m.run(Solver.RKF45, speed=Speed.VERY_SLOW, stop=StopAtOnce())
+    assert result.status == RunStatus.STOPPED and result.failure == ""
+    assert (result.solver, result.speed) == (Solver.RKF45, Speed.VERY_SLOW)
+    assert result.solver_name == "RKF45 at very slow speed"
     assert len(result.concentrations) == result.points + 1
     assert result.points < 100
 

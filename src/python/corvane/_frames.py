@@ -1,72 +1,73 @@
 """Tables as pandas DataFrames, or as NumPy structured arrays when pandas is
 not installed: the columns are named the same either way, so that
-``table["Air (ug/m3)"]`` reads a column of both."""
+``table["Air (ug/m3)"]`` reads a column of both. The compiled part hands over
+the numbers as NumPy arrays; nothing here reads text back into numbers."""
 
-import csv
-import io
+from __future__ import annotations
+
+import importlib
+import types
+from typing import Any
 
 import numpy as np
-
-try:
-    import pandas as pd
-except ImportError:
-    pd = None
+import numpy.typing as npt
 
 TIME = "time (h)"
 
 
-def rows_frame(arrays):
-    """The rows of a run's table: indexed by the time (h), a column per output
-    column with its unit in its name. Without pandas the time is the first field."""
-    times, values, columns = arrays["times"], arrays["values"], arrays["columns"]
+def _pandas() -> types.ModuleType | None:
+    try:
+        return importlib.import_module("pandas")
+    except ImportError:
+        return None
+
+
+pd = _pandas()
+
+
+def _structured(fields: dict[str, npt.ArrayLike]) -> npt.NDArray[Any]:
+    """The fields side by side, one record per row; texts as Python objects."""
+    arrays = {name: np.asarray(values) for name, values in fields.items()}
+    arrays = {name: array.astype(object) if array.dtype.kind == "U" else array
+              for name, array in arrays.items()}
+    rows = len(next(iter(arrays.values()))) if arrays else 0
+    table = np.empty(rows, dtype=[(name, array.dtype) for name, array in arrays.items()])
+    for name, array in arrays.items():
+        table[name] = array
+    return table
+
+
+def rows_frame(times: npt.NDArray[np.float64], values: npt.NDArray[np.float64],
+               columns: list[str]) -> Any:
+    """A run's table: indexed by the time (h), a column per output column with
+    its unit in its name. Without pandas the time is the first field."""
     if pd is not None:
         return pd.DataFrame(values, index=pd.Index(times, name=TIME), columns=columns, copy=False)
-    rows = np.empty(len(times), dtype=[(TIME, "f8")] + [(name, "f8") for name in columns])
-    rows[TIME] = times
-    for index, name in enumerate(columns):
-        rows[name] = values[:, index]
-    return rows
+    fields: dict[str, npt.ArrayLike] = {TIME: times}
+    fields.update((name, values[:, index]) for index, name in enumerate(columns))
+    return _structured(fields)
 
 
-def table_frame(texts):
+def text_frame(title: str, rows: list[str], columns: list[str], cells: list[list[str]]) -> Any:
     """A component table's texts: the row labels as index, a column per component."""
     if pd is not None:
-        frame = pd.DataFrame(texts["cells"], index=pd.Index(texts["rows"], name="row"),
-                             columns=texts["columns"], dtype=object)
-        frame.columns.name = texts["title"]
+        frame = pd.DataFrame(cells, index=pd.Index(rows, name="row"), columns=columns, dtype=object)
+        frame.columns.name = title
         return frame
-    fields = [("row", object)] + [(name, object) for name in texts["columns"]]
-    table = np.empty(len(texts["rows"]), dtype=fields)
-    table["row"] = texts["rows"]
-    for index, name in enumerate(texts["columns"]):
-        table[name] = [cells[index] for cells in texts["cells"]]
-    return table
+    fields: dict[str, npt.ArrayLike] = {"row": rows}
+    fields.update((name, [texts[index] for texts in cells]) for index, name in enumerate(columns))
+    return _structured(fields)
 
 
-def _number_or_text(values):
-    try:
-        return np.array([float(value) if value != "" else np.nan for value in values])
-    except ValueError:
-        return np.array(values, dtype=object)
-
-
-def csv_frame(text):
-    """A CSV text as the program writes it (a header row, then values)."""
+def columns_frame(columns: dict[str, npt.ArrayLike]) -> Any:
+    """A table given column by column, in order: numbers or texts."""
     if pd is not None:
-        return pd.read_csv(io.StringIO(text))
-    lines = list(csv.reader(io.StringIO(text)))
-    header, rows = lines[0], lines[1:]
-    columns = [_number_or_text([row[index] if index < len(row) else "" for row in rows])
-               for index in range(len(header))]
-    table = np.empty(len(rows), dtype=[(name, column.dtype) for name, column in zip(header, columns)])
-    for name, column in zip(header, columns):
-        table[name] = column
-    return table
+        return pd.DataFrame(columns)
+    return _structured(columns)
 
 
-def matrix_frame(values, names):
-    """A square matrix with its rows and columns named."""
-    matrix = np.array(values, dtype=float).reshape(len(names), len(names))
+def matrix_frame(values: npt.NDArray[np.float64], names: list[str]) -> Any:
+    """A square matrix, its rows and columns named (a plain array without pandas)."""
     if pd is not None:
-        return pd.DataFrame(matrix, index=names, columns=names)
-    return matrix
+        return pd.DataFrame(values, index=names, columns=names)
+    return values

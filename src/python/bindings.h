@@ -1,0 +1,17 @@
+#pragma once
+
+// The parts of the compiled module corvane._corvane, each bound in a file of
+// its own (bind_*.cpp). The enums come first, since the others' defaults and
+// fields use them, and the Model before the run that it gains.
+
+#include <pybind11/pybind11.h>
+
+namespace corvane::python {
+
+void BindEnums(pybind11::module_& module);
+void BindModel(pybind11::module_& module);
+void BindRun(pybind11::module_& module);
+void BindSweep(pybind11::module_& module);
+void BindFit(pybind11::module_& module);
+
+}  // namespace corvane::python

@@ -1,0 +1,35 @@
+#pragma once
+
+// corvane.fit: a fit run here from its description file, as `corvane-cli fit`
+// runs it, and what came of it: the core's FitResult, the report the fit's
+// folder gets, the files written there when one was given, and the tables of
+// estimates.csv, fitted.csv and the correlations as frames built from the
+// fit's numbers.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <pybind11/pybind11.h>
+
+#include "fit/fit.h"
+
+namespace corvane::python {
+
+struct FitRun {
+  FitResult result;
+  std::string report;                          // fit-report.txt
+  std::vector<std::filesystem::path> written;  // in the order written
+  pybind11::object estimates;                  // estimates.csv's columns
+  pybind11::object fitted;                     // fitted.csv's columns
+  pybind11::object correlation;                // rows and columns by parameter
+
+  std::string Repr() const;
+};
+
+FitRun RunFitDescription(const std::filesystem::path& description,
+                         const std::optional<std::filesystem::path>& out, std::optional<int> jobs,
+                         bool saveModel, const pybind11::object& stopEvent);
+
+}  // namespace corvane::python
