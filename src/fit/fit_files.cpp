@@ -7,6 +7,8 @@
 #include "document/model_file.h"
 #include "output/csv_files.h"
 #include "output/full_precision_csv.h"
+#include "output/result_table.h"
+#include "study/scaled_range.h"
 
 namespace corvane {
 namespace {
@@ -23,25 +25,57 @@ std::string Short(double value) {
 
 }  // namespace
 
-std::string EstimatesCsvText(const FitResult& result) {
-  std::string text = "parameter,estimate,standard error,lower 95%,upper 95%,scale,at bound\n";
-  for (const ParameterEstimate& e : result.estimates)
-    text += CsvField(e.name) + "," + Number(e.value) + "," + Number(e.standardError) + "," +
-            Number(e.low) + "," + Number(e.high) + "," + (e.logarithmic ? "log" : "linear") + "," +
-            (e.atBound ? "yes" : "no") + "\n";
-  return text;
+ResultTable EstimatesTable(const FitResult& result) {
+  std::vector<std::string> names, scales, atBound;
+  std::vector<double> values, errors, lows, highs;
+  for (const ParameterEstimate& e : result.estimates) {
+    names.push_back(e.name);
+    values.push_back(e.value);
+    errors.push_back(e.standardError);
+    lows.push_back(e.low);
+    highs.push_back(e.high);
+    scales.push_back(ScaleText(e.logarithmic ? Scale::kLog : Scale::kLinear));
+    atBound.push_back(e.atBound ? "yes" : "no");
+  }
+  ResultTable table;
+  table.Texts("parameter", std::move(names))
+      .Numbers("estimate", std::move(values))
+      .Numbers("standard error", std::move(errors))
+      .Numbers("lower 95%", std::move(lows))
+      .Numbers("upper 95%", std::move(highs))
+      .Texts("scale", std::move(scales))
+      .Texts("at bound", std::move(atBound));
+  return table;
 }
 
-std::string FittedCsvText(const FitModel& model, const FitResult& result) {
-  std::string text = "column,time (h),measured,fitted,residual\n";
+ResultTable FittedTable(const FitModel& model, const FitResult& result) {
+  std::vector<std::string> columns;
+  std::vector<double> times, measured, fitted, residuals;
   std::size_t i = 0;
   for (const MatchedSeries& s : model.series())
     for (const MeasuredPoint& point : s.measured.points) {
-      const double fitted = result.predicted[i++];
-      text += CsvField(s.measured.header) + "," + Number(point.t) + "," + Number(point.value) +
-              "," + Number(fitted) + "," + Number(fitted - point.value) + "\n";
+      const double prediction = result.predicted[i++];
+      columns.push_back(s.measured.header);
+      times.push_back(point.t);
+      measured.push_back(point.value);
+      fitted.push_back(prediction);
+      residuals.push_back(prediction - point.value);
     }
-  return text;
+  ResultTable table;
+  table.Texts("column", std::move(columns))
+      .Numbers("time (h)", std::move(times))
+      .Numbers("measured", std::move(measured))
+      .Numbers("fitted", std::move(fitted))
+      .Numbers("residual", std::move(residuals));
+  return table;
+}
+
+std::string EstimatesCsvText(const FitResult& result) {
+  return ResultCsvText(EstimatesTable(result), Number);
+}
+
+std::string FittedCsvText(const FitModel& model, const FitResult& result) {
+  return ResultCsvText(FittedTable(model, result), Number);
 }
 
 std::string FitReportText(const FitModel& model, const FitResult& result) {

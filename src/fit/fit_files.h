@@ -10,6 +10,7 @@
 
 #include "common/status.h"
 #include "fit/fit.h"
+#include "output/result_table.h"
 
 namespace corvane {
 
@@ -18,6 +19,10 @@ inline constexpr const char* kFittedFile = "fitted.csv";
 inline constexpr const char* kFitReportFile = "fit-report.txt";
 inline constexpr const char* kFitFiles[] = {kEstimatesFile, kFittedFile, kFitReportFile};
 
+// estimates.csv: one row per parameter. fitted.csv: one row per measured
+// point, series after series, with the fitted value and the residual.
+ResultTable EstimatesTable(const FitResult& result);
+ResultTable FittedTable(const FitModel& model, const FitResult& result);
 std::string EstimatesCsvText(const FitResult& result);
 std::string FittedCsvText(const FitModel& model, const FitResult& result);
 std::string FitReportText(const FitModel& model, const FitResult& result);

@@ -60,21 +60,23 @@ py::object MatrixFrame(const std::vector<std::vector<double>>& matrix,
   return FramesFunction("matrix_frame")(values, names);
 }
 
-void FrameColumns::Numbers(const char* name, const std::vector<double>& values) {
-  columns_[name] = NumberArray(values);
-}
-
-void FrameColumns::Counts(const char* name, const std::vector<std::int64_t>& values) {
-  columns_[name] =
-      py::array_t<std::int64_t>(static_cast<py::ssize_t>(values.size()), values.data());
-}
-
-void FrameColumns::Texts(const char* name, const std::vector<std::string>& values) {
-  columns_[name] = py::cast(values);
-}
-
-py::object FrameColumns::Frame() const {
-  return FramesFunction("columns_frame")(columns_);
+py::object ResultFrame(const ResultTable& table) {
+  py::dict columns;
+  for (const ResultTable::Column& column : table.columns()) {
+    switch (column.kind) {
+      case ResultTable::Column::Kind::kNumbers:
+        columns[column.name.c_str()] = NumberArray(column.numbers);
+        break;
+      case ResultTable::Column::Kind::kCounts:
+        columns[column.name.c_str()] = py::array_t<std::int64_t>(
+            static_cast<py::ssize_t>(column.counts.size()), column.counts.data());
+        break;
+      case ResultTable::Column::Kind::kTexts:
+        columns[column.name.c_str()] = py::cast(column.texts);
+        break;
+    }
+  }
+  return FramesFunction("columns_frame")(columns);
 }
 
 py::object RunTable::Frame() {

@@ -11,6 +11,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include "output/result_table.h"
 #include "output/series_recorder.h"
 
 namespace corvane::python {
@@ -28,18 +29,9 @@ pybind11::object TextFrame(const std::string& title, const std::vector<std::stri
 pybind11::object MatrixFrame(const std::vector<std::vector<double>>& matrix,
                              const std::vector<std::string>& names);
 
-// A table built column by column, in the order the columns are added: numbers,
-// whole numbers or texts, all of one length.
-class FrameColumns {
- public:
-  void Numbers(const char* name, const std::vector<double>& values);
-  void Counts(const char* name, const std::vector<std::int64_t>& values);
-  void Texts(const char* name, const std::vector<std::string>& values);
-  pybind11::object Frame() const;
-
- private:
-  pybind11::dict columns_;
-};
+// A table of results (estimates, a sweep's summary), its columns as the
+// results file has them.
+pybind11::object ResultFrame(const ResultTable& table);
 
 // A table of a run: its numbers, made a frame when first read.
 class RunTable {

@@ -6,65 +6,11 @@
 #include "python/python_frames.h"
 #include "python/study_options.h"
 #include "sweep/local_sweep.h"
+#include "sweep/sweep_gather.h"
 
 namespace corvane::python {
-namespace {
-
 namespace py = pybind11;
 namespace fs = std::filesystem;
-
-// The member's values of every item, one item after the other.
-template <typename Item>
-std::vector<double> Concatenated(const std::vector<Item>& items,
-                                 std::vector<double> Item::*member) {
-  std::vector<double> values;
-  for (const Item& item : items)
-    values.insert(values.end(), (item.*member).begin(), (item.*member).end());
-  return values;
-}
-
-// summary.csv's columns: per summarised column and output time, the number
-// of complete variants and their statistics.
-py::object SummaryFrame(const SweepSummary& summary, int complete) {
-  std::vector<std::string> names;
-  std::vector<double> times;
-  for (const ColumnSummary& column : summary.columns) {
-    names.insert(names.end(), summary.times.size(), column.name);
-    times.insert(times.end(), summary.times.begin(), summary.times.end());
-  }
-  FrameColumns frame;
-  frame.Texts("column", names);
-  frame.Numbers("time (h)", times);
-  frame.Counts("variants", std::vector<std::int64_t>(names.size(), complete));
-  const std::pair<const char*, std::vector<double> ColumnSummary::*> statistics[] = {
-      {"mean", &ColumnSummary::mean}, {"sd", &ColumnSummary::sd},   {"p5", &ColumnSummary::p5},
-      {"p50", &ColumnSummary::p50},   {"p95", &ColumnSummary::p95},
-  };
-  for (const auto& [name, statistic] : statistics)
-    frame.Numbers(name, Concatenated(summary.columns, statistic));
-  return frame.Frame();
-}
-
-// sensitivity.csv's columns: per varied input and summarised column, the rank
-// correlations (NaN where the file says n.a.).
-py::object SensitivityFrame(const std::vector<InputSensitivity>& sensitivity,
-                            const SweepSummary& summary) {
-  std::vector<std::string> inputs;
-  std::vector<std::string> columns;
-  for (const InputSensitivity& input : sensitivity)
-    for (const ColumnSummary& column : summary.columns) {
-      inputs.push_back(input.input);
-      columns.push_back(column.name);
-    }
-  FrameColumns frame;
-  frame.Texts("input", inputs);
-  frame.Texts("column", columns);
-  frame.Numbers("at last time", Concatenated(sensitivity, &InputSensitivity::atLastTime));
-  frame.Numbers("time average", Concatenated(sensitivity, &InputSensitivity::timeAverage));
-  return frame.Frame();
-}
-
-}  // namespace
 
 std::string SweepRun::Repr() const {
   const std::string state = stopped ? "stopped"
@@ -95,8 +41,8 @@ SweepRun RunSweep(const fs::path& description, const fs::path& out, std::optiona
   const GatherOutcome& gathered = outcome.gather;
   run.complete = gathered.complete;
   run.failed = gathered.failed;
-  run.summary = SummaryFrame(gathered.summary, gathered.complete);
-  run.sensitivity = SensitivityFrame(gathered.sensitivity, gathered.summary);
+  run.summary = ResultFrame(SummaryTable(gathered.summary, gathered.complete));
+  run.sensitivity = ResultFrame(SensitivityTable(gathered.sensitivity, gathered.summary));
   return run;
 }
 

@@ -7,6 +7,7 @@
 #include "common/parallel_for.h"
 #include "common/text_file.h"
 #include "output/csv_files.h"
+#include "output/result_table.h"
 #include "study/input_cells.h"
 #include "study/sampling.h"
 #include "sweep/slice_file.h"
@@ -130,17 +131,6 @@ Status Summarise(const Gathered& gathered, SweepSummary& summary) {
   return Status::Ok();
 }
 
-std::string SummaryText(const SweepSummary& summary, int variants) {
-  std::string text = "column,time (h),variants,mean,sd,p5,p50,p95\n";
-  for (const ColumnSummary& stats : summary.columns)
-    for (std::size_t k = 0; k < summary.times.size(); ++k)
-      text += CsvField(stats.name) + "," + Number(summary.times[k]) + "," +
-              std::to_string(variants) + "," + Number(stats.mean[k]) + "," + Number(stats.sd[k]) +
-              "," + Number(stats.p5[k]) + "," + Number(stats.p50[k]) + "," + Number(stats.p95[k]) +
-              "\n";
-  return text;
-}
-
 Status Sensitivities(const SweepDescription& description, const Samples& samples,
                      const Gathered& gathered, std::vector<InputSensitivity>& sensitivities) {
   std::vector<double> last, average;
@@ -161,21 +151,16 @@ Status Sensitivities(const SweepDescription& description, const Samples& samples
   return Status::Ok();
 }
 
-std::string SensitivityText(const std::vector<InputSensitivity>& sensitivities,
-                            const std::vector<std::string>& columns) {
-  std::string text = "input,column,at last time,time average\n";
-  for (const InputSensitivity& found : sensitivities)
-    for (std::size_t column = 0; column < columns.size(); ++column)
-      text += CsvField(found.input) + "," + CsvField(columns[column]) + "," +
-              Number(found.atLastTime[column]) + "," + Number(found.timeAverage[column]) + "\n";
-  return text;
-}
-
 std::string FailedText(const std::vector<FailedVariant>& failed) {
-  std::string text = "variant,reason\n";
-  for (const FailedVariant& f : failed)
-    text += std::to_string(f.variant) + "," + CsvField(f.reason) + "\n";
-  return text;
+  std::vector<std::int64_t> variants;
+  std::vector<std::string> reasons;
+  for (const FailedVariant& f : failed) {
+    variants.push_back(f.variant);
+    reasons.push_back(f.reason);
+  }
+  ResultTable table;
+  table.Counts("variant", std::move(variants)).Texts("reason", std::move(reasons));
+  return ResultCsvText(table, Number);
 }
 
 }  // namespace
@@ -197,16 +182,68 @@ Status GatherSweep(const fs::path& folder, GatherOutcome& outcome, int threads) 
   if (gathered.complete.empty())
     return Status::Fault("No variant of the sweep has complete results");
   if (Status status = Summarise(gathered, outcome.summary); !status.ok()) return status;
-  if (Status status = WriteFileAtomically(folder / kSummaryFile,
-                                          SummaryText(outcome.summary, outcome.complete));
+  if (Status status = WriteFileAtomically(
+          folder / kSummaryFile,
+          ResultCsvText(SummaryTable(outcome.summary, outcome.complete), Number));
       !status.ok())
     return status;
   const Samples samples = DrawSamples(SamplingPlanOf(description));
   if (Status status = Sensitivities(description, samples, gathered, outcome.sensitivity);
       !status.ok())
     return status;
-  return WriteFileAtomically(folder / kSensitivityFile,
-                             SensitivityText(outcome.sensitivity, description.summarised));
+  return WriteFileAtomically(
+      folder / kSensitivityFile,
+      ResultCsvText(SensitivityTable(outcome.sensitivity, outcome.summary), Number));
+}
+
+namespace {
+
+// The member's values of every item, one item after the other.
+template <typename Item>
+std::vector<double> Concatenated(const std::vector<Item>& items,
+                                 std::vector<double> Item::*member) {
+  std::vector<double> values;
+  for (const Item& item : items)
+    values.insert(values.end(), (item.*member).begin(), (item.*member).end());
+  return values;
+}
+
+}  // namespace
+
+ResultTable SummaryTable(const SweepSummary& summary, int complete) {
+  std::vector<std::string> names;
+  std::vector<double> times;
+  for (const ColumnSummary& column : summary.columns) {
+    names.insert(names.end(), summary.times.size(), column.name);
+    times.insert(times.end(), summary.times.begin(), summary.times.end());
+  }
+  const std::size_t rows = names.size();
+  ResultTable table;
+  table.Texts("column", std::move(names))
+      .Numbers("time (h)", std::move(times))
+      .Counts("variants", std::vector<std::int64_t>(rows, complete))
+      .Numbers("mean", Concatenated(summary.columns, &ColumnSummary::mean))
+      .Numbers("sd", Concatenated(summary.columns, &ColumnSummary::sd))
+      .Numbers("p5", Concatenated(summary.columns, &ColumnSummary::p5))
+      .Numbers("p50", Concatenated(summary.columns, &ColumnSummary::p50))
+      .Numbers("p95", Concatenated(summary.columns, &ColumnSummary::p95));
+  return table;
+}
+
+ResultTable SensitivityTable(const std::vector<InputSensitivity>& sensitivity,
+                             const SweepSummary& summary) {
+  std::vector<std::string> inputs, columns;
+  for (const InputSensitivity& input : sensitivity)
+    for (const ColumnSummary& column : summary.columns) {
+      inputs.push_back(input.input);
+      columns.push_back(column.name);
+    }
+  ResultTable table;
+  table.Texts("input", std::move(inputs))
+      .Texts("column", std::move(columns))
+      .Numbers("at last time", Concatenated(sensitivity, &InputSensitivity::atLastTime))
+      .Numbers("time average", Concatenated(sensitivity, &InputSensitivity::timeAverage));
+  return table;
 }
 
 }  // namespace corvane

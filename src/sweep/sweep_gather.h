@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/status.h"
+#include "output/result_table.h"
 
 namespace corvane {
 
@@ -53,6 +54,14 @@ struct GatherOutcome {
   // Every variant of the plan failed (then only failed.csv is written).
   bool nothingComplete() const { return variants > 0 && complete == 0; }
 };
+
+// What summary.csv holds: per summarised column and output time, the number
+// of complete variants and their statistics.
+ResultTable SummaryTable(const SweepSummary& summary, int complete);
+// What sensitivity.csv holds: per varied input and summarised column, the
+// rank correlations (NaN where the file says n.a.).
+ResultTable SensitivityTable(const std::vector<InputSensitivity>& sensitivity,
+                             const SweepSummary& summary);
 
 // Fails when the folder holds no plan (an I/O failure), or when no variant is
 // complete (a fault). The variants' files are read on `threads` threads, a
