@@ -159,7 +159,10 @@ bool OptionIsRelated(const ModelDocument& document, int option) {
   auto has = [&](TableId id) { return document.table(id).dataColumnCount() > 0; };
   switch (option) {
     case 0:
-      return true;
+    case 13:
+    case 14:
+    case 15:
+      return true;  // the air, or a reserved option that selects nothing
     case 1:
     case 2:
       return has(TableId::KD) || has(TableId::SK1);
@@ -186,9 +189,10 @@ bool OptionIsRelated(const ModelDocument& document, int option) {
   }
 }
 
-// The options the output tables know: 0 to 12 (the mass fluxes).
+// The options a model may hold: 0 to 12 for the output tables, 13 to 15
+// reserved (they select no output).
 bool OptionIsKnown(int option) {
-  return option >= 0 && option <= kMassFluxOption;
+  return option >= 0 && option <= kLastOutputOption;
 }
 
 CheckOutcome CheckOutputSelection(const ModelDocument& document) {

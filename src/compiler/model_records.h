@@ -217,8 +217,9 @@ using y_type = std::vector<double>;
 // The chosen output data types, one bit per option number 0 .. 15.
 using OutputOptionSet = std::bitset<16>;
 inline constexpr int kMassFluxOption = 12;
-// What the mass fluxes mean, in two lines, for the window's hints and the
-// Inspect report.
+// Options 13 to 15 are reserved: a model may hold them, and they select nothing.
+inline constexpr int kLastOutputOption = 15;
+// What the mass fluxes mean, in two lines, for the window's hints.
 inline constexpr const char* kFluxSignConvention[] = {
     "Mass fluxes are per m2 of each component's exchanging surface:",
     "positive from the component into the room air, negative into the component."};

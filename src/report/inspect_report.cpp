@@ -52,11 +52,9 @@ Status OutputTypes(const OutputOptionSet& options, const std::vector<std::string
     if (line >= catalogue.size())
       return Status::Fault("The output catalogue outputOptions.txt has no line " +
                            std::to_string(line) + " for output data type " + std::to_string(n) +
-                           ". Re-installation is needed.");
+                           (n > kMassFluxOption ? ", a reserved data type that lists nothing."
+                                                : ". Re-installation is needed."));
     report.line("     " + catalogue[line]);
-    if (n == kMassFluxOption)
-      for (const char* sign : kFluxSignConvention)
-        report.line("          " + std::string(sign));
   }
   report.line();
   return Status::Ok();

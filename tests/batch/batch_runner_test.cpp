@@ -52,7 +52,7 @@ TEST_F(BatchRunnerTest, EveryResultOfAModel) {
   ModelDocument unstable = SmallModel();
   AddComponent(unstable, TableId::KD, Layer("S", "Unstable", "1e300"));
   ModelDocument noTables = SmallModel();
-  noTables.outputTypes = {"13) Nothing to tabulate"};  // an option no table knows
+  noTables.outputTypes = {"13) Nothing to tabulate"};  // reserved: selects no table
   ModelDocument locked = SmallModel();
 
   std::vector<fs::path> files = {
@@ -74,7 +74,7 @@ TEST_F(BatchRunnerTest, EveryResultOfAModel) {
       PadFileName("vanished.svoc") + " = Fail (open file error)",
       PadFileName("faulty.svoc") + " = Fail (compile error)",
       PadFileName("unstable.svoc") + " = Fail (run-time error)",
-      PadFileName("no tables.svoc") + " = Fail (compile error)",
+      PadFileName("no tables.svoc") + kSuccess,  // which writes no CSV file
       PadFileName("locked.svoc") + " = Fail (file \"" + (folder_ / "locked.csv").string() +
           "\" is open)",
       PadFileName("unwritable.svoc") + " = Fail (CSV file could not be written)",

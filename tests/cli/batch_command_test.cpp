@@ -42,6 +42,28 @@ TEST_F(CliTest, BatchWithAFailedFileKeepsItsReportAndExitsWithFour) {
   EXPECT_EQ(lines[6], "     " + PadFileName("bad.svoc") + kInvalidModelFile);
 }
 
+// The reserved output options 13 to 15 need nothing and select nothing: a
+// model that holds only them passes its checks, runs and writes no CSV file,
+// alone and in a batch, where it counts as a success.
+TEST_F(CliTest, AModelSelectingOnlyReservedOutputsRunsAndWritesNoCsv) {
+  ModelDocument reserved = AmbientRoom("0.001");
+  reserved.outputTypes = {"13) spare", "15) spare"};
+  ASSERT_TRUE(WriteModel(folder_ / "reserved.svoc", reserved).ok());
+  EXPECT_EQ(Cli({"check", (folder_ / "reserved.svoc").string()}).exitCode, 0);
+  for (const char* precision : {"normal", "full"}) {
+    const CliRun run = Cli({"run", (folder_ / "reserved.svoc").string(), "--precision", precision});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.find("wrote"), std::string::npos) << run.out;
+  }
+  const CliRun batch = Cli({"batch", (folder_ / "reserved.svoc").string()});
+  EXPECT_EQ(batch.exitCode, 0) << batch.err;
+  const std::vector<std::string> lines = SplitLines(batch.out);
+  ASSERT_GT(lines.size(), 5u) << batch.out;
+  EXPECT_EQ(lines[5], "     " + PadFileName("reserved.svoc") + kSuccess);
+  for (const auto& entry : std::filesystem::directory_iterator(folder_))
+    EXPECT_NE(entry.path().extension(), ".csv") << entry.path();
+}
+
 // SIGTERM (scancel, a Slurm time limit, timeout) interrupts as Ctrl-C does.
 TEST_F(CliTest, CtrlCOrSigtermInterruptsTheBatch) {
   ASSERT_TRUE(WriteModel(folder_ / "long.svoc", AmbientRoom("5")).ok());

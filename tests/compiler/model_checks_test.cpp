@@ -187,9 +187,14 @@ TEST(ModelChecks, MessagesAndLocationsInCheckOrder) {
        [](ModelDocument& d) { d.outputTypes.push_back("Concentrations"); },
        "Output selection contains an unknown data type: \"Concentrations\"",
        {5, -1, "LB_Output", -1, -1}},
-      {"an option number the output tables do not know",
-       [](ModelDocument& d) { d.outputTypes.push_back("15) bogus"); },
-       "Output selection contains an unknown data type: \"15) bogus\"",
+      {"the reserved options 13 to 15 need nothing",
+       [](ModelDocument& d) {
+         d.outputTypes = {"13) spare", "14) spare", "15) spare"};
+       },
+       "OK", kNowhere},
+      {"an option number beyond the reserved ones",
+       [](ModelDocument& d) { d.outputTypes.push_back("16) bogus"); },
+       "Output selection contains an unknown data type: \"16) bogus\"",
        {5, -1, "LB_Output", -1, -1}},
   };
   for (const CheckCase& c : cases) {

@@ -6,6 +6,8 @@
 
 #include "common/number_format.h"
 #include "compiler/compile.h"
+#include "document/model_file.h"
+#include "shell/row_labels.h"
 #include "support/model_builder.h"
 
 namespace corvane {
@@ -207,16 +209,43 @@ TEST(InspectReport, EverySectionInOrder) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Number concentration (constant) =  5E08 (#/m3)"),
             lines.end());
 
-  // Options 0, 3 and 12 list catalogue lines 0, 5 and 18; the fluxes say
-  // what their sign means.
+  // Options 0, 3 and 12 list catalogue lines 0, 5 and 18, then an empty line.
   std::vector<std::string> catalogue = Catalogue();
   EXPECT_EQ(std::vector<std::string>(lines.end() - 6, lines.end()),
-            (std::vector<std::string>{"     " + catalogue[0], "     " + catalogue[5],
-                                      "     " + catalogue[18],
-                                      std::string("          ") + kFluxSignConvention[0],
-                                      std::string("          ") + kFluxSignConvention[1], ""}));
+            (std::vector<std::string>{"Output data types:", "", "     " + catalogue[0],
+                                      "     " + catalogue[5], "     " + catalogue[18], ""}));
   // Fluxes are per square metre of exchanging surface.
   EXPECT_TRUE(catalogue[18].ends_with(", ug/m2/h")) << catalogue[18];
+}
+
+// Every demonstration's report ends with its output data types: the heading,
+// an empty line, the catalogue line of each chosen option (group headings
+// skipped) indented by five blanks, and an empty line; nothing more.
+TEST(InspectReport, EveryDemonstrationEndsWithItsOutputDataTypes) {
+  constexpr std::size_t kLineOfOption[] = {0, 2, 3, 5, 7, 8, 9, 11, 12, 13, 15, 16, 18};
+  const std::vector<std::string> catalogue = Catalogue();
+  int demos = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(CORVANE_DATA) /
+                                                               "work" / "Demos")) {
+    if (entry.path().extension() != ".svoc") continue;
+    ++demos;
+    SCOPED_TRACE(entry.path().filename().string());
+    ModelDocument document;
+    ASSERT_TRUE(LoadRowLabels(document, std::filesystem::path(CORVANE_DATA) / "int" / "sub1").ok());
+    ASSERT_TRUE(ReadModel(entry.path(), document).ok());
+    const CompileResult compiled = CompileModel(document);
+    ASSERT_TRUE(compiled.outcome.ok()) << compiled.outcome.status.text();
+    std::vector<std::string> expected = {"Output data types:", ""};
+    for (int n = 0; n <= kMassFluxOption; ++n)
+      if (compiled.compiled->outputOptions.test(n))
+        expected.push_back("     " + catalogue.at(kLineOfOption[n]));
+    expected.push_back("");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(InspectReport(*compiled.compiled, kHeader, catalogue, lines).ok());
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - expected.size(), lines.end()), expected);
+  }
+  EXPECT_GE(demos, 5);
 }
 
 TEST(InspectReport, OptionsBeyondTheCatalogueAreAClearError) {
@@ -233,6 +262,14 @@ TEST(InspectReport, OptionsBeyondTheCatalogueAreAClearError) {
             "The output catalogue outputOptions.txt has no line 18 for output data type 12. "
             "Re-installation is needed.");
   EXPECT_TRUE(LoadOutputCatalogue("/nonexistent", lines).isIoFailure());
+
+  // A reserved option has no catalogue line: the report says so.
+  document.outputTypes = {"0) Air", "13) spare"};
+  result = CompileModel(document);
+  ASSERT_TRUE(result.outcome.ok()) << result.outcome.status.text();
+  EXPECT_EQ(InspectReport(*result.compiled, kHeader, Catalogue(), lines).text(),
+            "The output catalogue outputOptions.txt has no line 19 for output data type 13, a "
+            "reserved data type that lists nothing.");
 }
 
 }  // namespace
