@@ -23,6 +23,15 @@ std::string Short(double value) {
   return FormatGeneral(value, 4, 2);
 }
 
+// The model with the estimates under the fitted model's name, or beside it
+// under a name of its own when that would replace the model the fit read.
+fs::path SavedModelPath(const fs::path& folder, const fs::path& model) {
+  const fs::path path = folder / model.filename();
+  std::error_code error;
+  if (!fs::equivalent(path, model, error)) return path;
+  return folder / (model.stem().string() + " (fitted)" + model.extension().string());
+}
+
 }  // namespace
 
 ResultTable EstimatesTable(const FitResult& result) {
@@ -136,7 +145,7 @@ Status WriteFitFiles(const FitModel& model, const FitResult& result, const fs::p
     written.push_back(folder / name);
   }
   if (saveModel) {
-    const fs::path path = folder / model.description().model.filename();
+    const fs::path path = SavedModelPath(folder, model.description().model);
     if (Status status = WriteModel(path, model.WithValues(result.values())); !status.ok())
       return status;
     written.push_back(path);

@@ -55,12 +55,16 @@ Status MatchSeries(const CompiledModel& compiled, std::vector<MeasuredSeries> me
 }  // namespace
 
 Status FitModel::Make(const FitDescription& description, const ModelDocument& labelled,
-                      FitModel& model) {
+                      FitModel& model, std::filesystem::path* unreadable) {
+  auto failedToRead = [unreadable](const Status& status, const std::filesystem::path& file) {
+    if (unreadable && status.isIoFailure()) *unreadable = file;
+    return status;
+  };
   FitModel made;
   made.description_ = description;
   made.document_ = labelled;
   if (Status read = ReadModel(description.model, made.document_); !read.ok())
-    return read.isIoFailure() ? read
+    return read.isIoFailure() ? failedToRead(read, description.model)
                               : Status::Fault(description.model.string() + ": " + read.text());
   if (Status found = FindNumberInputs(made.document_, ParameterNames(description), made.inputs_);
       !found.ok())
@@ -70,7 +74,8 @@ Status FitModel::Make(const FitDescription& description, const ModelDocument& la
     return Status::Fault(description.model.string() + ": " + compiled.outcome.status.text());
   std::vector<MeasuredSeries> measured;
   for (const MeasurementFile& file : description.measurements)
-    if (Status read = ReadMeasurements(file, measured); !read.ok()) return read;
+    if (Status read = ReadMeasurements(file, measured); !read.ok())
+      return failedToRead(read, file.file);
   if (Status matched = MatchSeries(*compiled.compiled, std::move(measured), made.series_);
       !matched.ok())
     return matched;
@@ -78,6 +83,14 @@ Status FitModel::Make(const FitDescription& description, const ModelDocument& la
     made.pointCount_ += static_cast<int>(s.measured.points.size());
     made.withSd_ = made.withSd_ || s.measured.withSd;
   }
+  // Without a degree of freedom left the fit has no residual to judge it by.
+  const int parameters = static_cast<int>(description.parameters.size());
+  if (made.pointCount_ < parameters + 1)
+    return Status::Fault(description.file.string() + ": " + std::to_string(parameters) +
+                         (parameters == 1 ? " parameter needs" : " parameters need") +
+                         " at least " + std::to_string(parameters + 1) +
+                         " measured points; the measurement files give " +
+                         std::to_string(made.pointCount_));
   model = std::move(made);
   return Status::Ok();
 }

@@ -28,9 +28,10 @@ class FitModel {
   // Opens the model (into a copy of `labelled`, which holds the row labels),
   // finds the parameters' cells, reads the measurement files and matches
   // their columns. A fault names the file and line; nothing is run but a
-  // compile.
+  // compile. A file that cannot be read is an I/O failure, and `unreadable`,
+  // when given, names it.
   static Status Make(const FitDescription& description, const ModelDocument& labelled,
-                     FitModel& model);
+                     FitModel& model, std::filesystem::path* unreadable = nullptr);
 
   int parameterCount() const { return static_cast<int>(inputs_.size()); }
   int pointCount() const { return pointCount_; }

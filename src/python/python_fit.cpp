@@ -1,6 +1,7 @@
 #include "python/python_fit.h"
 
 #include "common/number_format.h"
+#include "common/text_file.h"
 #include "fit/fit_files.h"
 #include "python/interruptible.h"
 #include "python/program_files.h"
@@ -29,7 +30,10 @@ FitModel ReadFitModel(const fs::path& descriptionFile) {
   if (Status read = ReadFitDescription(descriptionFile, description); !read.ok())
     ThrowDescriptionFault(descriptionFile, read);
   FitModel model;
-  ThrowIfFailed(FitModel::Make(description, LabelledDocument(), model));
+  fs::path unreadable;
+  const Status made = FitModel::Make(description, LabelledDocument(), model, &unreadable);
+  if (!unreadable.empty()) throw FileFault(unreadable.string() + ": " + made.reason(), unreadable);
+  ThrowIfFailed(made);
   return model;
 }
 
@@ -45,6 +49,12 @@ FitRun RunFitDescription(const fs::path& description, const std::optional<fs::pa
                          std::optional<int> jobs, bool saveModel, const py::object& stopEvent) {
   const int threads = Jobs(jobs);
   const FitModel model = ReadFitModel(description);
+  // Known to take the results before the first run.
+  if (out) {
+    const Status made = MakeOutputFolder(Absolute(*out));
+    if (made.isIoFailure()) throw FileFault(made.reason(), Absolute(*out));
+    ThrowIfFailed(made);
+  }
   FitRun run;
   Status fitted = Status::Ok();
   std::atomic<bool> stop{false};

@@ -38,6 +38,39 @@ TEST_F(CliTest, FitWritesItsEstimatesTheFittedPointsAndTheModel) {
   EXPECT_NE(saved.find("49999999.99"), std::string::npos);
 }
 
+// Into the model's own folder, the fitted model goes beside the model the fit
+// read, under a name of its own, and the command says which.
+TEST_F(CliTest, SaveModelNeverReplacesTheModelTheFitRead) {
+  const ModelDocument chamber = test::ChamberModel();
+  ASSERT_TRUE(WriteModel(folder_ / "chamber.svoc", chamber).ok());
+  const std::string before = Bytes(folder_ / "chamber.svoc");
+  Write("data.csv", test::MeasurementCsv(test::AirSeries(chamber)));
+  const fs::path fit = Write("fit.toml", test::SlabFitToml());
+  const CliRun run = Cli({"fit", fit.string(), "--out", folder_.string(), "--save-model"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Bytes(folder_ / "chamber.svoc"), before);
+  const fs::path saved = folder_ / "chamber (fitted).svoc";
+  EXPECT_TRUE(CheckModelBytes(Bytes(saved)).ok());
+  EXPECT_NE(run.out.find(saved.string()), std::string::npos) << run.out;
+}
+
+// The output folder is made, or found unusable, before the fit runs.
+TEST_F(CliTest, TheOutputFolderIsMadeOrRefusedBeforeTheFit) {
+  const ModelDocument chamber = test::ChamberModel();
+  ASSERT_TRUE(WriteModel(folder_ / "chamber.svoc", chamber).ok());
+  Write("data.csv", test::MeasurementCsv(test::AirSeries(chamber)));
+  const fs::path fit = Write("fit.toml", test::SlabFitToml());
+  const fs::path file = Write("taken", "a file where the folder would go");
+  const CliRun refused = Cli({"fit", fit.string(), "--out", file.string()});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.err.find("cannot make the folder " + file.string()), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(refused.out, "");  // no estimates: the fit did not run
+  const fs::path nested = folder_ / "new" / "fit";
+  EXPECT_EQ(Cli({"fit", fit.string(), "--out", nested.string()}).exitCode, 0);
+  EXPECT_TRUE(fs::exists(nested / "estimates.csv"));
+}
+
 TEST_F(CliTest, AFitDescriptionAtFaultWritesNothing) {
   ASSERT_TRUE(WriteModel(folder_ / "chamber.svoc", test::ChamberModel()).ok());
   Write("data.csv", "time (h),Air (ug/m3)\n5,1\n900,2\n");

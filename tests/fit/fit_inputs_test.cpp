@@ -8,6 +8,7 @@
 #include "document/model_file.h"
 #include "fit/fit_model.h"
 #include "shell/row_labels.h"
+#include "support/case_names.h"
 #include "support/chamber_fit.h"
 #include "support/temporary_folder.h"
 
@@ -30,6 +31,10 @@ std::string OneParameter(const std::string& bounds) {
          bounds;
 }
 
+void PrintTo(const BadInput& bad, std::ostream* os) {
+  *os << bad.what;
+}
+
 class FitInputs : public TemporaryFolderTest, public testing::WithParamInterface<BadInput> {};
 
 TEST_P(FitInputs, AreRefusedWithTheirFileAndLine) {
@@ -45,6 +50,17 @@ TEST_P(FitInputs, AreRefusedWithTheirFileAndLine) {
   if (status.ok()) status = FitModel::Make(description, labelled, model);
   ASSERT_FALSE(status.ok()) << bad.what;
   EXPECT_NE(status.text().find(bad.said), std::string::npos) << bad.what << ": " << status.text();
+}
+
+// A spreadsheet's UTF-8 export begins with a byte-order mark.
+TEST_F(TemporaryFolderTest, AMeasurementFileWithAByteOrderMarkIsRead) {
+  Write("data.csv", "\xEF\xBB\xBF" + kGood);
+  std::vector<MeasuredSeries> series;
+  const Status read = ReadMeasurements({folder_ / "data.csv", 1, 3}, series);
+  ASSERT_TRUE(read.ok()) << read.text();
+  ASSERT_EQ(series.size(), 1u);
+  EXPECT_EQ(series[0].header, "Air (ug/m3)");
+  EXPECT_EQ(series[0].points.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,6 +84,21 @@ INSTANTIATE_TEST_SUITE_P(
                      "max = 2\n",
                  "", "line 29: the same input as line 13 (an input may be named only once)"},
         BadInput{"an empty measurement file", "", "\n", "data.csv: line 1:"},
+        BadInput{"decimal commas in a comma-separated file", "",
+                 "time (h),Air (ug/m3),Air (ug/m3) sd\n5,3394,2084,67,88\n",
+                 "data.csv: line 2: the line has 5 cells, the header 3: decimal commas"},
+        BadInput{"a cell missing", "", "time (h),Air (ug/m3),Air (ug/m3) sd\n5,1,0.1\n10,2\n",
+                 "data.csv: line 3: the line has 2 cells, the header 3"},
+        BadInput{"a value beyond any measurement", "", "time (h),Air (ug/m3)\n5,1\n10,1e50\n",
+                 "data.csv: line 3: column \"Air (ug/m3)\" holds 1e50, beyond any measurement"},
+        BadInput{
+            "a long header quoted in part", "", "time (h)," + std::string(100000, 'x') + "\n5,1\n",
+            "data.csv: line 1: column 2 is named \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx... "
+            "(100000 characters)\": no output column"},
+        BadInput{"fewer points than parameters and one",
+                 OneParameter("start = 1e-6\nmin = 1e-9\nmax = 1\n"), "time (h),Air (ug/m3)\n5,1\n",
+                 "fit.toml: 1 parameter needs at least 2 measured points; the measurement files "
+                 "give 1"},
         BadInput{"a header without values", "", "time (h),Air (ug/m3)\n",
                  "the column \"Air (ug/m3)\" has no values"},
         BadInput{"NaN in the data", "", "time (h),Air (ug/m3)\n5,1\n10,nan\n",
@@ -78,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
             "an unknown parameter row",
             OneParameter("start = 1\nmin = 0\nmax = 2\n")
                 .replace(OneParameter("").find("Diffusion coefficient"), 21, "Diffusion speed"),
-            "", "fit.toml: line 4:"}));
+            "", "fit.toml: line 4:"}),
+    test::NamedByWhat());
 
 }  // namespace
 }  // namespace corvane

@@ -1,6 +1,7 @@
 """Sweeps and fits through the module give what the command line gives, and
 their tables hold the very numbers of the files."""
 
+import shutil
 import subprocess
 import threading
 
@@ -137,3 +138,13 @@ def test_bad_descriptions_raise_the_programs_messages(tmp_path):
         with pytest.raises(FileNotFoundError):
             run(tmp_path / f"missing.{kind}.toml")
     assert not (tmp_path / "out").exists()
+
+
+def test_a_missing_measurement_file_is_file_not_found(tmp_path):
+    demos = corvane.demo_folder()
+    shutil.copy(demos / "Chamber test.svoc", tmp_path)
+    text = (demos / FIT).read_text(encoding="utf-8")
+    (tmp_path / FIT).write_text(text, encoding="utf-8")  # its measurements stay behind
+    with pytest.raises(FileNotFoundError) as raised:
+        corvane.fit(tmp_path / FIT)
+    assert raised.value.filename == str(tmp_path / "Chamber test measurements.csv")
