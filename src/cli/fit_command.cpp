@@ -4,11 +4,13 @@
 
 #include <iostream>
 
+#include "cli/folder_option.h"
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
 #include "cli/stop_signals.h"
 #include "common/number_format.h"
 #include "common/parallel_for.h"
+#include "common/text_file.h"
 #include "fit/fit_files.h"
 
 namespace corvane::cli {
@@ -57,6 +59,9 @@ int Fit(const FitOptions& options) {
   FitModel model;
   if (Status made = FitModel::Make(description, labelled, model); !made.ok())
     return ReportFitFault(made);
+  // Known to take the results before the first run.
+  const fs::path folder = GivenFolder(options.out);
+  if (Status status = MakeOutputFolder(folder); !status.ok()) return ReportFailure(status);
 
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   FitResult result;
@@ -75,8 +80,7 @@ int Fit(const FitOptions& options) {
     return stopped ? kExitInterrupted : kExitNumericFailure;
   }
   std::vector<fs::path> written;
-  if (Status status =
-          WriteFitFiles(model, result, fs::absolute(options.out), options.saveModel, written);
+  if (Status status = WriteFitFiles(model, result, folder, options.saveModel, written);
       !status.ok())
     return ReportFailure(status);
   ReportEstimates(result);
@@ -102,8 +106,9 @@ void AddFitCommand(CLI::App& app, int& exitCode) {
   fit->add_option("FIT", options->description, "the fit description (.toml)")->required();
   fit->add_option("--out", options->out,
                   "the folder for estimates.csv, fitted.csv and "
-                  "fit-report.txt")
-      ->required();
+                  "fit-report.txt (made when missing)")
+      ->required()
+      ->check(FolderName());
   fit->add_flag("--save-model", options->saveModel,
                 "also write the model with the estimates into the folder");
   fit->add_option("--jobs", options->jobs, "runs at once (default: the processors)")

@@ -9,12 +9,14 @@
 #include <memory>
 #include <sstream>
 
+#include "cli/folder_option.h"
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
 #include "cli/solver_options.h"
 #include "cli/stop_signals.h"
 #include "common/clock_text.h"
 #include "common/number_format.h"
+#include "common/text_file.h"
 #include "output/write_back.h"
 #include "run/run_request.h"
 
@@ -123,6 +125,8 @@ int Run(const RunOptions& options) {
   request.solving = options.solving.settings;
   request.writeBack = options.save;
   const fs::path folder = options.out.empty() ? modelPath.parent_path() : fs::path(options.out);
+  if (!options.out.empty())
+    if (Status made = MakeOutputFolder(folder); !made.ok()) return ReportFailure(made);
   // The rows so far are kept also after Ctrl-C.
   request.csv = CsvTarget{
       folder, options.precision == "full" ? CsvLayout::kFullPrecision : CsvLayout::kStandard,
@@ -181,7 +185,9 @@ void AddRunCommand(CLI::App& app, int& exitCode) {
                    "faster on long runs; it has no speeds)",
                    "auto (normal, or slow for a model likely to be difficult), normal, slow or "
                    "very-slow");
-  run->add_option("--out", options->out, "folder for the CSV files (default: the model's folder)");
+  run->add_option("--out", options->out,
+                  "folder for the CSV files, made when missing (default: the model's folder)")
+      ->check(FolderName());
   run->add_flag("--save", options->save,
                 "run at normal speed, then write the final state back into the model as its "
                 "new initial state and save the model file")

@@ -4,10 +4,10 @@
 #include <memory>
 #include <optional>
 
+#include "cli/folder_option.h"
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
 #include "cli/stop_signals.h"
-#include "cli/sweep_folder.h"
 #include "cli/sweep_reports.h"
 #include "cli/sweep_resubmit_command.h"
 #include "cli/sweep_task_command.h"
@@ -45,7 +45,7 @@ void ReportPlanned(int variants, int tasks, const fs::path& folder) {
 int Plan(const SweepOptions& options) {
   ModelDocument labelled;
   if (std::optional<int> failed = LoadProgramLabels(labelled)) return *failed;
-  const fs::path folder = SweepFolder(options.out);
+  const fs::path folder = GivenFolder(options.out);
   SweepDescription description;
   if (std::optional<PlanFault> fault = PlanSweepFile(
           options.sweep, labelled, folder, PlanScripts{ProgramPath(options), options.tasks},
@@ -59,9 +59,15 @@ int Plan(const SweepOptions& options) {
 // files written on standard output. A sweep with a failed variant, even with
 // every variant failed, exits with the code of a batch with a failed member.
 int ReportGathered(const fs::path& folder, const Status& status, const GatherOutcome& outcome) {
-  for (const FailedVariant& failed : outcome.failed)
-    std::cerr << "corvane-cli: variant " << failed.variant << " left out: " << failed.reason
-              << '\n';
+  // The first few on the terminal; every one in failed.csv.
+  constexpr std::size_t kMostNamed = 20;
+  for (std::size_t k = 0; k < outcome.failed.size() && k < kMostNamed; ++k)
+    std::cerr << "corvane-cli: variant " << outcome.failed[k].variant
+              << " left out: " << outcome.failed[k].reason << '\n';
+  if (outcome.failed.size() > kMostNamed)
+    std::cerr << "corvane-cli: " << outcome.failed.size() - kMostNamed
+              << " more variants left out, listed with their reasons in "
+              << (folder / kFailedFile).string() << '\n';
   if (outcome.nothingComplete() && !status.isIoFailure()) {
     std::cerr << "corvane-cli: " << folder.string() << ": " << status.text() << " (listed in "
               << kFailedFile << ")\n";
@@ -78,7 +84,7 @@ int ReportGathered(const fs::path& folder, const Status& status, const GatherOut
 }
 
 int Gather(const std::string& given, int threads) {
-  const fs::path folder = SweepFolder(given);
+  const fs::path folder = GivenFolder(given);
   GatherOutcome outcome;
   const Status status = GatherSweep(folder, outcome, threads);
   const int exitCode = ReportGathered(given, status, outcome);
@@ -92,7 +98,7 @@ int Gather(const std::string& given, int threads) {
 int Run(const SweepOptions& options) {
   ModelDocument labelled;
   if (std::optional<int> failed = LoadProgramLabels(labelled)) return *failed;
-  const LocalSweepSettings settings{options.sweep, SweepFolder(options.out), ProgramPath(options),
+  const LocalSweepSettings settings{options.sweep, GivenFolder(options.out), ProgramPath(options),
                                     options.jobs};
   const LocalSweepProgress progress = VariantProgress([&](int variants, int toRun) {
     ReportPlanned(variants, 0, settings.folder);
@@ -128,7 +134,7 @@ void AddSweepCommand(CLI::App& app, int& exitCode) {
       "parallel < jobs.txt`) and sweep.sbatch (a Slurm job array, one task per chunk of "
       "variants, for `cd DIR && sbatch sweep.sbatch`); the folder may be copied elsewhere");
   plan->add_option("SWEEP", options->sweep, "sweep description (.sweep.toml)")->required();
-  plan->add_option("--out", options->out, "folder of the sweep")->required();
+  plan->add_option("--out", options->out, "folder of the sweep")->required()->check(FolderName());
   plan->add_option("--cli", options->cli,
                    "the corvane-cli that the scripts run (default: this program)");
   plan->add_option("--tasks", options->tasks,
@@ -145,7 +151,7 @@ void AddSweepCommand(CLI::App& app, int& exitCode) {
       "Read the variants' CSV files and write summary.csv (mean, sd, 5th, 50th and 95th "
       "percentiles per column and output time), sensitivity.csv (Spearman rank correlations) "
       "and failed.csv. Exits with 4 when a variant failed");
-  gather->add_option("DIR", options->out, "folder of the sweep")->required();
+  gather->add_option("DIR", options->out, "folder of the sweep")->required()->check(FolderName());
   gather->footer("Example: corvane-cli sweep gather sweep");
   gather->callback([&exitCode, options] { exitCode = Gather(options->out, options->jobs); });
 
@@ -154,7 +160,7 @@ void AddSweepCommand(CLI::App& app, int& exitCode) {
       "Plan, run the variants here (N at once, with a progress bar) and gather. Ctrl-C or "
       "SIGTERM stops after the running variants; the same command again resumes");
   run->add_option("SWEEP", options->sweep, "sweep description (.sweep.toml)")->required();
-  run->add_option("--out", options->out, "folder of the sweep")->required();
+  run->add_option("--out", options->out, "folder of the sweep")->required()->check(FolderName());
   run->add_option("--jobs", options->jobs, "variants run at once (default: the processors)")
       ->check(CLI::Range(1, 1024));
   run->add_option("--cli", options->cli,

@@ -8,8 +8,8 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/folder_option.h"
 #include "cli/report_status.h"
-#include "cli/sweep_folder.h"
 #include "cli/sweep_reports.h"
 #include "common/parallel_for.h"
 #include "sweep/sweep_resubmission.h"
@@ -56,7 +56,7 @@ std::string CommandText(const std::vector<std::string>& command) {
 }
 
 int Resubmit(const ResubmitOptions& options) {
-  const fs::path folder = SweepFolder(options.folder);
+  const fs::path folder = GivenFolder(options.folder);
   Resubmission found;
   const int threads = ProcessorCount();
   if (Status status = FindResubmission(folder, found, threads); !status.ok())
@@ -90,7 +90,9 @@ void AddSweepResubmitCommand(CLI::App& sweep, int& exitCode) {
       "Once a sweep's Slurm job array has ended: print the sbatch command that submits again "
       "the array tasks whose chunks hold failed or missing variants (each passes over its "
       "complete variants), or run it with --submit");
-  resubmit->add_option("DIR", options->folder, "folder of the sweep (its plan)")->required();
+  resubmit->add_option("DIR", options->folder, "folder of the sweep (its plan)")
+      ->required()
+      ->check(FolderName());
   resubmit->add_flag("--submit", options->submit, "run the sbatch command instead of printing it");
   resubmit->footer("Example: corvane-cli sweep resubmit sweep --submit");
   resubmit->callback([&exitCode, options] { exitCode = Resubmit(*options); });

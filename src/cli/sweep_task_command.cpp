@@ -5,10 +5,10 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/folder_option.h"
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
 #include "cli/stop_signals.h"
-#include "cli/sweep_folder.h"
 #include "cli/sweep_reports.h"
 #include "common/parallel_for.h"
 #include "sweep/sweep_task.h"
@@ -56,7 +56,7 @@ int JobsOf(const TaskOptions& options) {
 int RunTask(const TaskOptions& options) {
   ModelDocument labelled;
   if (std::optional<int> failed = LoadProgramLabels(labelled)) return *failed;
-  const fs::path folder = SweepFolder(options.folder);
+  const fs::path folder = GivenFolder(options.folder);
   const std::string name =
       "Chunk " + std::to_string(options.chunk) + " of " + std::to_string(options.chunks);
   const LocalSweepProgress progress = VariantProgress([&](int variants, int toRun) {
@@ -91,7 +91,9 @@ void AddSweepTaskCommand(CLI::App& sweep, int& exitCode) {
       "task of sweep.sbatch runs. Variants complete already are passed over; Ctrl-C or SIGTERM "
       "(scancel, a time limit) stops after the running variants. Exits with 4 when a variant "
       "of the chunk failed");
-  task->add_option("DIR", options->folder, "folder of the sweep (its plan)")->required();
+  task->add_option("DIR", options->folder, "folder of the sweep (its plan)")
+      ->required()
+      ->check(FolderName());
   task->add_option("--part", options->part, "K/N: the K-th of N chunks of consecutive variants")
       ->required()
       ->check([options](const std::string& text) {

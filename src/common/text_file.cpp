@@ -190,6 +190,14 @@ Status SyncFileSystem(const fs::path& folder) {
   return synced ? Status::Ok() : Failure(folder, "cannot write", error);
 }
 
+Status MakeOutputFolder(const fs::path& folder) {
+  if (folder.empty()) return Status::Fault("The output folder is an empty name.");
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return Failure(folder, "cannot make the folder", error.value());
+  return CheckFolderWritable(folder);
+}
+
 Status CheckFolderWritable(const fs::path& folder) {
   const fs::path where = folder.empty() ? fs::path(".") : folder;
   int fd = ::open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);

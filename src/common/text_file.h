@@ -42,4 +42,9 @@ Status SyncFileSystem(const std::filesystem::path& folder);
 // Lets a long run find out before it starts that its results could not be kept.
 Status CheckFolderWritable(const std::filesystem::path& folder);
 
+// The folder a command writes its results into, made with its parents when
+// missing, and tested for writing: the same for every command, and before any
+// work is done. An empty name is refused.
+Status MakeOutputFolder(const std::filesystem::path& folder);
+
 }  // namespace corvane

@@ -140,6 +140,10 @@ TEST_F(CliTest, EveryWrongCommandLineIsAUsageError) {
       {{"run", model.string(), "--solver", "bdf", "--rtol", "1e-15"}, "between 1e-14 and 1e-3"},
       {{"run", model.string(), "--solver", "bdf", "--rtol", "1e-3"}, "between 1e-14 and 1e-3"},
       {{"run", model.string(), "--rtol", "1e-10"}, "applies to the stiff solver (bdf) only"},
+      {{"run", model.string(), "--out", ""}, "--out: an empty folder name"},
+      {{"fit", "f.fit.toml", "--out", ""}, "--out: an empty folder name"},
+      {{"sweep", "plan", "s.sweep.toml", "--out", ""}, "--out: an empty folder name"},
+      {{"sweep", "gather", ""}, "DIR: an empty folder name"},
   };
   for (const auto& c : kCases) {
     CliRun run = Cli(c.arguments);

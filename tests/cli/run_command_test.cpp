@@ -45,7 +45,11 @@ TEST_F(CliTest, RunWritesBothTablesBesideTheModelOrIntoTheOutputFolder) {
   EXPECT_TRUE(fs::exists(out / "room.csv"));
   EXPECT_TRUE(fs::exists(out / "room(Rate).csv"));
   EXPECT_NE(Cli({"run", model.string(), "--speed", "fast"}).exitCode, 0);
-  EXPECT_EQ(Cli({"run", model.string(), "--out", (folder_ / "none").string()}).exitCode, 2);
+  // A missing folder is made, as every command makes it; a file in its place is refused.
+  const fs::path made = folder_ / "none" / "yet";
+  EXPECT_EQ(Cli({"run", model.string(), "--out", made.string()}).exitCode, 0);
+  EXPECT_TRUE(fs::exists(made / "room.csv"));
+  EXPECT_EQ(Cli({"run", model.string(), "--out", (folder_ / "room.csv").string()}).exitCode, 2);
 }
 
 TEST_F(CliTest, RunRefusesBeforeItStartsAFolderThatTakesNoFile) {
