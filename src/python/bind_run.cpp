@@ -39,6 +39,10 @@ void BindRun(py::module_& module) {
       .def_readonly("estimated_error", &ModelRun::estimatedError,
                     "The error estimated to be left in the rows, when converged layers were "
                     "asked for; else None.")
+      .def_readonly("layers_converged", &ModelRun::layersConverged,
+                    "Whether the grids met the tolerance before the finest one, when converged "
+                    "layers were asked for (the command line's \"converged\" or \"not "
+                    "converged\"); else None.")
       .def_property_readonly(
           "concentrations", [](ModelRun& run) { return run.concentrations.Frame(); },
           "The concentrations: a DataFrame indexed by \"time (h)\", a column per output "

@@ -122,6 +122,7 @@ ModelRun RunModel(const Model& model, const RunOptions& options) {
       .slicesPerLayer =
           layers.isModel() ? std::nullopt : std::optional(outcome.resolution.slicesPerLayer),
       .estimatedError = converged ? std::optional(outcome.resolution.estimatedError) : std::nullopt,
+      .layersConverged = converged ? std::optional(outcome.resolution.converged) : std::nullopt,
       .concentrations = RunTable(outcome.series.concentration()),
       .fluxes = RunTable(outcome.series.flux())};
 }

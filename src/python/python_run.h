@@ -34,6 +34,9 @@ struct ModelRun {
   long long steps = 0;
   std::optional<int> slicesPerLayer;     // when finer layers were asked for
   std::optional<double> estimatedError;  // when converged layers were asked for
+  // Whether the grids met the tolerance, when converged layers were asked for
+  // (the command line says "converged" or "not converged").
+  std::optional<bool> layersConverged;
   RunTable concentrations;
   RunTable fluxes;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 #include "compiler/refine_layers.h"
@@ -69,21 +70,54 @@ RunResult RunOnFinerGrid(CompiledModel& model, const RunJob& job, int subSlices,
   return result;
 }
 
+// The largest magnitude of a column after the start row.
+double Magnitude(const std::vector<double>& values) {
+  double largest = 0;
+  for (std::size_t row = 1; row < values.size(); ++row)
+    largest = std::max(largest, std::abs(values[row]));
+  return largest;
+}
+
+// The depth profile a column belongs to: a layer's slices ("Wall-L0",
+// "Wall-L1", ...) share one, and so do a dust class's shells ("Dust/Fine/0",
+// ...); any other column is a profile of its own.
+std::string ProfileOf(const std::string& name) {
+  std::size_t digits = name.size();
+  while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1])))
+    --digits;
+  if (digits == name.size()) return name;
+  if (digits >= 2 && name.compare(digits - 2, 2, "-L") == 0) return name.substr(0, digits - 2);
+  if (digits >= 1 && name[digits - 1] == '/') return name.substr(0, digits - 1);
+  return name;
+}
+
 // The largest change between two runs' rows of any column, relative to the
-// column's largest magnitude in the finer run. The row at the start is left
-// out: a face out of equilibrium with the air starts with a flux that grows
-// without bound as its outermost slice thins, the mark of the step itself.
-double LargestRelativeChange(const RecordedTable& coarse, const RecordedTable& fine) {
+// column's largest magnitude in the finer run, but never to less than
+// `tolerance` times the largest magnitude of its profile. The row at the
+// start is left out: a face out of equilibrium with the air starts with a
+// flux that grows without bound as its outermost slice thins, the mark of
+// the step itself. Deep slices that the compound barely reaches hold a
+// front many orders of magnitude below the face, or the noise the solver's
+// absolute tolerance leaves: judged against themselves they would never
+// settle, though nothing of the profile they belong to changes.
+double LargestRelativeChange(const RecordedTable& coarse, const RecordedTable& fine,
+                             double tolerance) {
+  std::map<std::string, double> profileScale;
+  for (std::size_t column = 0; column < fine.values.size(); ++column) {
+    double& scale = profileScale[ProfileOf(fine.columns[column].name)];
+    scale = std::max(scale, Magnitude(fine.values[column]));
+  }
   double largest = 0;
   for (std::size_t column = 0; column < fine.values.size(); ++column) {
     const std::vector<double>& a = coarse.values[column];
     const std::vector<double>& b = fine.values[column];
-    double scale = 0, change = 0;
-    for (std::size_t row = 1; row < b.size() && row < a.size(); ++row) {
-      scale = std::max(scale, std::abs(b[row]));
+    const double scale =
+        std::max(Magnitude(b), tolerance * profileScale[ProfileOf(fine.columns[column].name)]);
+    if (!(scale > 0)) continue;
+    double change = 0;
+    for (std::size_t row = 1; row < b.size() && row < a.size(); ++row)
       change = std::max(change, std::abs(b[row] - a[row]));
-    }
-    if (scale > 0) largest = std::max(largest, change / scale);
+    largest = std::max(largest, change / scale);
   }
   return largest;
 }
@@ -117,9 +151,9 @@ GridAnswer Extrapolated(const GridAnswer& coarse, const GridAnswer& fine) {
 }
 
 // The largest change of any output between two answers.
-double LargestRelativeChange(const GridAnswer& before, const GridAnswer& after) {
-  return std::max(LargestRelativeChange(before.concentration, after.concentration),
-                  LargestRelativeChange(before.flux, after.flux));
+double LargestRelativeChange(const GridAnswer& before, const GridAnswer& after, double tolerance) {
+  return std::max(LargestRelativeChange(before.concentration, after.concentration, tolerance),
+                  LargestRelativeChange(before.flux, after.flux, tolerance));
 }
 
 // Doubles the sub-slices, graded behind each thin face slice, and
@@ -153,7 +187,7 @@ RunResult RunConverged(CompiledModel& model, const RunJob& job, const std::atomi
     if (subSlices > 1) {
       GridAnswer next = Extrapolated(coarser, grid);
       if (answer) {
-        const double change = LargestRelativeChange(*answer, next);
+        const double change = LargestRelativeChange(*answer, next, job.layers.tolerance);
         const double order = previousChange > 0 && change > 0
                                  ? std::clamp(std::log2(previousChange / change), 0.5, 6.0)
                                  : 2 * kSlicingErrorOrder;

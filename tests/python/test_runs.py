@@ -47,7 +47,9 @@ def test_converged_layers_equal_the_command_line(cli, tmp_path):
     tables = run_cli(cli, model, tmp_path, "--solver", "bdf", "--layers", "converged")
     result = corvane.open(model).run(solver="bdf", layers="converged")
     assert result.slices_per_layer > 10 and 0 < result.estimated_error < 1e-3
+    assert result.layers_converged is True  # the command line says "layers converged at"
     assert_same_as_cli(result, tables)
+    assert corvane.open(model).run(solver="bdf", layers=40).layers_converged is None
 
 
 def test_an_input_changed_through_the_module_equals_the_change_in_the_file(cli, tmp_path):

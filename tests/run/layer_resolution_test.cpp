@@ -10,6 +10,7 @@
 #include "compiler/layer_resolution.h"
 #include "run/run_request.h"
 #include "support/analytic_slab.h"
+#include "support/case_names.h"
 #include "support/slab_cases.h"
 
 namespace corvane {
@@ -62,7 +63,8 @@ TEST_P(SlabAgainstAnalytic, ConvergedLayersMeetTheAnalyticAirConcentration) {
       converged.resolution.estimatedError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Slabs, SlabAgainstAnalytic, testing::ValuesIn(kSlabCases));
+INSTANTIATE_TEST_SUITE_P(Slabs, SlabAgainstAnalytic, testing::ValuesIn(kSlabCases),
+                         test::NamedByWhat());
 
 // A finer grid keeps the model's columns, names and units alike; ten slices
 // asked as a number are the model's own slicing, to the last digit.
@@ -110,6 +112,30 @@ TEST(LayerResolution, TextsOutsideTheAcceptedOnesAreRefusedAndRkf45NeedsTheModel
   const RunOutcome outcome = ExecuteRun(request, stop);
   EXPECT_EQ(outcome.kind, RunOutcomeKind::kModelFault);
   EXPECT_EQ(outcome.status.text(), kFinerLayersNeedStiffSolver);
+}
+
+// A wall the compound barely enters: its deep slices hold 1e-30 and less,
+// what the solver's absolute tolerance leaves. Their columns are noise, not
+// an answer that converges: they must not hold the converged grid back, and
+// the rows agree with the finest grid.
+TEST(LayerResolution, ColumnsBelowTheSolversNoiseDoNotHoldConvergenceBack) {
+  ModelDocument document = ValidModel();
+  document.duration = "8760";
+  document.outputPoints = 2;  // 50 points
+  document.outputTypes = {"0) Air", "1) Slices", "12) Fluxes"};
+  AddComponent(document, TableId::Src0, {"", "Outdoor", "1", "5", "0.8", "n.a."});
+  AddComponent(document, TableId::SK1, Layer("S", "Wall", "40", "0.1", "3.6e-12", "Top", "0"));
+  const RunOutcome converged = RunSlab(document, {LayerResolutionKind::kConverged});
+  ASSERT_TRUE(converged.ok()) << converged.status.text();
+  const std::vector<double>& deepest = converged.series.concentration().values.back();
+  ASSERT_LT(*std::max_element(deepest.begin(), deepest.end()), 1e-20);  // the case it is about
+  EXPECT_TRUE(converged.resolution.converged) << converged.resolution.slicesPerLayer;
+  EXPECT_LT(converged.resolution.estimatedError, 1e-4);
+  const RunOutcome finest = RunSlab(document, {LayerResolutionKind::kSlices, kMaxSlicesPerLayer});
+  ASSERT_TRUE(finest.ok()) << finest.status.text();
+  const std::vector<double>& air = AirColumn(converged);
+  for (std::size_t row = 1; row < air.size(); ++row)
+    EXPECT_NEAR(air[row] / AirColumn(finest)[row], 1, 1e-4) << row;
 }
 
 // With a relative tolerance of 1e-10 the rows agree with a run at 1e-13 to
