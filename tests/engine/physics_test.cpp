@@ -15,6 +15,12 @@
 #include "engine/ventilation_sources.h"
 
 namespace corvane {
+
+// The solver a case runs with, by the name the command line gives it.
+void PrintTo(Solver solver, std::ostream* os) {
+  *os << (solver == Solver::kBdf ? "bdf" : "rkf45");
+}
+
 namespace {
 
 class Physics : public testing::TestWithParam<Solver> {

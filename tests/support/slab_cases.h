@@ -5,6 +5,7 @@
 // validation page compare the layers' slicing with it.
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ struct SlabCase {
   SlabRoom slab;
   double hours;
 };
+
+inline void PrintTo(const SlabCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 // Rooms of 30 m3 at 0.5 /h; the slabs span Biot numbers from 0.07 to about
 // 1e7 (a gas film that resists nothing), emitting and taking up.

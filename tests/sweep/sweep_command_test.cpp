@@ -64,6 +64,33 @@ distribution = "list"
 values = [0.25, 0.5, 2]
 )";
 
+// Thousands of failed variants would flood the terminal: gather names the
+// first twenty and says where the rest are listed.
+TEST_F(SweepCommand, GatherNamesAFewFailedVariantsAndListsEveryOneInItsFile) {
+  const fs::path sweep = Sweep(R"(
+[sampling]
+method = "random"
+variants = 30
+[[input]]
+table = "Building"
+row = "Base ventilation rate"
+distribution = "uniform"
+min = 0.25
+max = 2
+)");
+  const fs::path planned = folder_ / "planned";
+  ASSERT_EQ(Cli({"sweep", "plan", sweep.string(), "--out", planned.string()}).exitCode, 0);
+  const CliRun gathered = Cli({"sweep", "gather", planned.string()});  // nothing has run
+  EXPECT_EQ(gathered.exitCode, 4);
+  EXPECT_NE(gathered.err.find("variant 20 left out: not run"), std::string::npos);
+  EXPECT_EQ(gathered.err.find("variant 21 left out"), std::string::npos) << gathered.err;
+  EXPECT_NE(gathered.err.find("10 more variants left out, listed with their reasons in " +
+                              (planned / "failed.csv").string()),
+            std::string::npos)
+      << gathered.err;
+  EXPECT_NE(Bytes(planned / "failed.csv").find("\n30,not run\n"), std::string::npos);
+}
+
 // One sweep run four ways: `sweep run`, three hand-made models, GNU parallel
 // over jobs.txt (in a copy of a plan whose folder name needs quoting), and
 // the Slurm script run by hand for each array task.

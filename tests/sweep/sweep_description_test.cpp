@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
+
 namespace corvane {
 namespace {
 
@@ -132,6 +134,11 @@ struct BadLine {
   std::string message;  // the expected status text
 };
 
+// A case is shown and named by the line it writes.
+void PrintTo(const BadLine& bad, std::ostream* os) {
+  *os << bad.by;
+}
+
 class BadSweepFile : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(BadSweepFile, IsRefusedWithTheLineAtFault) {
@@ -174,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "excluded"},
         BadLine{"seed = 42", "seed = 42 42",
                 "line 9: Error while parsing key-value pair: expected a comment or whitespace, saw "
-                "'4'"}));
+                "'4'"}),
+    [](const testing::TestParamInfo<BadLine>& info) { return test::CaseName(info.param.by); });
 
 TEST(SweepDescription, MissingPartsAreNamed) {
   SweepDescription d;
