@@ -125,6 +125,11 @@ void ReadRow(const std::vector<std::string>& fields, std::size_t headerCells, in
 Status ReadMeasurements(const MeasurementFile& file, std::vector<MeasuredSeries>& series) {
   std::string text;
   if (Status status = ReadFileBytes(file.file, text); !status.ok()) return status;
+  return ParseMeasurements(std::move(text), file, series);
+}
+
+Status ParseMeasurements(std::string text, const MeasurementFile& file,
+                         std::vector<MeasuredSeries>& series) {
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);  // a UTF-8 byte-order mark
   std::vector<MeasuredSeries> found;
   try {

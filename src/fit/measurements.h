@@ -36,4 +36,8 @@ struct MeasuredSeries {
 // goes back.
 Status ReadMeasurements(const MeasurementFile& file, std::vector<MeasuredSeries>& series);
 
+// The same for the file's text, already read.
+Status ParseMeasurements(std::string text, const MeasurementFile& file,
+                         std::vector<MeasuredSeries>& series);
+
 }  // namespace corvane

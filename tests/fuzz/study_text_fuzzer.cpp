@@ -1,0 +1,61 @@
+// The texts that studies read from users: sweep and fit descriptions (TOML)
+// and measurement files (CSV), chosen by the first byte. Besides crashes and
+// sanitizer reports it stops on a broken promise: what is refused is refused
+// with the line it lies on, and a measurement file that reads gives finite
+// numbers in rising time.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "fit/fit_description.h"
+#include "fit/measurements.h"
+#include "sweep/sweep_description.h"
+
+using namespace corvane;
+
+namespace {
+
+void RefusedWithItsLine(const Status& status) {
+  if (!status.ok() && !status.text().starts_with("line ")) std::abort();
+}
+
+void Measurements(std::string_view text) {
+  std::vector<MeasuredSeries> series;
+  const Status read = ParseMeasurements(std::string(text), {"fuzz.csv", 1, 1}, series);
+  if (!read.ok()) {
+    if (!read.text().starts_with("fuzz.csv: line ")) std::abort();
+    return;
+  }
+  for (const MeasuredSeries& s : series) {
+    double last = -INFINITY;
+    for (const MeasuredPoint& point : s.points) {
+      if (!std::isfinite(point.t) || !std::isfinite(point.value) || point.t < last) std::abort();
+      last = point.t;
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  switch (data[0] % 3) {
+    case 0: {
+      SweepDescription sweep;
+      RefusedWithItsLine(ParseSweepDescription(text, "/fuzz/room.sweep.toml", sweep));
+      break;
+    }
+    case 1: {
+      FitDescription fit;
+      RefusedWithItsLine(ParseFitDescription(text, "/fuzz/room.fit.toml", fit));
+      break;
+    }
+    default:
+      Measurements(text);
+  }
+  return 0;
+}
