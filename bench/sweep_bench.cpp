@@ -1,6 +1,7 @@
 // What a sweep costs beyond its runs, per variant, for 1000 variants of the
 // demonstration "Vinyl flooring and sorbing walls": planning (sampling, the
-// variant documents, their compiles and file texts), writing the plan, and
+// variant documents, their compiles and file texts, written), planning again
+// over the same plan, and
 // gathering the variants' CSV files into the summary and sensitivity files;
 // the whole sweep run here on one and on two threads; and 10,000 and 100,000
 // variants planned, run and gathered, with each phase's time and memory.
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <thread>
 
 #include "common/text_file.h"
@@ -79,37 +81,49 @@ void PerVariant(benchmark::State& state) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+const std::atomic<bool> kNoStop{false};
+
+void WritePlan(const Sweep& sweep, const fs::path& folder, int threads = 1) {
+  if (WriteSweepPlan(sweep.description, kSweepFile, sweep.text, sweep.base, folder,
+                     {"/usr/bin/corvane-cli"}, threads, kNoStop))
+    throw std::runtime_error("the plan failed");
+}
+
+// Sampling, the variant documents, their compiles and file texts, and writing
+// them into an empty folder.
 void BM_Plan(benchmark::State& state) {
   const Sweep sweep = ThousandVariants();
+  const fs::path folder = ScratchFolder("plan");
   for (auto _ : state) {
-    SweepPlan plan;
-    benchmark::DoNotOptimize(MakeSweepPlan(sweep.description, sweep.base, plan));
+    state.PauseTiming();
+    fs::remove_all(folder);
+    state.ResumeTiming();
+    WritePlan(sweep, folder);
   }
+  fs::remove_all(folder);
   PerVariant(state);
 }
 BENCHMARK(BM_Plan)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_WritePlan(benchmark::State& state) {
+// The same plan again over itself: every variant made and found unchanged.
+void BM_Replan(benchmark::State& state) {
   const Sweep sweep = ThousandVariants();
-  SweepPlan plan;
-  Must(MakeSweepPlan(sweep.description, sweep.base, plan));
-  const fs::path folder = ScratchFolder("write");
+  const fs::path folder = ScratchFolder("replan");
+  WritePlan(sweep, folder);
   for (auto _ : state)
-    Must(WriteSweepPlan(sweep.description, sweep.text, plan, folder, {"/usr/bin/corvane-cli"}));
+    WritePlan(sweep, folder);
   fs::remove_all(folder);
   PerVariant(state);
 }
-BENCHMARK(BM_WritePlan)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Replan)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Every variant gets a copy of one year-long concentration table in full
 // precision, so the
 // gathering reads 1000 complete tables of 101 rows.
 void BM_Gather(benchmark::State& state) {
   const Sweep sweep = ThousandVariants();
-  SweepPlan plan;
-  Must(MakeSweepPlan(sweep.description, sweep.base, plan));
   const fs::path folder = ScratchFolder("gather");
-  Must(WriteSweepPlan(sweep.description, sweep.text, plan, folder, {"/usr/bin/corvane-cli"}));
+  WritePlan(sweep, folder);
   std::string csv = "time (h),Air (ug/m3),Painted gypsum walls/avg (ug/m3)\n";
   for (int k = 0; k <= 100; ++k)
     csv += std::to_string(k * 87.6) + ",0.25123456789012345,100000.12345678901\n";
@@ -170,8 +184,7 @@ void ResetPeakMemory() {
 
 // A whole sweep of many variants of the demonstration, phase by phase, each
 // with its wall time, the resident memory it starts with and its peak:
-// planning (which holds every variant's model file until it is written),
-// running here on the machine's processors and gathering (whose memory must
+// planning (made and written in blocks), running here on the machine's processors and gathering (whose memory must
 // not grow with the variants).
 void BM_ManyVariants(benchmark::State& state) {
   const int variants = static_cast<int>(state.range(0));
@@ -198,7 +211,7 @@ void BM_ManyVariants(benchmark::State& state) {
     SweepDescription description;
     phase("plan", [&] {
       if (PlanSweepFile(sweepFile, labelled, folder, {"/usr/bin/corvane-cli"}, description,
-                        threads))
+                        threads, stop))
         state.SkipWithError("the plan failed");
     });
     phase("run", [&] {

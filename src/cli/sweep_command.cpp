@@ -40,17 +40,25 @@ void ReportPlanned(int variants, int tasks, const fs::path& folder) {
             << " array tasks, runs/)\n";
 }
 
-// Writes the plan. Nothing is written when the description, the model or a
-// variant is at fault.
+int ReportPlanFault(const PlanFault& fault) {
+  EndVariantProgress();
+  if (!fault.stopped) return ReportSweepFault(fault.file.string(), fault.status);
+  std::cerr << "corvane-cli: " << fault.status.text() << '\n';
+  return kExitInterrupted;
+}
+
+// Writes the plan. Nothing is left when the description, the model or a
+// variant is at fault, or when Ctrl-C or SIGTERM stops it.
 int Plan(const SweepOptions& options) {
   ModelDocument labelled;
   if (std::optional<int> failed = LoadProgramLabels(labelled)) return *failed;
   const fs::path folder = GivenFolder(options.out);
   SweepDescription description;
+  const StopSignals stop;
   if (std::optional<PlanFault> fault = PlanSweepFile(
           options.sweep, labelled, folder, PlanScripts{ProgramPath(options), options.tasks},
-          description, options.jobs))
-    return ReportSweepFault(fault->file.string(), fault->status);
+          description, options.jobs, stop.requested(), PlanningProgress()))
+    return ReportPlanFault(*fault);
   ReportPlanned(description.variants, options.tasks, folder);
   return kExitOk;
 }
@@ -110,8 +118,7 @@ int Run(const SweepOptions& options) {
     const StopSignals stop;
     return RunLocalSweep(settings, labelled, stop.requested(), progress);
   }();
-  if (outcome.planFault)
-    return ReportSweepFault(outcome.planFault->file.string(), outcome.planFault->status);
+  if (outcome.planFault) return ReportPlanFault(*outcome.planFault);
   EndVariantProgress();
   if (outcome.stopped)
     return ReportStopped(outcome.ran, outcome.toRun, "run the same command again to go on");
@@ -132,7 +139,8 @@ void AddSweepCommand(CLI::App& app, int& exitCode) {
       "plan",
       "Write the variant models (DIR/runs/0001.svoc ...), samples.csv, jobs.txt (for `cd DIR && "
       "parallel < jobs.txt`) and sweep.sbatch (a Slurm job array, one task per chunk of "
-      "variants, for `cd DIR && sbatch sweep.sbatch`); the folder may be copied elsewhere");
+      "variants, for `cd DIR && sbatch sweep.sbatch`); the folder may be copied elsewhere. "
+      "Ctrl-C or SIGTERM stops it and removes what it wrote");
   plan->add_option("SWEEP", options->sweep, "sweep description (.sweep.toml)")->required();
   plan->add_option("--out", options->out, "folder of the sweep")->required()->check(FolderName());
   plan->add_option("--cli", options->cli,

@@ -25,15 +25,20 @@ bool Terminal() {
   return ::isatty(STDERR_FILENO) == 1;
 }
 
-void ShowVariantProgress(int done, int total, Clock::time_point started) {
+bool barShown = false;  // a bar's line is open on the terminal
+
+// "LABEL[####......] 3 of 10 variants  elapsed 0:01  left 0:02", over the
+// line before.
+void ShowProgress(const char* label, int done, int total, Clock::time_point started) {
   const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
   constexpr int kWidth = 30;
   const int filled = total > 0 ? done * kWidth / total : kWidth;
   std::ostringstream line;
-  line << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] " << done
+  line << '\r' << label << '[' << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] " << done
        << " of " << total << " variants  elapsed " << ClockText(elapsed);
   if (done > 0 && done < total) line << "  left " << ClockText(elapsed * (total - done) / done);
   std::cerr << line.str() << "   " << std::flush;
+  barShown = true;
 }
 
 }  // namespace
@@ -41,18 +46,29 @@ void ShowVariantProgress(int done, int total, Clock::time_point started) {
 LocalSweepProgress VariantProgress(std::function<void(int variants, int toRun)> announce) {
   const auto started = Clock::now();
   LocalSweepProgress progress;
+  progress.planning = PlanningProgress();
   progress.planned = [announce, started](int variants, int toRun) {
     announce(variants, toRun);
-    if (Terminal()) ShowVariantProgress(0, toRun, started);
+    if (Terminal()) ShowProgress("", 0, toRun, started);
   };
   progress.ran = [started](int done, int toRun) {
-    if (Terminal()) ShowVariantProgress(done, toRun, started);
+    if (Terminal()) ShowProgress("", done, toRun, started);
   };
   return progress;
 }
 
 void EndVariantProgress() {
-  if (Terminal()) std::cerr << '\n';
+  if (barShown) std::cerr << '\n';
+  barShown = false;
+}
+
+PlanProgress PlanningProgress() {
+  const auto started = Clock::now();
+  return [started](int made, int variants) {
+    if (!Terminal()) return;
+    ShowProgress("Planning ", made, variants, started);
+    if (made == variants) EndVariantProgress();
+  };
 }
 
 int ReportStopped(int ran, int toRun, const std::string& goOn) {

@@ -18,8 +18,11 @@ int ReportSweepFault(const std::string& file, const Status& status);
 // Progress over the variants on standard error: `announce` says what is to
 // run once that is known, then, on a terminal, a bar with the time left.
 LocalSweepProgress VariantProgress(std::function<void(int variants, int toRun)> announce);
-// Ends the bar's line, on a terminal.
+// Ends the bar's line, when one is shown.
 void EndVariantProgress();
+// Progress of the planning alone: a bar on a terminal, its line ended when
+// every variant is made.
+PlanProgress PlanningProgress();
 
 // Says that a stop left variants unrun and how to go on; returns the exit
 // code of a command that was interrupted.

@@ -148,37 +148,85 @@ Status ReadFileBytes(const fs::path& path, std::string& bytes) {
 }
 
 Status WriteFileAtomically(const fs::path& path, std::string_view bytes, Durability durability) {
+  AtomicFileWriter file(path, durability);
+  if (Status status = file.Append(bytes); !status.ok()) return status;
+  return file.Commit();
+}
+
+AtomicFileWriter::AtomicFileWriter(fs::path path, Durability durability)
+    : target_(std::move(path)), durability_(durability) {
   std::error_code error;
-  fs::path target = path;
-  if (fs::symlink_status(path, error).type() == fs::file_type::symlink) {
-    target = fs::weakly_canonical(path, error);
-    if (error) return Failure(path, "cannot resolve", error.value());
+  if (fs::symlink_status(target_, error).type() == fs::file_type::symlink) {
+    const fs::path resolved = fs::weakly_canonical(target_, error);
+    if (error) {
+      status_ = Failure(target_, "cannot resolve", error.value());
+      return;
+    }
+    target_ = resolved;
   }
-
   struct stat existing {};
-  bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (exists && ::access(target.c_str(), W_OK) != 0) return Failure(target, "cannot write", errno);
-
-  fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const bool exists = ::stat(target_.c_str(), &existing) == 0;
+  if (exists && ::access(target_.c_str(), W_OK) != 0) {
+    status_ = Fail("cannot write", errno);
+    return;
+  }
+  const fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
   // Not for one of many files written at once: listing a folder of thousands
   // of files (a sweep's variants) at every write would make writing them
   // quadratic.
-  if (durability == Durability::kSynced) RemoveLeftovers(folder, target);
-  std::string temporary;
-  const int fd = OpenTemporary(folder, target, temporary);
-  if (fd < 0) return Failure(target, "cannot write", errno);
+  if (durability_ == Durability::kSynced) RemoveLeftovers(folder, target_);
+  fd_ = OpenTemporary(folder, target_, temporary_);
+  if (fd_ < 0) {
+    status_ = Fail("cannot write", errno);
+    return;
+  }
+  const mode_t mode = exists ? existing.st_mode & 07777 : 0666 & ~ProcessUmask();
+  if (::fchmod(fd_, mode) != 0) status_ = Fail("cannot write", errno);
+}
 
-  mode_t mode = exists ? existing.st_mode & 07777 : 0666 & ~ProcessUmask();
-  bool done = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) &&
-              (durability == Durability::kDeferred || ::fsync(fd) == 0) &&
-              (!temporary.empty() || NameTemporary(fd, folder, target, temporary)) &&
-              ::rename(temporary.c_str(), target.c_str()) == 0;
-  const int writeError = errno;
-  if (!done && !temporary.empty()) ::unlink(temporary.c_str());
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ < 0) return;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  ::close(fd_);
+}
+
+Status AtomicFileWriter::Fail(const std::string& what, int error) {
+  status_ = Failure(target_, what, error);
+  return status_;
+}
+
+Status AtomicFileWriter::Flush() {
+  if (status_.ok() && !WriteAll(fd_, buffer_)) return Fail("cannot write", errno);
+  buffer_.clear();
+  return status_;
+}
+
+Status AtomicFileWriter::Append(std::string_view bytes) {
+  if (!status_.ok()) return status_;
+  constexpr std::size_t kBufferBytes = 1 << 16;
+  if (buffer_.size() + bytes.size() > kBufferBytes)
+    if (Status status = Flush(); !status.ok()) return status;
+  if (bytes.size() >= kBufferBytes) {
+    if (!WriteAll(fd_, bytes)) return Fail("cannot write", errno);
+  } else {
+    buffer_.append(bytes);
+  }
+  return status_;
+}
+
+Status AtomicFileWriter::Commit() {
+  if (Status status = Flush(); !status.ok()) return status;
+  const fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+  const bool done = (durability_ == Durability::kDeferred || ::fsync(fd_) == 0) &&
+                    (!temporary_.empty() || NameTemporary(fd_, folder, target_, temporary_)) &&
+                    ::rename(temporary_.c_str(), target_.c_str()) == 0;
+  if (!done) return Fail("cannot write", errno);
+  temporary_.clear();  // renamed: nothing to remove
   // Closing releases the lock, after the rename: no other write takes the
   // temporary file for a leftover.
-  ::close(fd);
-  return done ? Status::Ok() : Failure(target, "cannot write", writeError);
+  ::close(fd_);
+  fd_ = -1;
+  return Status::Ok();
 }
 
 Status SyncFileSystem(const fs::path& folder) {

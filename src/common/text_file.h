@@ -34,6 +34,34 @@ enum class Durability { kSynced, kDeferred };
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                            Durability durability = Durability::kSynced);
 
+// A file written in parts and put in place as WriteFileAtomically puts a
+// whole one: nothing of it shows under its name before Commit, and a writer
+// destroyed without Commit (a fault, a stop) leaves any existing file as it
+// was. For files too large to hold in memory at once. The first failure is
+// kept and given again by every later call.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(std::filesystem::path path,
+                            Durability durability = Durability::kSynced);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  Status Append(std::string_view bytes);
+  Status Commit();
+
+ private:
+  Status Flush();
+  Status Fail(const std::string& what, int error);
+
+  std::filesystem::path target_;
+  Durability durability_;
+  int fd_ = -1;
+  std::string temporary_;  // the temporary file's name; empty while it has none
+  std::string buffer_;
+  Status status_ = Status::Ok();
+};
+
 // Makes every write on the file system that holds `folder` durable.
 Status SyncFileSystem(const std::filesystem::path& folder);
 

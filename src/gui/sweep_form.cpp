@@ -236,6 +236,10 @@ void TSweepForm::sweepFinished() {
   if (const std::optional<PlanFault>& fault = outcome_.planFault) {
     progress_->setRange(0, 1);
     progress_->setValue(0);
+    if (fault->stopped) {
+      showStatus("Stopped while planning; nothing of the plan was kept. Run again to start over.");
+      return;
+    }
     const QString text = FaultText(fault->file, fault->status);
     showStatus("The sweep could not be planned: " + text);
     prompts_.showError(S(text));

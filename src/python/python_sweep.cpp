@@ -27,7 +27,8 @@ SweepRun RunSweep(const fs::path& description, const fs::path& out, std::optiona
   LocalSweepOutcome outcome;
   std::atomic<bool> stop{false};
   RunInterruptibly([&] { outcome = RunLocalSweep(settings, labelled, stop, {}); }, stop, stopEvent);
-  if (outcome.planFault) ThrowDescriptionFault(outcome.planFault->file, outcome.planFault->status);
+  if (outcome.planFault && !outcome.planFault->stopped)
+    ThrowDescriptionFault(outcome.planFault->file, outcome.planFault->status);
 
   SweepRun run;
   run.folder = settings.folder;

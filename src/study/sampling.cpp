@@ -21,59 +21,65 @@ std::vector<int> Permutation(int n, std::mt19937_64& random) {
   return order;
 }
 
-// Each input's range of probabilities cut into n equal strata; every stratum
-// gets one variant, chosen by a permutation per input, at a random point in it.
-Samples LatinHypercube(const SamplingPlan& d, std::mt19937_64& random) {
-  const int n = d.count;
-  Samples samples(n, std::vector<double>(d.distributions.size()));
-  for (std::size_t input = 0; input < d.distributions.size(); ++input) {
-    const std::vector<int> strata = Permutation(n, random);
-    for (int variant = 0; variant < n; ++variant) {
-      const double u = (strata[variant] + Probability(random)) / n;
-      samples[variant][input] = ValueAt(d.distributions[input], u);
-    }
-  }
-  return samples;
-}
-
-Samples SimpleRandom(const SamplingPlan& d, std::mt19937_64& random) {
-  Samples samples(d.count, std::vector<double>(d.distributions.size()));
-  for (std::vector<double>& variant : samples)
-    for (std::size_t input = 0; input < d.distributions.size(); ++input)
-      variant[input] = ValueAt(d.distributions[input], Probability(random));
-  return samples;
-}
-
-// Every combination of the lists; the last input changes fastest.
-Samples Grid(const SamplingPlan& d) {
-  Samples samples;
-  std::vector<std::size_t> index(d.distributions.size(), 0);
-  for (int variant = 0; variant < d.count; ++variant) {
-    std::vector<double> values(d.distributions.size());
-    for (std::size_t input = 0; input < d.distributions.size(); ++input)
-      values[input] = d.distributions[input].values[index[input]];
-    samples.push_back(std::move(values));
-    for (std::size_t input = d.distributions.size(); input-- > 0;) {
-      if (++index[input] < d.distributions[input].values.size()) break;
-      index[input] = 0;
-    }
-  }
-  return samples;
-}
-
 }  // namespace
 
-Samples DrawSamples(const SamplingPlan& plan) {
+// The Latin hypercube cuts each input's range of probabilities into n equal
+// strata; every stratum gets one variant, chosen by a permutation per input,
+// at a random point in it. The draws come in the order of a whole draw (each
+// input's permutation, then its n points), so each input gets its own stream,
+// set where its points start.
+SampleDrawer::SampleDrawer(const SamplingPlan& plan) : plan_(plan) {
   std::mt19937_64 random(plan.seed);
   switch (plan.method) {
     case SamplingMethod::kLatinHypercube:
-      return LatinHypercube(plan, random);
+      for (std::size_t input = 0; input < plan.distributions.size(); ++input) {
+        strata_.push_back(Permutation(plan.count, random));
+        random_.push_back(random);
+        random.discard(static_cast<unsigned long long>(plan.count));
+      }
+      break;
     case SamplingMethod::kRandom:
-      return SimpleRandom(plan, random);
+      random_.push_back(random);
+      break;
     case SamplingMethod::kGrid:
+      gridIndex_.assign(plan.distributions.size(), 0);
       break;
   }
-  return Grid(plan);
+}
+
+void SampleDrawer::Next(std::vector<double>& values) {
+  const std::vector<Distribution>& inputs = plan_.distributions;
+  values.resize(inputs.size());
+  switch (plan_.method) {
+    case SamplingMethod::kLatinHypercube:
+      for (std::size_t input = 0; input < inputs.size(); ++input) {
+        const double u = (strata_[input][next_] + Probability(random_[input])) / plan_.count;
+        values[input] = ValueAt(inputs[input], u);
+      }
+      break;
+    case SamplingMethod::kRandom:
+      for (std::size_t input = 0; input < inputs.size(); ++input)
+        values[input] = ValueAt(inputs[input], Probability(random_[0]));
+      break;
+    case SamplingMethod::kGrid:
+      // Every combination of the lists; the last input changes fastest.
+      for (std::size_t input = 0; input < inputs.size(); ++input)
+        values[input] = inputs[input].values[gridIndex_[input]];
+      for (std::size_t input = inputs.size(); input-- > 0;) {
+        if (++gridIndex_[input] < inputs[input].values.size()) break;
+        gridIndex_[input] = 0;
+      }
+      break;
+  }
+  ++next_;
+}
+
+Samples DrawSamples(const SamplingPlan& plan) {
+  SampleDrawer drawer(plan);
+  Samples samples(plan.count);
+  for (std::vector<double>& variant : samples)
+    drawer.Next(variant);
+  return samples;
 }
 
 }  // namespace corvane

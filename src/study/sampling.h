@@ -6,6 +6,7 @@
 // arithmetic, so that a seed gives the same samples on every platform.
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "study/distribution.h"
@@ -19,6 +20,26 @@ struct SamplingPlan {
   int count = 0;  // variants; for the grid the product of the lists' lengths
   std::uint64_t seed = 1;
   std::vector<Distribution> distributions;  // one per input, all lists for the grid
+};
+
+// Draws the variants' values one variant after the other, so that a plan of
+// a million variants need not hold them all: the grid and simple random
+// sampling hold nothing per variant, the Latin hypercube its strata (one
+// integer per variant and input).
+class SampleDrawer {
+ public:
+  explicit SampleDrawer(const SamplingPlan& plan);
+
+  int count() const { return plan_.count; }
+  // The values of the next variant, one per input; plan.count calls in all.
+  void Next(std::vector<double>& values);
+
+ private:
+  SamplingPlan plan_;
+  int next_ = 0;
+  std::vector<std::mt19937_64> random_;   // one stream per input (Latin) or one for all
+  std::vector<std::vector<int>> strata_;  // Latin hypercube: strata[input][variant]
+  std::vector<std::size_t> gridIndex_;    // grid: each list's index for the next variant
 };
 
 // samples[variant][input], for plan.count variants.

@@ -38,8 +38,12 @@ LocalSweepOutcome RunLocalSweep(const LocalSweepSettings& settings, const ModelD
   LocalSweepOutcome outcome;
   SweepDescription description;
   outcome.planFault = PlanSweepFile(settings.sweepFile, labelled, settings.folder,
-                                    PlanScripts{settings.cli}, description, settings.jobs);
-  if (outcome.planFault) return outcome;
+                                    PlanScripts{settings.cli}, description, settings.jobs, stop,
+                                    progress.planning);
+  if (outcome.planFault) {
+    outcome.stopped = outcome.planFault->stopped;
+    return outcome;
+  }
   outcome.variants = description.variants;
 
   const RangeRun run =

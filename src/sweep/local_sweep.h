@@ -28,6 +28,7 @@ struct LocalSweepSettings {
 
 // Called on the threads that run the sweep, one call at a time.
 struct LocalSweepProgress {
+  PlanProgress planning;  // the variants made so far, while planning
   // The plan is written: `toRun` of its `variants` have no complete results yet.
   std::function<void(int variants, int toRun)> planned;
   // `done` of the `toRun` variants have run.
@@ -35,7 +36,7 @@ struct LocalSweepProgress {
 };
 
 struct LocalSweepOutcome {
-  std::optional<PlanFault> planFault;  // set when nothing was run
+  std::optional<PlanFault> planFault;  // set when nothing was run, also when stopped planning
   int variants = 0;
   int toRun = 0;
   int ran = 0;

@@ -1,18 +1,19 @@
 #include "sweep/sweep_plan.h"
 
 #include <algorithm>
-#include <charconv>
-#include <numeric>
-#include <sstream>
+#include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "common/number_format.h"
 #include "common/parallel_for.h"
 #include "common/text_file.h"
 #include "compiler/compile.h"
 #include "document/model_file.h"
-#include "output/csv_files.h"
 #include "study/input_cells.h"
+#include "study/sampling.h"
+#include "sweep/plan_files.h"
+#include "sweep/planned_variants.h"
 #include "sweep/summarised_columns.h"
 #include "sweep/sweep_chunks.h"
 #include "sweep/variant_files.h"
@@ -22,11 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<int> AllTasks(int chunks) {
-  std::vector<int> tasks(chunks);
-  std::iota(tasks.begin(), tasks.end(), 1);
-  return tasks;
-}
+// Variants made and written at a time, per thread: enough to keep the threads
+// busy, few enough to hold.
+constexpr int kBlockPerThread = 256;
 
 std::string ValuesText(const std::vector<double>& values) {
   std::string text;
@@ -35,174 +34,151 @@ std::string ValuesText(const std::vector<double>& values) {
   return text;
 }
 
+// Whether `path` holds the samples.csv of this description, compared a row at
+// a time.
+bool HoldsTheSamples(const fs::path& path, const SweepDescription& description) {
+  std::ifstream file(path, std::ios::binary);
+  std::string found;
+  const auto next = [&](const std::string& expected) {
+    found.resize(expected.size());
+    file.read(found.data(), static_cast<std::streamsize>(expected.size()));
+    return file.gcount() == static_cast<std::streamsize>(expected.size()) && found == expected;
+  };
+  if (!next(SamplesCsvHeader(description))) return false;
+  SampleDrawer drawer(SamplingPlanOf(description));
+  std::vector<double> values;
+  for (int variant = 1; variant <= drawer.count(); ++variant) {
+    drawer.Next(values);
+    if (!next(SamplesCsvRow(variant, values))) return false;
+  }
+  return file.peek() == std::ifstream::traits_type::eof();
+}
+
+// One variant's model file: the base with the variant's values written in,
+// compiled to prove it runs. The first variant also proves that the
+// summarised columns exist.
+Status MakeVariant(const SweepDescription& description, const ModelDocument& base,
+                   const std::vector<FoundInput>& inputs, int variant,
+                   const std::vector<double>& values, std::string& bytes) {
+  ModelDocument document = base;
+  for (std::size_t input = 0; input < inputs.size(); ++input)
+    WriteValue(document, inputs[input], values[input]);
+  const CompileResult compiled = CompileModel(document);
+  if (!compiled.outcome.ok()) {
+    std::string message = compiled.outcome.status.text();
+    std::replace(message.begin(), message.end(), '\r', ' ');
+    return Status::Fault("variant " + std::to_string(variant) + " (" + ValuesText(values) +
+                         ") does not compile: " + message);
+  }
+  if (variant == 1)
+    if (Status status = CheckSummarisedColumns(*compiled.compiled, description.summarised,
+                                               description.summarisedLine);
+        !status.ok())
+      return status;
+  bytes = ModelFileBytes(document);
+  return Status::Ok();
+}
+
+// The variants, made and written a block at a time, their samples and jobs
+// appended to their files. A fault of the description's values concerns the
+// sweep file, a write the folder.
+std::optional<PlanFault> WriteVariants(const SweepDescription& description,
+                                       const fs::path& sweepFile, const ModelDocument& base,
+                                       const std::vector<FoundInput>& inputs,
+                                       PlannedVariants& planned, AtomicFileWriter& samples,
+                                       AtomicFileWriter& jobs, const PlanScripts& scripts,
+                                       const fs::path& folder, int threads,
+                                       const std::atomic<bool>& stop,
+                                       const PlanProgress& progress) {
+  SampleDrawer drawer(SamplingPlanOf(description));
+  const int block = kBlockPerThread * std::max(1, threads);
+  std::vector<std::vector<double>> values(static_cast<std::size_t>(block));
+  std::vector<std::string> bytes(values.size());
+  std::vector<Status> made(values.size(), Status::Ok());
+  for (int first = 1; first <= description.variants; first += block) {
+    const int count = std::min(block, description.variants - first + 1);
+    for (int k = 0; k < count; ++k)
+      drawer.Next(values[k]);
+    ParallelFor(static_cast<std::size_t>(count), threads, [&](std::size_t k) {
+      const int variant = first + static_cast<int>(k);
+      made[k] = MakeVariant(description, base, inputs, variant, values[k], bytes[k]);
+      if (made[k].ok()) made[k] = planned.Write(variant, bytes[k]);
+    });
+    for (int k = 0; k < count; ++k) {
+      if (!made[k].ok())
+        return PlanFault{made[k].isIoFailure() ? folder : sweepFile, made[k]};
+      const Status appended = samples.Append(SamplesCsvRow(first + k, values[k]));
+      if (!appended.ok()) return PlanFault{folder, appended};
+      const Status job = jobs.Append(JobLine(description, scripts.cli, first + k));
+      if (!job.ok()) return PlanFault{folder, job};
+    }
+    if (progress) progress(first + count - 1, description.variants);
+    if (stop)
+      return PlanFault{folder, Status::Fault("stopped while planning; nothing was kept"), true};
+  }
+  return std::nullopt;
+}
+
+// The plan's own files once its variants stand: the variants durable at once,
+// then samples.csv last, for a plan is whole when its samples.csv stands.
+Status FinishPlan(const SweepDescription& description, const std::string& sweepText,
+                  PlannedVariants& planned, AtomicFileWriter& samples, AtomicFileWriter& jobs,
+                  const fs::path& folder, const PlanScripts& scripts) {
+  if (Status status = planned.PutInPlace(); !status.ok()) return status;
+  if (Status status = SyncFileSystem(folder); !status.ok()) return status;
+  if (Status status = WriteFileAtomically(folder / kSweepCopyFile, sweepText); !status.ok())
+    return status;
+  if (Status status = jobs.Commit(); !status.ok()) return status;
+  const fs::path sbatch = folder / kSbatchFile;
+  const std::string script = SbatchText(
+      description.variants, ChunksOfPlan(description.variants, scripts.tasks), scripts.cli);
+  if (Status status = WriteFileAtomically(sbatch, script); !status.ok()) return status;
+  std::error_code error;
+  fs::permissions(sbatch, fs::perms::owner_exec | fs::perms::group_exec, fs::perm_options::add,
+                  error);
+  return samples.Commit();
+}
+
 }  // namespace
 
-Status MakeSweepPlan(const SweepDescription& description, const ModelDocument& base,
-                     SweepPlan& plan) {
+std::optional<PlanFault> WriteSweepPlan(const SweepDescription& description,
+                                        const fs::path& sweepFile, const std::string& sweepText,
+                                        const ModelDocument& base, const fs::path& folder,
+                                        const PlanScripts& scripts, int threads,
+                                        const std::atomic<bool>& stop,
+                                        const PlanProgress& progress) {
   std::vector<FoundInput> inputs;
   if (Status status = FindNumberInputs(base, InputNames(description), inputs); !status.ok())
-    return status;
-  SweepPlan made;
-  made.samples = DrawSamples(SamplingPlanOf(description));
-  for (std::size_t variant = 0; variant < made.samples.size(); ++variant) {
-    ModelDocument document = base;
-    for (std::size_t input = 0; input < inputs.size(); ++input)
-      WriteValue(document, inputs[input], made.samples[variant][input]);
-    const CompileResult compiled = CompileModel(document);
-    if (!compiled.outcome.ok()) {
-      std::string message = compiled.outcome.status.text();
-      std::replace(message.begin(), message.end(), '\r', ' ');
-      return Status::Fault("variant " + std::to_string(variant + 1) + " (" +
-                           ValuesText(made.samples[variant]) + ") does not compile: " + message);
-    }
-    if (variant == 0)
-      if (Status status = CheckSummarisedColumns(*compiled.compiled, description.summarised,
-                                                 description.summarisedLine);
-          !status.ok())
-        return status;
-    made.modelFiles.push_back(ModelFileBytes(document));
-  }
-  plan = std::move(made);
-  return Status::Ok();
-}
-
-std::vector<std::string> VariantRunArguments(const fs::path& cli, const fs::path& model,
-                                             const SolverSettings& solving) {
-  // Full precision: exact numbers for the statistics, and files that name no
-  // folder or time, so that the same variant gives the same bytes anywhere.
-  std::vector<std::string> arguments = {cli.string(), "run", model.string()};
-  for (const std::string& option : RunArguments(solving))
-    arguments.push_back(option);
-  arguments.insert(arguments.end(), {"--precision", "full"});
-  return arguments;
-}
-
-std::string SamplesCsvText(const SweepDescription& description, const Samples& samples) {
-  std::string text = "variant";
-  for (const VariedInput& input : description.inputs)
-    text += "," + CsvField(InputTitle(input));
-  text += '\n';
-  for (std::size_t variant = 0; variant < samples.size(); ++variant) {
-    text += std::to_string(variant + 1);
-    for (double value : samples[variant])
-      text += "," + ValueText(value);
-    text += '\n';
-  }
-  return text;
-}
-
-std::string JobsText(const SweepDescription& description, const fs::path& cli) {
-  std::string text;
-  for (int variant = 1; variant <= description.variants; ++variant) {
-    const VariantFiles files = FilesOfVariant(fs::path(), variant, description.variants);
-    std::string line;
-    for (const std::string& argument : VariantRunArguments(cli, files.model, description.solving))
-      line += (line.empty() ? "" : " ") + ShellQuoted(argument);
-    text += line + " 2> " + ShellQuoted(files.log.string()) + '\n';
-  }
-  return text;
-}
-
-std::string SbatchText(int variants, int chunks, const fs::path& cli) {
-  const std::string tasks = std::to_string(chunks);
-  return "#!/bin/bash\n"
-         "# A Slurm job array over the " +
-         std::to_string(variants) + " variants of this sweep, cut into " + tasks +
-         " chunks of\n"
-         "# consecutive variants: task K runs chunk K on the CPUs it is given. Submit it\n"
-         "# from this folder, wherever the folder has been copied to (the nodes must see it):\n"
-         "#   sbatch sweep.sbatch      or from elsewhere   sbatch --chdir=DIR DIR/sweep.sbatch\n"
-         "# Options given to sbatch win over the lines below, e.g. --cpus-per-task=4,\n"
-         "# --time=2:00:00 or --array=1-" +
-         tasks + "%" + std::to_string(std::min(chunks, 4)) +
-         ". Each task writes its output and\n"
-         "# messages into logs/. When the array has ended, `corvane-cli sweep gather .`\n"
-         "# gathers the results, and `corvane-cli sweep resubmit .` prints the sbatch\n"
-         "# command for the chunks that hold failed or missing variants (--submit runs it).\n"
-         "#SBATCH --job-name=corvane-sweep\n"
-         "#SBATCH --array=" +
-         ArrayRange(AllTasks(chunks)) +
-         "\n"
-         "#SBATCH --ntasks=1\n"
-         "#SBATCH --cpus-per-task=1\n"
-         "#SBATCH --output=logs/%x-%A_%a.out\n"
-         "#SBATCH --error=logs/%x-%A_%a.err\n"
-         "set -euo pipefail\n"
-         "chunks=" +
-         tasks +
-         "\n"
-         ": \"${SLURM_ARRAY_TASK_ID:?runs one task of a Slurm job array: submit it with sbatch}\"\n"
-         "if [ ! -f sweep.sbatch ] || [ ! -f samples.csv ]; then\n"
-         "  echo \"sweep.sbatch: $PWD holds no sweep plan; submit it from its plan's folder\" >&2\n"
-         "  exit 64\n"
-         "fi\n"
-         "exec " +
-         ShellQuoted(cli.string()) +
-         " sweep task \"$PWD\" --part \"$SLURM_ARRAY_TASK_ID/$chunks\"\n";
-}
-
-int ChunksOfSbatch(const std::string& script) {
-  std::istringstream lines(script);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.starts_with("chunks=")) continue;
-    int chunks = 0;
-    const char* end = line.data() + line.size();
-    const auto [at, error] = std::from_chars(line.data() + 7, end, chunks);
-    return error == std::errc() && at == end && chunks > 0 ? chunks : 0;
-  }
-  return 0;
-}
-
-Status WriteSweepPlan(const SweepDescription& description, const std::string& sweepText,
-                      const SweepPlan& plan, const fs::path& folder, const PlanScripts& scripts,
-                      int threads) {
-  const std::string samples = SamplesCsvText(description, plan.samples);
-  std::string existing;
-  if (fs::exists(folder / kSamplesFile) && ReadFileBytes(folder / kSamplesFile, existing).ok() &&
-      existing != samples)
-    return Status::Fault("The folder " + folder.string() +
-                         " holds the plan of another sweep (its samples.csv differs); choose "
-                         "another folder, or empty this one first");
+    return PlanFault{sweepFile, status};
+  const fs::path samplesFile = folder / kSamplesFile;
   std::error_code error;
-  for (const char* sub : {kRunsFolder, kLogsFolder}) {
-    fs::create_directories(folder / sub, error);
-    if (error)
-      return Status::IoFailure("Cannot create the folder " + (folder / sub).string() + ": " +
-                               error.message());
+  const bool earlierPlan = fs::exists(samplesFile, error);
+  if (earlierPlan && !HoldsTheSamples(samplesFile, description))
+    return PlanFault{folder, Status::Fault("The folder " + folder.string() +
+                                           " holds the plan of another sweep (its samples.csv "
+                                           "differs); choose another folder, or empty this one "
+                                           "first")};
+  PlannedVariants planned(folder, description.variants, earlierPlan);
+  if (!planned.made().ok()) return PlanFault{folder, planned.made()};
+  std::optional<PlanFault> fault;
+  {
+    AtomicFileWriter samples(samplesFile), jobs(folder / kJobsFile, Durability::kDeferred);
+    fault = [&]() -> std::optional<PlanFault> {
+      if (Status status = samples.Append(SamplesCsvHeader(description)); !status.ok())
+        return PlanFault{folder, status};
+      if (std::optional<PlanFault> written =
+              WriteVariants(description, sweepFile, base, inputs, planned, samples, jobs, scripts,
+                            folder, threads, stop, progress))
+        return written;
+      if (Status status =
+              FinishPlan(description, sweepText, planned, samples, jobs, folder, scripts);
+          !status.ok())
+        return PlanFault{folder, status};
+      return std::nullopt;
+    }();
   }
-  // The variants written side by side: each write waits for the disk.
-  std::vector<Status> written(description.variants, Status::Ok());
-  ParallelFor(written.size(), threads, [&](std::size_t k) {
-    const int variant = static_cast<int>(k) + 1;
-    const VariantFiles files = FilesOfVariant(folder, variant, description.variants);
-    const std::string& bytes = plan.modelFiles[k];
-    std::string earlier;
-    std::error_code ignored;
-    if (fs::exists(files.model, ignored) && ReadFileBytes(files.model, earlier).ok()) {
-      if (earlier == bytes) return;  // the same variant, results and all
-      // Results of an earlier model of this variant (the base model has
-      // changed since) are no longer its results.
-      for (const fs::path& stale : {files.concentrationCsv, files.fluxCsv, files.log})
-        fs::remove(stale, ignored);
-    }
-    written[k] = WriteFileAtomically(files.model, bytes, Durability::kDeferred);
-  });
-  for (const Status& status : written)
-    if (!status.ok()) return status;
-  // The variants durable at once, before samples.csv says the plan is whole.
-  if (Status status = SyncFileSystem(folder); !status.ok()) return status;
-  const std::pair<const char*, std::string> files[] = {
-      {kSweepCopyFile, sweepText},
-      {kJobsFile, JobsText(description, scripts.cli)},
-      {kSbatchFile, SbatchText(description.variants,
-                               ChunksOfPlan(description.variants, scripts.tasks), scripts.cli)},
-      {kSamplesFile, samples},  // last: a plan is whole when its samples.csv stands
-  };
-  for (const auto& [name, text] : files)
-    if (Status status = WriteFileAtomically(folder / name, text); !status.ok()) return status;
-  fs::permissions(folder / kSbatchFile, fs::perms::owner_exec | fs::perms::group_exec,
-                  fs::perm_options::add, error);
-  return Status::Ok();
+  if (fault) planned.TakeBack();
+  return fault;
 }
 
 Status ReadPlannedSweep(const fs::path& folder, SweepDescription& description) {
@@ -214,7 +190,9 @@ Status ReadPlannedSweep(const fs::path& folder, SweepDescription& description) {
 
 std::optional<PlanFault> PlanSweepFile(const fs::path& sweepFile, const ModelDocument& labelled,
                                        const fs::path& folder, const PlanScripts& scripts,
-                                       SweepDescription& description, int threads) {
+                                       SweepDescription& description, int threads,
+                                       const std::atomic<bool>& stop,
+                                       const PlanProgress& progress) {
   std::string text;
   if (Status status = ReadFileBytes(sweepFile, text); !status.ok())
     return PlanFault{sweepFile, status};
@@ -230,13 +208,8 @@ std::optional<PlanFault> PlanSweepFile(const fs::path& sweepFile, const ModelDoc
     return PlanFault{description.model,
                      Status::Fault(status.isIoFailure() ? status.detail() : status.text())};
   }
-  SweepPlan plan;
-  if (Status status = MakeSweepPlan(description, base, plan); !status.ok())
-    return PlanFault{sweepFile, status};
-  if (Status status = WriteSweepPlan(description, text, plan, folder, scripts, threads);
-      !status.ok())
-    return PlanFault{folder, status};
-  return std::nullopt;
+  return WriteSweepPlan(description, sweepFile, text, base, folder, scripts, threads, stop,
+                        progress);
 }
 
 }  // namespace corvane

@@ -59,6 +59,34 @@ TEST_F(TextFileTest, FailedWriteLeavesTheOldFileAndReportsAnIoFailure) {
   EXPECT_TRUE(WriteFileAtomically(folder_ / "missing" / "x.svoc", "data").isIoFailure());
 }
 
+// A file written in parts (some larger than the writer's buffer) is whole
+// only after Commit; a writer dropped before it leaves the old file and no
+// temporary file.
+TEST_F(TextFileTest, AFileWrittenInPartsShowsOnlyWhenCommitted) {
+  const fs::path file = folder_ / "jobs.txt";
+  ASSERT_TRUE(WriteFileAtomically(file, "old").ok());
+  const std::string large(200000, 'x');
+  {
+    AtomicFileWriter dropped(file);
+    ASSERT_TRUE(dropped.Append("new ").ok());
+    ASSERT_TRUE(dropped.Append(large).ok());
+  }
+  EXPECT_EQ(Read(file), "old");
+  EXPECT_EQ(EntriesInFolder(), 1);
+
+  AtomicFileWriter writer(file, Durability::kDeferred);
+  for (const std::string& part : {std::string("a,"), large, std::string("b\n")})
+    ASSERT_TRUE(writer.Append(part).ok());
+  EXPECT_EQ(Read(file), "old");
+  ASSERT_TRUE(writer.Commit().ok());
+  EXPECT_EQ(Read(file), "a," + large + "b\n");
+  EXPECT_EQ(EntriesInFolder(), 1);
+
+  AtomicFileWriter nowhere(folder_ / "missing" / "x.txt");
+  EXPECT_TRUE(nowhere.Append("data").isIoFailure());
+  EXPECT_TRUE(nowhere.Commit().isIoFailure());
+}
+
 TEST_F(TextFileTest, KeepsPermissionsAndFollowsSymbolicLinks) {
   fs::path real = folder_ / "real.txt";
   ASSERT_TRUE(WriteFileAtomically(real, "old").ok());

@@ -256,6 +256,32 @@ max = 2
   }
 }
 
+// A plan of many variants stopped part-way exits as an interrupted command
+// and takes back every file it wrote, the folder it made included.
+TEST_F(SweepCommand, ASignalStopsAPlanAndRemovesWhatItWrote) {
+  std::string volumes;
+  for (int v = 1; v <= 50000; ++v)
+    volumes += (v > 1 ? "," : "") + std::to_string(v);
+  const fs::path sweep = Sweep(
+      "[sampling]\nmethod = \"grid\"\n[[input]]\ntable = \"Building\"\nrow = \"Room volume\"\n"
+      "distribution = \"list\"\nvalues = [" + volumes + "]\n");
+  const fs::path out = folder_ / "many";
+  TerminalChild cli({CORVANE_CLI, "sweep", "plan", sweep.string(), "--out", out.string()},
+                    folder_ / "stopped.out");
+  ASSERT_TRUE(cli.started());
+  // The bar shows the first block made: the plan, and its signal handlers,
+  // are under way.
+  ASSERT_TRUE(cli.WaitFor(" of 50000 variants")) << cli.written();
+  EXPECT_NE(cli.written().find("Planning ["), std::string::npos) << cli.written();
+  cli.Signal(SIGTERM);
+  const int status = cli.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_NE(cli.written().find("stopped while planning; nothing was kept"), std::string::npos)
+      << cli.written();
+  EXPECT_FALSE(fs::exists(out));
+}
+
 // What gather, a task and resubmit say of a plan whose variants did not all
 // run, and their exit codes: 4 for a sweep with a failed variant (also when
 // every one failed), 2 for a folder without a plan.
