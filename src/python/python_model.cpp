@@ -23,10 +23,33 @@ constexpr const char* kKeyForm =
     "name an input as (table, component, row), or a field as (\"Building\" or \"Conditions\", "
     "field)";
 
+// A Python text as UTF-8; one that has none (a lone surrogate) is a bad value.
+std::string Utf8Of(const py::handle& text, const std::string& what) {
+  try {
+    return text.cast<std::string>();
+  } catch (const py::cast_error&) {
+    throw py::value_error(what + " must be valid Unicode text (it holds a lone surrogate)");
+  }
+}
+
 std::string TextOf(const py::handle& item, const char* what) {
   if (!py::isinstance<py::str>(item))
     throw py::type_error(std::string(what) + " must be a text, not " + TypeName(item));
-  return item.cast<std::string>();
+  return Utf8Of(item, what);
+}
+
+// An integer index from the end when negative, checked against `count`; one
+// too large for any index is simply out of range.
+long long IndexIn(const py::handle& index, long long count, const std::string& what,
+                  const std::string& range) {
+  int overflow = 0;
+  const long long value = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
+  if (value == -1 && PyErr_Occurred()) throw py::error_already_set();
+  const long long from = value < 0 ? value + count : value;
+  if (overflow != 0 || from < 0 || from >= count)
+    throw py::index_error(what + " index " + py::str(index).cast<std::string>() +
+                          " is out of range: " + range);
+  return from;
 }
 
 // An input found in the document, and how it was named, for messages.
@@ -43,13 +66,11 @@ void ThrowIfNotFound(const Status& status) {
 int ComponentColumn(const ComponentTable& table, const py::handle& component) {
   if (IsInteger(component)) {
     const int count = table.dataColumnCount();
-    const long long index = component.cast<long long>();
-    const long long from = index < 0 ? index + count : index;
-    if (from < 0 || from >= count)
-      throw py::index_error("component index " + std::to_string(index) +
-                            " is out of range: the table \"" + table.kind().title + "\" has " +
-                            std::to_string(count) + (count == 1 ? " component" : " components"));
-    return static_cast<int>(from) + 1;
+    return static_cast<int>(IndexIn(component, count, "component",
+                                    "the table \"" + std::string(table.kind().title) + "\" has " +
+                                        std::to_string(count) +
+                                        (count == 1 ? " component" : " components"))) +
+           1;
   }
   int column = 0;
   ThrowIfNotFound(FindComponent(table, TextOf(component, "a component"), column));
@@ -86,7 +107,13 @@ double NumberOf(const py::handle& value, const std::string& name) {
   const bool real = py::isinstance(value, py::module_::import("numbers").attr("Real"));
   if (!real || py::isinstance<py::bool_>(value))
     throw py::type_error("the value of " + name + " must be a number, not " + TypeName(value));
-  const double number = py::float_(py::reinterpret_borrow<py::object>(value)).cast<double>();
+  double number = 0;
+  try {
+    number = py::float_(py::reinterpret_borrow<py::object>(value)).cast<double>();
+  } catch (const py::error_already_set& error) {
+    if (!error.matches(PyExc_OverflowError)) throw;
+    number = HUGE_VAL;  // beyond any double
+  }
   if (!std::isfinite(number))
     throw py::value_error("the value of " + name + " must be a finite number, not " +
                           py::str(value).cast<std::string>());
@@ -97,20 +124,26 @@ double NumberOf(const py::handle& value, const std::string& name) {
 std::string TextValueOf(const py::handle& value, const std::string& name) {
   if (!py::isinstance<py::str>(value))
     throw py::type_error("the value of " + name + " must be a text, not " + TypeName(value));
-  std::string text = value.cast<std::string>();
+  std::string text = Utf8Of(value, "the value of " + name);
   if (text.find_first_of("\r\n") != std::string::npos)
     throw py::value_error("the value of " + name + " must be one line of text");
+  // The model file holds Latin-1 text, one line per cell: no character beyond
+  // it, and no control character, would come back from the file as written.
+  if (PyUnicode_KIND(value.ptr()) != PyUnicode_1BYTE_KIND)
+    throw py::value_error("the value of " + name +
+                          " must be Latin-1 text (what a model file holds), not " +
+                          py::repr(value).cast<std::string>());
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7F)
+      throw py::value_error("the value of " + name + " must not hold control characters, as " +
+                            py::repr(value).cast<std::string>() + " does");
   return text;
 }
 
 const TableKind& TableOf(const py::handle& table) {
   if (IsInteger(table)) {
-    const long long count = kTableCount;
-    const long long index = table.cast<long long>();
-    const long long from = index < 0 ? index + count : index;
-    if (from < 0 || from >= count)
-      throw py::index_error("table index " + std::to_string(index) +
-                            " is out of range: a model has " + std::to_string(count) + " tables");
+    const long long from =
+        IndexIn(table, kTableCount, "table", "a model has " + std::to_string(kTableCount) + " tables");
     return TableKinds()[static_cast<std::size_t>(from)];
   }
   const TableKind* kind = nullptr;
@@ -169,10 +202,11 @@ void Model::Check() const {
 
 py::object Model::Get(const py::object& key) const {
   const ModelDocument& current = document();
-  const std::string text = Trim(CellText(current, FindKey(current, key).found.cells.front()));
+  const std::string stored = CellText(current, FindKey(current, key).found.cells.front());
+  const std::string text = Trim(stored);
   if (text.empty()) return py::none();
   if (const std::optional<double> number = ParseNumber(text)) return py::float_(*number);
-  return py::str(text);
+  return py::str(stored);  // a text as written, blanks and all
 }
 
 void Model::Set(const py::object& key, const py::object& value) {

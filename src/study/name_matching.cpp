@@ -103,12 +103,17 @@ bool NameMatches(std::string_view label, std::string_view written) {
 std::vector<std::string> ClosestNames(std::string_view written,
                                       const std::vector<std::string>& candidates) {
   const std::string key = NameKey(written);
-  if (key.empty()) return {};
+  // The distance costs the product of the lengths: a text far longer than any
+  // name (a pasted paragraph) is no misspelling of one.
+  constexpr std::size_t kLongestMisspelling = 256;
+  if (key.empty() || key.size() > kLongestMisspelling) return {};
   const std::size_t near = std::max<std::size_t>(2, key.size() / 3);
   std::vector<std::pair<std::size_t, std::size_t>> ranked;  // distance, candidate
-  for (std::size_t c = 0; c < candidates.size(); ++c)
+  for (std::size_t c = 0; c < candidates.size(); ++c) {
+    if (candidates[c].size() > 4 * kLongestMisspelling) continue;  // a text pasted into a name
     if (const std::size_t distance = Distance(key, candidates[c]); distance <= near)
       ranked.emplace_back(distance, c);
+  }
   std::stable_sort(ranked.begin(), ranked.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> closest;
