@@ -8,6 +8,7 @@
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
 #include "cli/stop_signals.h"
+#include "common/folder_lock.h"
 #include "common/number_format.h"
 #include "common/parallel_for.h"
 #include "common/text_file.h"
@@ -62,6 +63,8 @@ int Fit(const FitOptions& options) {
   // Known to take the results before the first run.
   const fs::path folder = GivenFolder(options.out);
   if (Status status = MakeOutputFolder(folder); !status.ok()) return ReportFailure(status);
+  FolderLock lock;
+  if (Status status = lock.Take(folder, "this fit"); !status.ok()) return ReportFitFault(status);
 
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   FitResult result;
@@ -79,15 +82,17 @@ int Fit(const FitOptions& options) {
     std::cerr << "corvane-cli: the fit could not run the model: " << fitted.text() << '\n';
     return stopped ? kExitInterrupted : kExitNumericFailure;
   }
-  std::vector<fs::path> written;
-  if (Status status = WriteFitFiles(model, result, folder, options.saveModel, written);
+  FitFilesWritten files;
+  if (Status status = WriteFitFiles(model, result, folder, options.saveModel, files);
       !status.ok())
     return ReportFailure(status);
   ReportEstimates(result);
   std::cout << "Wrote";
-  for (const fs::path& path : written)
+  for (const fs::path& path : files.written)
     std::cout << ' ' << path.string();
   std::cout << '\n';
+  for (const fs::path& path : files.removed)
+    std::cout << "Removed " << path.string() << ", the model an earlier fit saved there\n";
   if (result.stopped) {
     std::cerr << "Stopped: the best estimates so far were written\n";
     return kExitInterrupted;

@@ -1,8 +1,11 @@
 #include "fit/fit_files.h"
 
+#include <cstring>
 #include <system_error>
 
+#include "common/file_set.h"
 #include "common/number_format.h"
+#include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "document/model_file.h"
 #include "output/csv_files.h"
@@ -30,6 +33,22 @@ fs::path SavedModelPath(const fs::path& folder, const fs::path& model) {
   std::error_code error;
   if (!fs::equivalent(path, model, error)) return path;
   return folder / (model.stem().string() + " (fitted)" + model.extension().string());
+}
+
+// The line of fit-report.txt that names the model saved with the estimates.
+constexpr const char* kSavedModelLine = "Model with the estimates: ";
+
+// The model an earlier fit in `folder` saved, as its report names it: a
+// model file in the folder itself; empty when there is none.
+fs::path EarlierSavedModel(const fs::path& folder) {
+  std::string report;
+  if (!ReadFileBytes(folder / kFitReportFile, report).ok()) return {};
+  for (const std::string& line : SplitLines(report)) {
+    if (!line.starts_with(kSavedModelLine)) continue;
+    const fs::path name = line.substr(std::strlen(kSavedModelLine));
+    if (name == name.filename() && name.extension() == ".svoc") return folder / name;
+  }
+  return {};
 }
 
 }  // namespace
@@ -130,26 +149,28 @@ std::string FitReportText(const FitModel& model, const FitResult& result) {
 }
 
 Status WriteFitFiles(const FitModel& model, const FitResult& result, const fs::path& folder,
-                     bool saveModel, std::vector<fs::path>& written) {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error)
-    return Status::IoFailure("cannot make the folder " + folder.string() + ": " + error.message());
-  const std::pair<const char*, std::string> files[] = {
+                     bool saveModel, FitFilesWritten& files) {
+  if (Status status = MakeOutputFolder(folder); !status.ok()) return status;
+  std::vector<FileInSet> set = {
       {kEstimatesFile, EstimatesCsvText(result)},
       {kFittedFile, FittedCsvText(model, result)},
       {kFitReportFile, FitReportText(model, result)},
   };
-  for (const auto& [name, text] : files) {
-    if (Status status = WriteFileAtomically(folder / name, text); !status.ok()) return status;
-    written.push_back(folder / name);
-  }
+  const fs::path& source = model.description().model;
+  fs::path saved;
   if (saveModel) {
-    const fs::path path = SavedModelPath(folder, model.description().model);
-    if (Status status = WriteModel(path, model.WithValues(result.values())); !status.ok())
-      return status;
-    written.push_back(path);
+    saved = SavedModelPath(folder, source);
+    set[2].bytes += std::string("\n") + kSavedModelLine + saved.filename().string() + "\n";
+    set.push_back({saved.filename().string(), ModelFileBytes(model.WithValues(result.values()))});
   }
+  const fs::path earlier = EarlierSavedModel(folder);
+  if (Status status = WriteFileSet(folder, set); !status.ok()) return status;
+  for (const FileInSet& file : set)
+    files.written.push_back(folder / file.name);
+  std::error_code error;
+  if (!earlier.empty() && earlier != saved && !fs::equivalent(earlier, source, error) &&
+      fs::remove(earlier, error))
+    files.removed.push_back(earlier);
   return Status::Ok();
 }
 

@@ -27,11 +27,20 @@ std::string EstimatesCsvText(const FitResult& result);
 std::string FittedCsvText(const FitModel& model, const FitResult& result);
 std::string FitReportText(const FitModel& model, const FitResult& result);
 
+// The files a fit wrote, in order, and the files of an earlier fit that it
+// removed.
+struct FitFilesWritten {
+  std::vector<std::filesystem::path> written;
+  std::vector<std::filesystem::path> removed;
+};
+
 // Writes the three files into `folder` (made if missing), and with
-// `saveModel` the model with the estimates under its own file name; the
-// paths written, in order.
+// `saveModel` the model with the estimates under its own file name (beside
+// it under a new name when that would replace the model the fit read), all as
+// one set: a failure leaves the folder as it was. The model an earlier fit
+// saved there, named by its report, goes, for it is not this fit's.
 Status WriteFitFiles(const FitModel& model, const FitResult& result,
                      const std::filesystem::path& folder, bool saveModel,
-                     std::vector<std::filesystem::path>& written);
+                     FitFilesWritten& files);
 
 }  // namespace corvane

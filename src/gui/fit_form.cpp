@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "common/clock_text.h"
+#include "common/folder_lock.h"
 #include "common/number_format.h"
 #include "common/parallel_for.h"
 #include "fit/fit_curves.h"
@@ -395,13 +396,16 @@ void TFitForm::saveClick() {
   if (earlier && !prompts_.confirm("The folder " + folder->string() +
                                    " holds the results of an earlier fit. Replace them?"))
     return;
-  std::vector<fs::path> written;
-  if (Status status = WriteFitFiles(model_, result_, *folder, false, written); !status.ok()) {
+  FolderLock lock;
+  FitFilesWritten files;
+  Status status = lock.Take(*folder, "the fit's results");
+  if (status.ok()) status = WriteFitFiles(model_, result_, *folder, false, files);
+  if (!status.ok()) {
     prompts_.showError("The fit's results could not be written: " + status.reason());
     return;
   }
   QStringList names;
-  for (const fs::path& file : written)
+  for (const fs::path& file : files.written)
     names.append(Q(file.filename().string()));
   showStatus("Wrote " + names.join(", ") + " into " + Q(folder->string()) + ".");
 }

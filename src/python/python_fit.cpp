@@ -1,5 +1,6 @@
 #include "python/python_fit.h"
 
+#include "common/folder_lock.h"
 #include "common/number_format.h"
 #include "common/text_file.h"
 #include "fit/fit_files.h"
@@ -50,10 +51,12 @@ FitRun RunFitDescription(const fs::path& description, const std::optional<fs::pa
   const int threads = Jobs(jobs);
   const FitModel model = ReadFitModel(description);
   // Known to take the results before the first run.
+  FolderLock lock;
   if (out) {
     const Status made = MakeOutputFolder(Absolute(*out));
     if (made.isIoFailure()) throw FileFault(made.reason(), Absolute(*out));
     ThrowIfFailed(made);
+    ThrowIfFailed(lock.Take(Absolute(*out), "this fit"));
   }
   FitRun run;
   Status fitted = Status::Ok();
@@ -61,7 +64,11 @@ FitRun RunFitDescription(const fs::path& description, const std::optional<fs::pa
   RunInterruptibly([&] { fitted = RunFit(model, threads, stop, {}, run.result); }, stop, stopEvent);
   if (!fitted.ok()) throw Fault("the fit could not run the model: " + fitted.text());
 
-  if (out) ThrowIfFailed(WriteFitFiles(model, run.result, Absolute(*out), saveModel, run.written));
+  if (out) {
+    FitFilesWritten files;
+    ThrowIfFailed(WriteFitFiles(model, run.result, Absolute(*out), saveModel, files));
+    run.written = files.written;
+  }
   run.report = FitReportText(model, run.result);
   run.estimates = ResultFrame(EstimatesTable(run.result));
   run.fitted = ResultFrame(FittedTable(model, run.result));

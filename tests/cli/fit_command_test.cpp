@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include "common/folder_lock.h"
 #include "document/model_file.h"
 #include "support/chamber_fit.h"
 #include "support/cli_runner.h"
@@ -69,6 +72,50 @@ TEST_F(CliTest, TheOutputFolderIsMadeOrRefusedBeforeTheFit) {
   const fs::path nested = folder_ / "new" / "fit";
   EXPECT_EQ(Cli({"fit", fit.string(), "--out", nested.string()}).exitCode, 0);
   EXPECT_TRUE(fs::exists(nested / "estimates.csv"));
+}
+
+// A fit's files go in as a set: one that cannot be replaced keeps every
+// file of the earlier fit; the model an earlier fit saved goes with it; and a
+// folder another fit is writing is refused before any run.
+TEST_F(CliTest, AFitReplacesTheFilesOfAnEarlierFitAsASet) {
+  const ModelDocument chamber = test::ChamberModel();
+  ASSERT_TRUE(WriteModel(folder_ / "chamber.svoc", chamber).ok());
+  Write("data.csv", test::MeasurementCsv(test::AirSeries(chamber)));
+  const fs::path fit = Write("fit.toml", test::SlabFitToml());
+  const fs::path out = folder_ / "out";
+  ASSERT_EQ(Cli({"fit", fit.string(), "--out", out.string(), "--save-model"}).exitCode, 0);
+  EXPECT_NE(Bytes(out / "fit-report.txt").find("Model with the estimates: chamber.svoc\n"),
+            std::string::npos);
+  const std::string estimates = Bytes(out / "estimates.csv");
+  Write("out/estimates.csv", "an earlier fit's estimates\n");
+
+  fs::rename(out / "fit-report.txt", folder_ / "report.txt");
+  fs::create_directory(out / "fit-report.txt");  // not a file the report may replace
+  const CliRun blocked = Cli({"fit", fit.string(), "--out", out.string()});
+  EXPECT_EQ(blocked.exitCode, 2);
+  EXPECT_NE(blocked.err.find("fit-report.txt"), std::string::npos) << blocked.err;
+  EXPECT_EQ(Bytes(out / "estimates.csv"), "an earlier fit's estimates\n");
+  EXPECT_TRUE(fs::exists(out / "chamber.svoc"));
+  fs::remove(out / "fit-report.txt");
+  fs::rename(folder_ / "report.txt", out / "fit-report.txt");
+
+  const CliRun again = Cli({"fit", fit.string(), "--out", out.string()});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(Bytes(out / "estimates.csv"), estimates);
+  EXPECT_FALSE(fs::exists(out / "chamber.svoc"));
+  EXPECT_NE(again.out.find("Removed " + (out / "chamber.svoc").string()), std::string::npos)
+      << again.out;
+  EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 3);
+
+  FolderLock held;
+  ASSERT_TRUE(held.Take(out, "a test").ok());
+  const CliRun second = Cli({"fit", fit.string(), "--out", out.string()});
+  EXPECT_EQ(second.exitCode, 1);
+  EXPECT_NE(second.err.find("is being written by another program (process " +
+                            std::to_string(::getpid()) + ")"),
+            std::string::npos)
+      << second.err;
+  EXPECT_EQ(second.out, "");  // refused before the fit ran
 }
 
 TEST_F(CliTest, AFitDescriptionAtFaultWritesNothing) {
