@@ -17,6 +17,7 @@
 #include "common/folder_lock.h"
 #include "common/number_format.h"
 #include "common/parallel_for.h"
+#include "common/text_file.h"
 #include "fit/fit_curves.h"
 #include "fit/fit_files.h"
 #include "gui/buttons.h"
@@ -398,7 +399,8 @@ void TFitForm::saveClick() {
     return;
   FolderLock lock;
   FitFilesWritten files;
-  Status status = lock.Take(*folder, "the fit's results");
+  Status status = MakeOutputFolder(*folder);
+  if (status.ok()) status = lock.Take(*folder, "the fit's results");
   if (status.ok()) status = WriteFitFiles(model_, result_, *folder, false, files);
   if (!status.ok()) {
     prompts_.showError("The fit's results could not be written: " + status.reason());
