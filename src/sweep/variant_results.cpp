@@ -48,11 +48,19 @@ std::optional<std::vector<double>> Numbers(std::string_view line) {
 std::optional<CsvTable> ReadCsvTable(const fs::path& path) {
   std::string text;
   if (!ReadFileBytes(path, text).ok()) return std::nullopt;
-  const std::vector<std::string> lines = SplitLines(text);
-  if (lines.empty()) return std::nullopt;
-  CsvTable table{CsvFields(lines[0]), {}};
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    std::optional<std::vector<double>> row = Numbers(lines[i]);
+  // The lines read where they lie in the file, without a copy of each.
+  std::string_view rest = text;
+  const auto nextLine = [&rest] {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    return line;
+  };
+  if (rest.empty()) return std::nullopt;
+  CsvTable table{CsvFields(std::string(nextLine())), {}};
+  while (!rest.empty()) {
+    std::optional<std::vector<double>> row = Numbers(nextLine());
     if (!row || row->size() != table.headers.size()) return std::nullopt;
     table.rows.push_back(std::move(*row));
   }
