@@ -171,6 +171,9 @@ void TSweepForm::runClick() {
   const LocalSweepSettings settings{sweepFile_, fs::absolute(S(folder)), settings_.cli,
                                     jobs_->value()};
   LocalSweepProgress progress;
+  progress.planning = [this](int made, int variants) {
+    job_->post([this, made, variants] { planning(made, variants); });
+  };
   progress.planned = [this](int variants, int toRun) {
     job_->post([this, variants, toRun] { planned(variants, toRun); });
   };
@@ -195,7 +198,14 @@ void TSweepForm::runClick() {
   });
 }
 
+void TSweepForm::planning(int made, int variants) {
+  progress_->setFormat("%v of %m variants planned");
+  progress_->setRange(0, variants);
+  progress_->setValue(made);
+}
+
 void TSweepForm::planned(int variants, int toRun) {
+  progress_->setFormat("%v of %m variants");
   progress_->setRange(0, std::max(toRun, 1));
   progress_->setValue(toRun == 0 ? 1 : 0);
   if (toRun == 0) {

@@ -65,6 +65,7 @@ class TSweepForm : public QDialog {
   QWidget* newSettingsBox();
   void chooseFolder();
   void runClick();
+  void planning(int made, int variants);
   void planned(int variants, int toRun);
   void ran(int done, int toRun);
   void sweepFinished();
