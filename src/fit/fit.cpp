@@ -227,9 +227,13 @@ Status RunFit(const FitModel& model, int threads, const std::atomic<bool>& stop,
       fit.bestStart = static_cast<int>(s) + 1;
     }
   }
-  if (best.empty())
-    return evaluator.firstFailure().ok() ? Status::Fault("the fit was stopped before its first run")
-                                         : evaluator.firstFailure();
+  if (best.empty()) {
+    if (!evaluator.firstFailure().ok()) return evaluator.firstFailure();
+    if (stop) return Status::Fault("the fit was stopped before its first run");
+    return Status::Fault(
+        "no start gave a finite sum of squares: the weighted residuals overflow (are the "
+        "measured values and standard deviations in the model's units?)");
+  }
 
   // The statistics at the best point, from runs that a stop does not cut short.
   const std::atomic<bool> never{false};

@@ -132,6 +132,21 @@ TEST_F(CliTest, AFitDescriptionAtFaultWritesNothing) {
   EXPECT_EQ(Cli({"fit", (folder_ / "missing.toml").string(), "--out", out.string()}).exitCode, 2);
 }
 
+// Standard deviations so small that every weighted residual overflows: the
+// fit says so, not that it was stopped.
+TEST_F(CliTest, AFitWhoseResidualsOverflowSaysWhy) {
+  ASSERT_TRUE(WriteModel(folder_ / "chamber.svoc", test::ChamberModel()).ok());
+  std::string data = "time (h),Air (ug/m3),Air (ug/m3) sd\n";
+  for (int t = 10; t <= 50; t += 10)
+    data += std::to_string(t) + ",1000,1e-300\n";
+  Write("data.csv", data);
+  const fs::path fit = Write("fit.toml", test::SlabFitToml());
+  const CliRun run = Cli({"fit", fit.string(), "--out", (folder_ / "out").string()});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.err.find("no start gave a finite sum of squares"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("stopped"), std::string::npos) << run.err;
+}
+
 TEST_F(CliTest, CtrlCStopsAFitWithTheBestEstimatesSoFar) {
   const ModelDocument chamber = test::ChamberModel();
   ASSERT_TRUE(WriteModel(folder_ / "chamber.svoc", chamber).ok());
