@@ -246,6 +246,7 @@ void TSweepForm::sweepFinished() {
   if (const std::optional<PlanFault>& fault = outcome_.planFault) {
     progress_->setRange(0, 1);
     progress_->setValue(0);
+    progress_->setFormat(fault->stopped ? "stopped while planning" : "not planned");
     if (fault->stopped) {
       showStatus("Stopped while planning; nothing of the plan was kept. Run again to start over.");
       return;

@@ -298,6 +298,7 @@ max = 1e-8
            error.c_str());
   QVERIFY(!fs::exists(TSweepForm::DefaultFolder(sweep)));
   QVERIFY(form.findChild<QPushButton*>("RunButton")->isEnabled());
+  QCOMPARE(form.findChild<QProgressBar*>("ProgressBar")->text(), QString("not planned"));
 }
 
 // The first run of the sweep runs out of memory after its third variant: the
