@@ -70,4 +70,9 @@ void Slice(ss_type& layer) {
   }
 }
 
+void SliceAs(const ss_type& pattern, ss_type& layer) {
+  layer.Attr.SliceMode = pattern.Attr.SliceMode;
+  Slice(layer);
+}
+
 }  // namespace corvane

@@ -17,4 +17,9 @@ int ChooseSliceMode(const ss_type& layer);
 // they add up to L0.
 void Slice(ss_type& layer);
 
+// Slices the layer in the mode of `pattern`, the same layer of another compile
+// of the model: the grid stays the one a run uses, even where a changed
+// diffusion coefficient or thickness would choose another mode.
+void SliceAs(const ss_type& pattern, ss_type& layer);
+
 }  // namespace corvane

@@ -1,6 +1,6 @@
 #include "engine/bdf_integrator.h"
 
-#include <cvode/cvode.h>
+#include <cvodes/cvodes.h>
 #include <nvector/nvector_serial.h>
 #include <sunlinsol/sunlinsol_klu.h>
 #include <sunmatrix/sunmatrix_sparse.h>
@@ -45,6 +45,13 @@ int Jacobian(Real t, N_Vector y, N_Vector fy, SUNMatrix J, void* data, N_Vector 
       N_VGetArrayPointer(tmp2));
 }
 
+int SensitivityRightHandSide(int, Real t, N_Vector y, N_Vector yp, int i, N_Vector s,
+                             N_Vector sp, void* data, N_Vector tmp1, N_Vector tmp2) noexcept {
+  return static_cast<BdfIntegrator*>(data)->EvaluateSensitivity(
+      i, t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp), N_VGetArrayPointer(s),
+      N_VGetArrayPointer(sp), N_VGetArrayPointer(tmp1), N_VGetArrayPointer(tmp2));
+}
+
 // CVODE's name of a return code (a string it allocates).
 std::string FlagName(int flag) {
   const std::unique_ptr<char, decltype(&std::free)> name(CVodeGetReturnFlagName(flag), &std::free);
@@ -76,9 +83,14 @@ struct BdfIntegrator::Solver {
   SUNMatrix jacobian = nullptr;
   SUNLinearSolver linearSolver = nullptr;
   void* memory = nullptr;
+  int parameters = 0;  // the sensitivities' vectors below, one per parameter
+  N_Vector* sensitivities = nullptr;
+  N_Vector* sensitivityTolerances = nullptr;
 
   ~Solver() {
     CVodeFree(&memory);
+    if (sensitivities) N_VDestroyVectorArray(sensitivities, parameters);
+    if (sensitivityTolerances) N_VDestroyVectorArray(sensitivityTolerances, parameters);
     SUNLinSolFree(linearSolver);
     SUNMatDestroy(jacobian);
     N_VDestroy(absoluteTolerances);
@@ -87,8 +99,12 @@ struct BdfIntegrator::Solver {
   }
 };
 
-BdfIntegrator::BdfIntegrator(const DerivativeSystem& f, BdfSettings settings)
-    : f_(f), settings_(std::move(settings)), solver_(std::make_unique<Solver>()) {
+BdfIntegrator::BdfIntegrator(const DerivativeSystem& f, BdfSettings settings,
+                             const SensitivitySystem* sensitivities)
+    : f_(f),
+      sensitivities_(sensitivities),
+      settings_(std::move(settings)),
+      solver_(std::make_unique<Solver>()) {
   const int n = f_.size();
   settings_.absoluteTolerances.resize(n, settings_.relativeTolerance);
   std::vector<double> magnitudes(n);
@@ -144,7 +160,49 @@ std::string BdfIntegrator::SetUp() {
          CVodeSVtolerances(s.memory, settings_.relativeTolerance, s.absoluteTolerances)) &&
       ok("CVodeSetLinearSolver", CVodeSetLinearSolver(s.memory, s.linearSolver, s.jacobian)) &&
       ok("CVodeSetJacFn", CVodeSetJacFn(s.memory, corvane::Jacobian));
+  if (!ready) return failure;
+  return parameterCount() > 0 ? SetUpSensitivities() : std::string();
+}
+
+std::string BdfIntegrator::SetUpSensitivities() {
+  Solver& s = *solver_;
+  const int n = f_.size();
+  const int p = parameterCount();
+  s.parameters = p;
+  s.sensitivities = N_VCloneVectorArray(p, s.y);
+  s.sensitivityTolerances = N_VCloneVectorArray(p, s.y);
+  if (!s.sensitivities || !s.sensitivityTolerances)
+    return SetupFailure("N_VCloneVectorArray", "nothing made");
+  // A sensitivity times its parameter's size is judged as the state is.
+  for (int i = 0; i < p; ++i) {
+    N_VConst(0, s.sensitivities[i]);
+    double* tolerances = N_VGetArrayPointer(s.sensitivityTolerances[i]);
+    for (int j = 0; j < n; ++j)
+      tolerances[j] = settings_.absoluteTolerances[j] / sensitivities_->parameterScale(i);
+  }
+  std::string failure;
+  const auto ok = [&](const char* call, int code) {
+    if (code != 0) failure = SetupFailure(call, "code " + std::to_string(code));
+    return code == 0;
+  };
+  const bool ready =
+      ok("CVodeSensInit1",
+         CVodeSensInit1(s.memory, p, CV_STAGGERED, SensitivityRightHandSide, s.sensitivities)) &&
+      ok("CVodeSensSVtolerances", CVodeSensSVtolerances(s.memory, settings_.relativeTolerance,
+                                                        s.sensitivityTolerances)) &&
+      ok("CVodeSetSensErrCon", CVodeSetSensErrCon(s.memory, SUNTRUE));
   return ready ? std::string() : failure;
+}
+
+void BdfIntegrator::SetInitialSensitivities(const double* s0) {
+  if (!solver_->sensitivities) return;
+  const int n = f_.size();
+  for (int i = 0; i < solver_->parameters; ++i)
+    std::copy(s0 + i * n, s0 + (i + 1) * n, N_VGetArrayPointer(solver_->sensitivities[i]));
+}
+
+const double* BdfIntegrator::sensitivity(int i) const {
+  return N_VGetArrayPointer(solver_->sensitivities[i]);
 }
 
 std::string BdfIntegrator::LibraryReason(int flag) const {
@@ -166,6 +224,20 @@ int BdfIntegrator::Evaluate(double t, const double* y, double* yp) noexcept {
   }
   for (int i = 0, n = f_.size(); i < n; ++i)
     if (!std::isfinite(yp[i])) return kRecoverable;
+  return kGoOn;
+}
+
+int BdfIntegrator::EvaluateSensitivity(int i, double t, const double* y, const double* yp,
+                                       const double* s, double* out, double* work1,
+                                       double* work2) noexcept {
+  try {
+    sensitivities_->EvalSensitivity(i, std::clamp(t, low_, high_), y, yp, s, out, work1, work2);
+  } catch (...) {
+    thrown_ = std::current_exception();
+    return kFatal;
+  }
+  for (int j = 0, n = f_.size(); j < n; ++j)
+    if (!std::isfinite(out[j])) return kRecoverable;
   return kGoOn;
 }
 
@@ -211,6 +283,14 @@ bool BdfIntegrator::Restart(double t, const double* y) {
     Fail("restarting the stiff solver failed: " + LibraryReason(flag));
     return false;
   }
+  // The sensitivities go on from their values at t: a switch time does not
+  // depend on the parameters.
+  if (solver_->sensitivities)
+    if (const int flag = CVodeSensReInit(solver_->memory, CV_STAGGERED, solver_->sensitivities);
+        flag != CV_SUCCESS) {
+      Fail("restarting the stiff solver's sensitivities failed: " + LibraryReason(flag));
+      return false;
+    }
   t_ = t;
   reached_ = t;
   EnterStretch(t);
@@ -240,11 +320,12 @@ AdvanceEnd BdfIntegrator::IntegrateTo(double tout, double tstop, double* y) {
   // steps. The loop ends as the library's own loop to tout does: with the
   // interpolant at tout once a step has reached it, else at the stop time.
   int flag = CV_SUCCESS;
+  Real tn = 0;
   for (long steps = 0;; ++steps) {
-    Real tn = 0;
     CVodeGetCurrentTime(s.memory, &tn);
     if (tn >= tout) {
       flag = CVodeGetDky(s.memory, tout, 0, s.y);
+      tn = tout;
       break;
     }
     if (flag == CV_TSTOP_RETURN) break;  // a rounding error short of tout, at the stop time
@@ -263,6 +344,9 @@ AdvanceEnd BdfIntegrator::IntegrateTo(double tout, double tstop, double* y) {
   std::copy(values, values + f_.size(), y);
   if (thrown_) return Fail(ExceptionFailure(kDerivativeFailed, thrown_));
   if (flag < 0) return Fail(LibraryReason(flag));
+  if (s.sensitivities)
+    if (const int read = CVodeGetSensDky(s.memory, tn, 0, s.sensitivities); read != CV_SUCCESS)
+      return Fail("reading the sensitivities failed: " + LibraryReason(read));
   for (int i = 0, n = f_.size(); i < n; ++i)
     if (!std::isfinite(y[i])) return Fail("the solution is not finite");
   return AdvanceEnd::kReached;
@@ -314,13 +398,16 @@ double BdfIntegrator::ShareDone() const {
 IntegratorCounters BdfIntegrator::counters() const {
   IntegratorCounters c = done_;
   if (!setupFailure_.empty()) return c;
-  long steps = 0, evaluations = 0, jacobians = 0;
+  long steps = 0, evaluations = 0, jacobians = 0, sensitivityEvaluations = 0;
   // Queries of a solver that was set up; each leaves its count at 0 if it fails.
   CVodeGetNumSteps(solver_->memory, &steps);
   CVodeGetNumRhsEvals(solver_->memory, &evaluations);
   CVodeGetNumJacEvals(solver_->memory, &jacobians);
+  if (solver_->sensitivities) CVodeGetSensNumRhsEvals(solver_->memory, &sensitivityEvaluations);
   c.steps += steps;
-  c.evaluations += evaluations + jacobians * static_cast<long>(pattern_.groups.size());
+  // Each sensitivity right-hand side evaluates the derivative three times.
+  c.evaluations += evaluations + jacobians * static_cast<long>(pattern_.groups.size()) +
+                   3 * sensitivityEvaluations;
   c.jacobianEvaluations += jacobians;
   return c;
 }

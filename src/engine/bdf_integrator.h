@@ -1,11 +1,13 @@
 #pragma once
 
-// The stiff integrator behind the seam: SUNDIALS CVODE with variable-order BDF
+// The stiff integrator behind the seam: SUNDIALS CVODES with variable-order BDF
 // and Newton iteration on a sparse direct linear solver (KLU), the Jacobian
 // found by grouped difference quotients on its probed pattern. It stops exactly
 // at every time where the model's right-hand side jumps and restarts there,
 // and reads the output times off its interpolant in between. It takes one
 // step per call of the library, so that the run's watch sees every step.
+// Given sensitivity equations, it solves them beside the state (staggered
+// corrector, the same Newton matrix) with their errors under control too.
 //
 // Nothing here crashes a run: a setup call of the library that fails, a
 // derivative that throws (caught before it reaches the library) and a solver
@@ -21,6 +23,7 @@
 #include "engine/derivative_system.h"
 #include "engine/integrator.h"
 #include "engine/jacobian_pattern.h"
+#include "engine/sensitivity_system.h"
 
 namespace corvane {
 
@@ -35,12 +38,20 @@ struct BdfSettings {
 
 class BdfIntegrator final : public Integrator {
  public:
-  // `f` must outlive the integrator. A setup that fails is reported by the
-  // first Advance, with failure() saying which call failed and why.
-  BdfIntegrator(const DerivativeSystem& f, BdfSettings settings);
+  // `f` (and `sensitivities`, when given) must outlive the integrator. A
+  // setup that fails is reported by the first Advance, with failure() saying
+  // which call failed and why.
+  BdfIntegrator(const DerivativeSystem& f, BdfSettings settings,
+                const SensitivitySystem* sensitivities = nullptr);
   ~BdfIntegrator() override;
 
   void Start(double t0, const double* y0) override;
+  // With sensitivity equations: their values at the start, parameter after
+  // parameter (each of the state's size); to be set before Start, 0 else.
+  void SetInitialSensitivities(const double* s0);
+  // Parameter i's sensitivities at time() (after Start or an Advance that
+  // reached its output time).
+  const double* sensitivity(int i) const;
   // The watch is asked after every step of the solver.
   void Watch(StepWatch* watch) override { watch_ = watch; }
   // Fails from the first failure on, until the next Start.
@@ -64,6 +75,10 @@ class BdfIntegrator final : public Integrator {
   // codes are those of Evaluate.
   int Jacobian(double t, const double* y, const double* fy, sunindextype* starts,
                sunindextype* rows, double* values, double* shifted, double* shiftedRates) noexcept;
+  // The right-hand side of parameter i's sensitivity equations, with the
+  // codes of Evaluate.
+  int EvaluateSensitivity(int i, double t, const double* y, const double* yp, const double* s,
+                          double* out, double* work1, double* work2) noexcept;
 
  private:
   struct Solver;
@@ -77,7 +92,12 @@ class BdfIntegrator final : public Integrator {
   bool Restart(double t, const double* y);
   void EnterStretch(double t);
 
+  // The CVODE calls that add the sensitivity equations; empty when they all succeed.
+  std::string SetUpSensitivities();
+  int parameterCount() const { return sensitivities_ ? sensitivities_->parameters() : 0; }
+
   const DerivativeSystem& f_;
+  const SensitivitySystem* sensitivities_;
   BdfSettings settings_;
   JacobianPattern pattern_;
   std::vector<double> switches_;  // ascending, each above 0

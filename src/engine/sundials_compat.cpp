@@ -1,6 +1,6 @@
 #include "engine/sundials_compat.h"
 
-#include <cvode/cvode.h>
+#include <cvodes/cvodes.h>
 
 namespace corvane::sundials {
 namespace {
