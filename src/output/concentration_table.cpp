@@ -32,87 +32,100 @@ bool HasDust(const model_t& model) {
   return model.nDust1() + model.nDust2() > 0;
 }
 
+// A column name made when asked: a fixed text, or two parts joined.
+auto Name(const char* text) {
+  return [text] { return std::string(text); };
+}
+auto Name(const char* prefix, const std::string& name) {
+  return [prefix, &name] { return prefix + name; };
+}
+auto Name(const std::string& name, const char* suffix) {
+  return [&name, suffix] { return name + suffix; };
+}
+
 std::string Millimetres(double metres) {
   return FormatGeneral(metres * 1000, 4, 3);
 }
 
 // Walks the columns in table order. For each column it calls
-// column(header0, header1, value) where value() computes the cell's number;
-// the layout uses the headers, a row uses the values.
+// column(header0, header1, value) where header0() makes the column's name and
+// value() computes the cell's number; the layout uses the headers, a row uses
+// the values, so that a row makes no text and allocates nothing.
 template <typename Column, typename SliceColumn>
 void ForEachColumn(const model_t& model, OutputOptionSet options, const y_type* y, double t,
                    Column column, SliceColumn sliceColumn) {
   auto cell = [&](int variable) { return y ? (*y)[variable - 1] : 0.0; };
 
-  if (options.test(kAir)) column("Air", kPerVolume, [&] { return cell(1); });
+  if (options.test(kAir)) column(Name("Air"), kPerVolume, [&] { return cell(1); });
 
   if (options.test(kSlices)) {
-    auto slices = [&](const ss_type& layer, const std::string& prefix) {
+    auto slices = [&](const ss_type& layer, const char* suffix) {
       double depth = 0;
       for (int k = 0; k < layer.nLL; ++k) {
         const double centre = layer.dLL[k] / 2 + depth;
         depth += layer.dLL[k];
-        sliceColumn(prefix + std::to_string(k), layer, k, centre,
+        sliceColumn([&, k] { return layer.name + suffix + std::to_string(k); }, layer, k, centre,
                     [&, k] { return cell(layer.eqx + k); });
       }
     };
     for (const ss_type& layer : model.SRC_KD)
-      slices(layer, layer.name + "-L");
+      slices(layer, "-L");
     for (const x2_type& pair : model.SRC_KD2) {
-      slices(pair.L_top, pair.L_top.name + "/top-L");
-      slices(pair.L_bottom, pair.L_bottom.name + "/btm-L");
+      slices(pair.L_top, "/top-L");
+      slices(pair.L_bottom, "/btm-L");
     }
   }
 
   if (options.test(kLayerAverages)) {
     auto average = [&](const ss_type& layer) { return y ? LayerAverage(layer, *y) : 0.0; };
     for (const ss_type& layer : model.SRC_KD)
-      column(layer.name + "/avg", kPerVolume, [&] { return average(layer); });
+      column(Name(layer.name, "/avg"), kPerVolume, [&] { return average(layer); });
     for (const x2_type& pair : model.SRC_KD2) {
-      column(pair.L_top.name + "(top)/avg", kPerVolume, [&] { return average(pair.L_top); });
-      column(pair.L_bottom.name + "(btm)/avg", kPerVolume, [&] { return average(pair.L_bottom); });
+      column(Name(pair.L_top.name, "(top)/avg"), kPerVolume, [&] { return average(pair.L_top); });
+      column(Name(pair.L_bottom.name, "(btm)/avg"), kPerVolume,
+             [&] { return average(pair.L_bottom); });
     }
   }
 
   if (options.test(kSinks))
     for (const sink2_t& sink : model.Sink_2)
-      column("Sink/" + sink.name, "(ug/m2)", [&] { return cell(sink.eqx); });
+      column(Name("Sink/", sink.name), "(ug/m2)", [&] { return cell(sink.eqx); });
 
   auto content = [&](const auto& particle) { return y ? ParticleContent(particle, *y) : 0.0; };
 
   if (options.test(kDustContents)) {
     for (const ball_t1& dust : model.dust1)
-      column("Dust/" + dust.name, "(ug/g)", [&] { return content(dust); });
+      column(Name("Dust/", dust.name), "(ug/g)", [&] { return content(dust); });
     for (const ball_t2& dust : model.dust2)
-      column("Dust/" + dust.name, "(ug/g)", [&] { return content(dust); });
+      column(Name("Dust/", dust.name), "(ug/g)", [&] { return content(dust); });
   }
   if (options.test(kDustAverage) && HasDust(model))
-    column("Dust/avg", "(ug/g)", [&] { return y ? DustAverageContent(model, *y) : 0.0; });
+    column(Name("Dust/avg"), "(ug/g)", [&] { return y ? DustAverageContent(model, *y) : 0.0; });
   if (options.test(kDustShells))
     for (const ball_t1& dust : model.dust1)
       for (int k = 0; k < dust.nDL; ++k)
-        column("Dust/" + dust.name + "/" + std::to_string(k), kPerVolume,
+        column([&, k] { return "Dust/" + dust.name + "/" + std::to_string(k); }, kPerVolume,
                [&, k] { return cell(dust.eqx + k); });
 
   if (options.test(kAirborneContents)) {
     for (const AirBall_t1& pm : model.APM1)
-      column("PM/" + pm.name, "(ug/g)", [&] { return content(pm); });
+      column(Name("PM/", pm.name), "(ug/g)", [&] { return content(pm); });
     for (const AirBall_t2& pm : model.APM2)
-      column("PM/" + pm.name, "(ug/g)", [&] { return content(pm); });
+      column(Name("PM/", pm.name), "(ug/g)", [&] { return content(pm); });
     for (const AirBall_t3& pm : model.APM3)
-      column("PM/" + pm.name, "(ug/g)", [&] { return content(pm); });
+      column(Name("PM/", pm.name), "(ug/g)", [&] { return content(pm); });
   }
   if (HasAirborne(model)) {
     if (options.test(kAirbornePhaseContent))
-      column("PM-phase in air", "(ug/g)",
+      column(Name("PM-phase in air"), "(ug/g)",
              [&] { return y ? AirbornePhaseContent(model, *y, t) : 0.0; });
     if (options.test(kAirbornePhaseConcentration))
-      column("PM-phase in air", kPerVolume,
+      column(Name("PM-phase in air"), kPerVolume,
              [&] { return y ? AirbornePhaseConcentration(model, *y, t) : 0.0; });
     if (options.test(kParticleNumber))
-      column("Total PM#", "#/m3", [&] { return TotalParticleNumber(model, t); });
+      column(Name("Total PM#"), "#/m3", [&] { return TotalParticleNumber(model, t); });
     if (options.test(kParticleMass))
-      column("Total PM mass", "ug/m3", [&] { return TotalParticleMass(model, t); });
+      column(Name("Total PM mass"), "ug/m3", [&] { return TotalParticleMass(model, t); });
   }
 }
 
@@ -141,14 +154,14 @@ void LayoutConcentrationTable(const model_t& model, OutputOptionSet options, Str
   bool slices = false;
   ForEachColumn(
       model, options, nullptr, 0,
-      [&](const std::string& header0, const std::string& header1, auto) { head(header0, header1); },
-      [&](const std::string& header0, const ss_type& layer, int k, double centre, auto) {
+      [&](auto header0, const std::string& header1, auto) { head(header0(), header1); },
+      [&](auto header0, const ss_type& layer, int k, double centre, auto) {
         slices = true;
         table.setCell(col, rows - 4, layer.name);
         table.setCell(col, rows - 3, "layer " + std::to_string(k));
         table.setCell(col, rows - 2, Millimetres(layer.dLL[k]));
         table.setCell(col, rows - 1, Millimetres(centre));
-        head(header0, kPerVolume);
+        head(header0(), kPerVolume);
       });
   if (slices) {
     table.setCell(0, rows - 4, "Name");
@@ -163,11 +176,9 @@ std::vector<OutputColumn> ConcentrationColumns(const model_t& model, OutputOptio
   std::vector<OutputColumn> columns;
   ForEachColumn(
       model, options, nullptr, 0,
-      [&](const std::string& name, const std::string& unit, auto) {
-        columns.push_back({name, unit});
-      },
-      [&](const std::string& name, const ss_type&, int, double, auto) {
-        columns.push_back({name, kPerVolume});
+      [&](auto name, const std::string& unit, auto) { columns.push_back({name(), unit}); },
+      [&](auto name, const ss_type&, int, double, auto) {
+        columns.push_back({name(), kPerVolume});
       });
   return columns;
 }
@@ -177,8 +188,8 @@ void ConcentrationValues(const y_type& y, const model_t& model, OutputOptionSet 
   std::size_t col = 0;
   ForEachColumn(
       model, options, &y, t,
-      [&](const std::string&, const std::string&, auto value) { values[col++] = value(); },
-      [&](const std::string&, const ss_type&, int, double, auto value) {
+      [&](auto, auto, auto value) { values[col++] = value(); },
+      [&](auto, const ss_type&, int, double, auto value) {
         values[col++] = value();
       });
 }
