@@ -1,8 +1,10 @@
 // A three-parameter fit (a board's initial concentration, diffusion and
 // partition coefficients) of a chamber of 31 state variables (the board and
 // two sorbing wall materials of ten slices each, and the air) to 50 noisy
-// measured points, from one start and from four, on two threads: the time,
-// the runs per fit and the time per run.
+// measured points, from one start and from four, on two threads: the time
+// (wall and processor), the runs per fit and the time per run. Arguments:
+// starts; the Jacobian (0 from sensitivities, 1 by differences); the layers
+// (0 the model's ten slices, 1 converged).
 
 #include <benchmark/benchmark.h>
 
@@ -42,8 +44,11 @@ void BM_ChamberFit(benchmark::State& state) {
   ModelDocument labelled;
   Must(LoadRowLabels(labelled, fs::path(CORVANE_DATA) / "int" / "sub0"));
   FitDescription description;
-  Must(ParseFitDescription(test::SlabFitToml(static_cast<int>(state.range(0))), folder / "fit.toml",
-                           description));
+  const std::string options =
+      std::string(state.range(1) ? "jacobian = \"differences\"\n" : "") +
+      (state.range(2) ? "layers = \"converged\"\n" : "");
+  Must(ParseFitDescription(options + test::SlabFitToml(static_cast<int>(state.range(0))),
+                           folder / "fit.toml", description));
   FitModel model;
   const Status made = FitModel::Make(description, labelled, model);
   if (!made.ok()) state.SkipWithError(made.text().c_str());
@@ -58,14 +63,26 @@ void BM_ChamberFit(benchmark::State& state) {
       benchmark::Counter(result.runs * state.iterations() * 1e-3,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["R2"] = result.rSquared;
+  state.counters["K"] = result.estimates.empty() ? 0 : result.estimates[2].value;
+  state.counters["slices"] = result.slicesPerLayer;
+  state.counters["jacobians"] = result.jacobians;
+  state.counters["iterations"] = result.iterations;
   fs::remove_all(folder);
 }
 BENCHMARK(BM_ChamberFit)
-    ->Arg(1)
-    ->Arg(4)
+    ->ArgNames({"starts", "differences", "converged"})
+    ->ArgsProduct({{1, 4}, {0, 1}, {0}})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Iterations(3);
+BENCHMARK(BM_ChamberFit)
+    ->ArgNames({"starts", "differences", "converged"})
+    ->ArgsProduct({{4}, {0, 1}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace corvane

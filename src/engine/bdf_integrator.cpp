@@ -405,9 +405,10 @@ IntegratorCounters BdfIntegrator::counters() const {
   CVodeGetNumJacEvals(solver_->memory, &jacobians);
   if (solver_->sensitivities) CVodeGetSensNumRhsEvals(solver_->memory, &sensitivityEvaluations);
   c.steps += steps;
-  // Each sensitivity right-hand side evaluates the derivative three times.
+  // Each sensitivity right-hand side evaluates the derivative three times
+  // (four where the model is not linear in its state).
   c.evaluations += evaluations + jacobians * static_cast<long>(pattern_.groups.size()) +
-                   3 * sensitivityEvaluations;
+                   (f_.linearInState() ? 3 : 4) * sensitivityEvaluations;
   c.jacobianEvaluations += jacobians;
   return c;
 }

@@ -19,6 +19,9 @@ class DerivativeSystem {
   // The times (h) at which the right-hand side jumps, in any order: an
   // integrator that steps across one of them loses its accuracy there.
   virtual std::vector<double> SwitchTimes() const { return {}; }
+  // True when f is affine in y (f(t, y) = A(t) y + b(t)): differences along
+  // any direction of the state are then exact.
+  virtual bool linearInState() const { return false; }
 };
 
 }  // namespace corvane

@@ -28,6 +28,12 @@ ModelDerivatives::ModelDerivatives(const model_t& model) : model_(model), invV0_
     airSorbing_.push_back(PrepareAirborneSorbing(pm));
   for (const AirBall_t3& pm : model.APM3)
     films_.push_back(PrepareFilm(pm));
+  for (const sink2_t& sink : model.Sink_2)
+    linear_ = linear_ && sink.SinkType != 'F';
+  for (const ball_t2& dust : model.dust2)
+    linear_ = linear_ && dust.model_type != 'F';
+  for (const AirBall_t2& pm : model.APM2)
+    linear_ = linear_ && pm.model_type != 'F';
 }
 
 void ModelDerivatives::EvalDerivatives(double t, const double* y, double* yp) const {

@@ -32,6 +32,9 @@ class ModelDerivatives final : public DerivativeSystem {
   // empirical sources and particle releases.
   std::vector<double> SwitchTimes() const override;
 
+  // Affine but for the Freundlich isotherms of sinks, dust and particles.
+  bool linearInState() const override { return linear_; }
+
  private:
   struct Single {
     SlabCoefficients slab;
@@ -44,6 +47,7 @@ class ModelDerivatives final : public DerivativeSystem {
 
   const model_t& model_;
   double invV0_;
+  bool linear_ = true;
   std::vector<Single> singles_;
   std::vector<DoubleSlabCoefficients> doubles_;
   std::vector<Encapsulated> encapsulated_;

@@ -19,11 +19,11 @@ void ParameterDifferences::EvalSensitivity(int i, double t, const double* y, con
                                            const double* s, double* out, double* work1,
                                            double* work2) const {
   const int n = base_.size();
-  // J s: a central difference along s. The model is linear in its state but
-  // for the Freundlich isotherms, so a step of 1e-4 of each variable's size
-  // leaves almost no truncation error and keeps rounding noise far below
-  // the solver's tolerances, which a step near the roundoff's square root
-  // would not.
+  // J s: a difference along s with a step of 1e-4 of each variable's size,
+  // which leaves rounding noise far below the solver's tolerances (a step
+  // near the roundoff's square root would not). Forward from f(y), which the
+  // solver gives, where the model is linear in its state (exact then), and
+  // central otherwise.
   double largest = 0;
   for (int j = 0; j < n; ++j)
     largest = std::max(largest, std::fabs(s[j]) / std::max(std::fabs(y[j]), magnitudes_[j]));
@@ -32,11 +32,16 @@ void ParameterDifferences::EvalSensitivity(int i, double t, const double* y, con
     for (int j = 0; j < n; ++j)
       work1[j] = y[j] + step * s[j];
     base_.EvalDerivatives(t, work1, out);
-    for (int j = 0; j < n; ++j)
-      work1[j] = y[j] - step * s[j];
-    base_.EvalDerivatives(t, work1, work2);
-    for (int j = 0; j < n; ++j)
-      out[j] = (out[j] - work2[j]) / (2 * step);
+    if (base_.linearInState()) {
+      for (int j = 0; j < n; ++j)
+        out[j] = (out[j] - yp[j]) / step;
+    } else {
+      for (int j = 0; j < n; ++j)
+        work1[j] = y[j] - step * s[j];
+      base_.EvalDerivatives(t, work1, work2);
+      for (int j = 0; j < n; ++j)
+        out[j] = (out[j] - work2[j]) / (2 * step);
+    }
   } else {
     std::fill(out, out + n, 0.0);
   }

@@ -1,8 +1,8 @@
 #pragma once
 
 // Sensitivity equations from the model itself, without its derivatives
-// written out: J s_i as a central directional difference of the derivative
-// at the same time, and df/dp_i as the difference of the model's derivative
+// written out: J s_i as a difference of the derivative along s_i at the same
+// time, and df/dp_i as the difference of the model's derivative
 // compiled at p_i + h and p_i - h (with every other value the same), both at
 // the same state.
 

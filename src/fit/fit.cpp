@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 #include "common/parallel_for.h"
 #include "fit/fit_statistics.h"
@@ -27,6 +28,10 @@ struct SearchScale {
   }
   double ToSearch(int k, double value) const { return ranges[k].ToScale(value); }
   double ToValue(int k, double x) const { return ranges[k].FromScale(x); }
+  // d value / d x.
+  double Slope(int k, double x) const {
+    return ranges[k].logarithmic() ? ToValue(k, x) * std::log(10.0) : 1.0;
+  }
   std::vector<double> Values(const std::vector<double>& x) const {
     std::vector<double> values(x.size());
     for (std::size_t k = 0; k < x.size(); ++k)
@@ -55,13 +60,15 @@ std::vector<std::vector<double>> Starts(const FitDescription& d, const SearchSca
   return starts;
 }
 
-// Runs of the model, counted, for residuals and forward-difference Jacobians
-// in the search scale.
+// Runs of the model, counted, for residuals and Jacobians in the search
+// scale: from the sensitivity equations on a fixed grid, or by forward
+// differences.
 class Evaluator {
  public:
+  // With a grid, every run is on it and Jacobians come from sensitivities.
   Evaluator(const FitModel& model, const SearchScale& scale, int threads,
-            const std::atomic<bool>& stop)
-      : model_(model), scale_(scale), threads_(threads), stop_(stop) {}
+            const std::atomic<bool>& stop, std::optional<SensitivityGrid> grid)
+      : model_(model), scale_(scale), threads_(threads), stop_(stop), grid_(grid) {}
 
   // The residuals at x, and with `predicted` the model's values behind them.
   bool Residuals(const std::vector<double>& x, std::vector<double>& residuals,
@@ -73,10 +80,41 @@ class Evaluator {
     return true;
   }
 
-  // The residuals at x and, column k, their change over a step in x[k] (taken
-  // backwards at the upper bound), the columns' runs spread over the threads.
+  // The residuals at x and their Jacobian (row-major).
   bool Jacobian(const std::vector<double>& x, std::vector<double>& residuals,
                 std::vector<double>& jacobian, std::vector<double>* predicted = nullptr) {
+    ++jacobians_;
+    return grid_ ? SensitivityJacobian(x, residuals, jacobian, predicted)
+                 : DifferenceJacobian(x, residuals, jacobian, predicted);
+  }
+
+  int runs() const { return runs_; }
+  int jacobians() const { return jacobians_; }
+  const Status& firstFailure() const { return firstFailure_; }
+
+ private:
+  // One run with the sensitivities of every parameter: each residual's
+  // derivative is its scale times the prediction's, times d value / d x.
+  bool SensitivityJacobian(const std::vector<double>& x, std::vector<double>& residuals,
+                           std::vector<double>& jacobian, std::vector<double>* predicted) {
+    std::vector<double> values, derivatives;
+    if (!Run(x, values, &derivatives)) return false;
+    residuals = model_.Residuals(values);
+    const std::vector<double> scales = model_.ResidualScales();
+    const std::size_t p = x.size();
+    jacobian.assign(residuals.size() * p, 0);
+    for (std::size_t i = 0; i < residuals.size(); ++i)
+      for (std::size_t k = 0; k < p; ++k)
+        jacobian[i * p + k] =
+            scales[i] * derivatives[i * p + k] * scale_.Slope(static_cast<int>(k), x[k]);
+    if (predicted) *predicted = std::move(values);
+    return true;
+  }
+
+  // Column k: the residuals' change over a step in x[k] (taken backwards at
+  // the upper bound), the columns' runs spread over the threads.
+  bool DifferenceJacobian(const std::vector<double>& x, std::vector<double>& residuals,
+                          std::vector<double>& jacobian, std::vector<double>* predicted) {
     const int p = static_cast<int>(x.size());
     std::vector<std::vector<double>> columns(p);
     std::vector<char> ran(p + 1, 0);
@@ -101,18 +139,17 @@ class Evaluator {
     return true;
   }
 
-  int runs() const { return runs_; }
-  const Status& firstFailure() const { return firstFailure_; }
-
- private:
   double Step(const std::vector<double>& x, int k) const {
     const double step = 1e-4 * std::max(std::abs(x[k]), 1e-2 * (scale_.high[k] - scale_.low[k]));
     return x[k] + step > scale_.high[k] ? -step : step;
   }
 
-  bool Run(const std::vector<double>& x, std::vector<double>& predicted) {
-    ++runs_;
-    const Status status = model_.Predict(scale_.Values(x), stop_, predicted);
+  bool Run(const std::vector<double>& x, std::vector<double>& predicted,
+           std::vector<double>* derivatives = nullptr) {
+    runs_ += grid_ && grid_->extrapolated ? 2 : 1;
+    const Status status = grid_ ? model_.Predict(scale_.Values(x), *grid_, stop_, predicted,
+                                                 derivatives)
+                                : model_.Predict(scale_.Values(x), stop_, predicted);
     if (status.ok()) return true;
     std::lock_guard<std::mutex> lock(failing_);
     if (firstFailure_.ok()) firstFailure_ = status;
@@ -123,7 +160,9 @@ class Evaluator {
   const SearchScale& scale_;
   const int threads_;
   const std::atomic<bool>& stop_;
+  const std::optional<SensitivityGrid> grid_;
   std::atomic<int> runs_{0};
+  std::atomic<int> jacobians_{0};
   std::mutex failing_;
   Status firstFailure_ = Status::Ok();
 };
@@ -194,16 +233,39 @@ std::vector<double> FitResult::values() const {
   return values;
 }
 
-Status RunFit(const FitModel& model, int threads, const std::atomic<bool>& stop,
-              const std::function<void(const FitProgress&)>& progress, FitResult& result) {
-  const FitDescription& d = model.description();
-  const SearchScale scale(d.parameters);
-  Evaluator evaluator(model, scale, threads, stop);
-  const std::vector<std::vector<double>> starts = Starts(d, scale);
+namespace {
 
-  FitResult fit;
-  std::vector<double> best;
-  double bestSum = std::numeric_limits<double>::infinity();
+// The grid of a fit with sensitivities: the layers' own or finer grid, or the
+// one a converged run settles on with the parameters at `values`.
+Status ChooseGrid(const FitModel& model, const std::vector<double>& values,
+                  const std::atomic<bool>& stop, SensitivityGrid& grid, int& slicesPerLayer,
+                  int& runs) {
+  const LayerResolution& layers = model.description().solving.layers;
+  if (layers.kind != LayerResolutionKind::kConverged) {
+    grid = FixedGrid(layers);
+    slicesPerLayer = layers.kind == LayerResolutionKind::kSlices ? layers.slices : kSlicesPerLayer;
+    return Status::Ok();
+  }
+  ResolutionReached reached;
+  if (Status found = model.FindConvergedGrid(values, stop, grid, reached); !found.ok())
+    return found;
+  slicesPerLayer = reached.slicesPerLayer;
+  runs += reached.runs;
+  return Status::Ok();
+}
+
+// The best of the searches from each start.
+struct BestSearch {
+  std::vector<double> x;
+  double sumOfSquares = std::numeric_limits<double>::infinity();
+  int iterations = 0;
+  int start = 0;  // 1-based
+};
+
+void SearchFrom(const std::vector<std::vector<double>>& starts, const FitModel& model,
+                const SearchScale& scale, Evaluator& evaluator, const std::atomic<bool>& stop,
+                const std::function<void(const FitProgress&)>& progress, int baseRuns,
+                BestSearch& best) {
   for (std::size_t s = 0; s < starts.size() && !stop; ++s) {
     LeastSquaresProblem problem;
     problem.residualCount = model.pointCount();
@@ -217,17 +279,47 @@ Status RunFit(const FitModel& model, int threads, const std::atomic<bool>& stop,
     problem.iterated = [&](int iteration, double sumOfSquares) {
       if (progress)
         progress({static_cast<int>(s) + 1, static_cast<int>(starts.size()), iteration, sumOfSquares,
-                  evaluator.runs()});
+                  baseRuns + evaluator.runs()});
     };
     const LeastSquaresOutcome outcome = MinimiseSumOfSquares(problem, starts[s], stop);
-    if (outcome.usable && outcome.sumOfSquares < bestSum) {
-      bestSum = outcome.sumOfSquares;
-      best = outcome.x;
-      fit.iterations = outcome.iterations;
-      fit.bestStart = static_cast<int>(s) + 1;
+    if (outcome.usable && outcome.sumOfSquares < best.sumOfSquares) {
+      best.sumOfSquares = outcome.sumOfSquares;
+      best.x = outcome.x;
+      best.iterations = outcome.iterations;
+      best.start = static_cast<int>(s) + 1;
     }
   }
-  if (best.empty()) {
+}
+
+}  // namespace
+
+Status RunFit(const FitModel& model, int threads, const std::atomic<bool>& stop,
+              const std::function<void(const FitProgress&)>& progress, FitResult& result) {
+  const FitDescription& d = model.description();
+  const SearchScale scale(d.parameters);
+  const std::vector<std::vector<double>> starts = Starts(d, scale);
+  const bool sensitivities = d.jacobian == FitJacobian::kSensitivities;
+  const bool converged = d.solving.layers.kind == LayerResolutionKind::kConverged;
+
+  FitResult fit;
+  fit.jacobian = d.jacobian;
+  int runs = 0, jacobians = 0;
+  // A fit with sensitivities runs every iteration on one grid, chosen at the
+  // start values.
+  std::optional<SensitivityGrid> grid;
+  if (sensitivities) {
+    grid.emplace();
+    if (Status chosen =
+            ChooseGrid(model, scale.Values(starts[0]), stop, *grid, fit.slicesPerLayer, runs);
+        !chosen.ok())
+      return stop ? Status::Fault("the fit was stopped before its first run") : chosen;
+  }
+  Evaluator evaluator(model, scale, threads, stop, grid);
+  BestSearch best;
+  SearchFrom(starts, model, scale, evaluator, stop, progress, runs, best);
+  runs += evaluator.runs();
+  jacobians += evaluator.jacobians();
+  if (best.x.empty()) {
     if (!evaluator.firstFailure().ok()) return evaluator.firstFailure();
     if (stop) return Status::Fault("the fit was stopped before its first run");
     return Status::Fault(
@@ -235,18 +327,44 @@ Status RunFit(const FitModel& model, int threads, const std::atomic<bool>& stop,
         "measured values and standard deviations in the model's units?)");
   }
 
+  // A converged grid chosen at the start values is checked at the estimates:
+  // where the estimates need a finer one, the search goes on from them on it.
+  for (int round = 0; sensitivities && converged && round < 3 && !stop; ++round) {
+    SensitivityGrid atEstimates;
+    int slices = 0;
+    if (Status chosen = ChooseGrid(model, scale.Values(best.x), stop, atEstimates, slices, runs);
+        !chosen.ok())
+      break;  // the estimates stand on the grid they were found on
+    if (atEstimates.subSlices <= grid->subSlices) break;
+    grid = atEstimates;
+    fit.slicesPerLayer = slices;
+    ++fit.refinements;
+    Evaluator refined(model, scale, threads, stop, grid);
+    BestSearch again;
+    SearchFrom({best.x}, model, scale, refined, stop, progress, runs, again);
+    runs += refined.runs();
+    jacobians += refined.jacobians();
+    if (!again.x.empty()) {
+      best.x = again.x;
+      best.iterations += again.iterations;
+    }
+  }
+  fit.iterations = best.iterations;
+  fit.bestStart = best.start;
+
   // The statistics at the best point, from runs that a stop does not cut short.
   const std::atomic<bool> never{false};
-  Evaluator final(model, scale, threads, never);
+  Evaluator final(model, scale, threads, never, grid);
   std::vector<double> residuals, jacobian, predicted;
-  if (!final.Jacobian(best, residuals, jacobian, &predicted)) return final.firstFailure();
+  if (!final.Jacobian(best.x, residuals, jacobian, &predicted)) return final.firstFailure();
   fit.sumOfSquares = 0;
   for (double r : residuals)
     fit.sumOfSquares += r * r;
   const CovarianceSummary covariance =
-      SummariseCovariance(jacobian, residuals, static_cast<int>(best.size()), model.withSd());
-  Describe(model, scale, best, predicted, covariance, fit);
-  fit.runs = evaluator.runs() + final.runs();
+      SummariseCovariance(jacobian, residuals, static_cast<int>(best.x.size()), model.withSd());
+  Describe(model, scale, best.x, predicted, covariance, fit);
+  fit.runs = runs + final.runs();
+  fit.jacobians = jacobians + final.jacobians();
   fit.stopped = stop;
   result = std::move(fit);
   return Status::Ok();

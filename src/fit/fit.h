@@ -2,8 +2,9 @@
 
 // A fit of a model's parameters to measurements: bounded least squares from
 // one or more starts (the start values, then a Latin hypercube inside the
-// bounds), the Jacobian by finite differences of runs on several threads,
-// and the estimates with their uncertainty at the best solution.
+// bounds), the Jacobian from the sensitivity equations solved beside each run
+// or by finite differences of runs on several threads, and the estimates
+// with their uncertainty at the best solution.
 
 #include <atomic>
 #include <functional>
@@ -43,7 +44,14 @@ struct FitResult {
   double aic = 0;
   double conditionNumber = 0;
   int degreesOfFreedom = 0;
-  int runs = 0;
+  int runs = 0;        // integrations of the model
+  int jacobians = 0;   // Jacobians computed
+  FitJacobian jacobian = FitJacobian::kDifferences;
+  // The layers' grid of a fit with sensitivities: slices per layer of the
+  // finest layer; for converged layers, how often the check at the estimates
+  // refined the grid chosen at the start values.
+  int slicesPerLayer = kSlicesPerLayer;
+  int refinements = 0;
   int iterations = 0;  // of the start that won
   int bestStart = 0;   // 1-based
   bool stopped = false;

@@ -69,15 +69,39 @@ void ReadStarts(const toml::table& root, FitDescription& d) {
   }
 }
 
+// "sensitivities" needs the stiff solver; without the key, RKF45 fits take
+// differences.
+void ReadJacobian(const toml::table& root, FitDescription& d) {
+  const toml::node* node = root.get("jacobian");
+  if (!node) {
+    d.jacobian =
+        d.solving.solver == Solver::kBdf ? FitJacobian::kSensitivities : FitJacobian::kDifferences;
+    return;
+  }
+  const std::optional<std::string> text = node->value<std::string>();
+  if (text == "differences") {
+    d.jacobian = FitJacobian::kDifferences;
+  } else if (text == "sensitivities") {
+    if (d.solving.solver != Solver::kBdf)
+      throw Fault{LineOf(*node),
+                  "\"jacobian = \"sensitivities\"\" needs the stiff solver (solver = \"bdf\")"};
+    d.jacobian = FitJacobian::kSensitivities;
+  } else {
+    throw Fault{LineOf(*node), "\"jacobian\" is \"sensitivities\" or \"differences\""};
+  }
+}
+
 void ReadDescription(const toml::table& root, const std::filesystem::path& fitFile,
                      FitDescription& d) {
-  std::set<std::string> known = {"model", "starts", "seed", "measurements", "parameter"};
+  std::set<std::string> known = {"model", "starts", "seed", "measurements", "parameter",
+                                 "jacobian"};
   known.insert(description::kSolverKeys.begin(), description::kSolverKeys.end());
   RefuseUnknownKeys(root, known);
   d.file = fitFile;
   const std::filesystem::path folder = std::filesystem::absolute(fitFile).parent_path();
   d.model = folder / Text(root, "model", 1);
   description::ReadSolving(root, d.solving);
+  ReadJacobian(root, d);
   ReadStarts(root, d);
   for (const toml::node& file :
        Tables(root, "measurements", "no [[measurements]]: nothing to fit to"))

@@ -33,6 +33,11 @@ struct MeasurementFile {
   int line = 0;
 };
 
+// How a fit finds how its residuals change with the parameters: from the
+// sensitivity equations solved beside each run (the stiff solver's default),
+// or from a run per parameter with the parameter moved a little (RKF45's).
+enum class FitJacobian { kSensitivities, kDifferences };
+
 struct FitDescription {
   std::filesystem::path file;   // the description itself
   std::filesystem::path model;  // absolute
@@ -40,6 +45,7 @@ struct FitDescription {
   std::vector<FitParameter> parameters;
   // The stiff solver unless the file says otherwise.
   SolverSettings solving{Solver::kBdf, SpeedChoice::kAutomatic, kBdfRelativeTolerance, {}};
+  FitJacobian jacobian = FitJacobian::kSensitivities;  // "jacobian"
   int starts = 1;  // the first from the start values, the others drawn
   std::uint64_t seed = 1;
 };

@@ -117,6 +117,21 @@ std::string FitReportText(const FitModel& model, const FitResult& result) {
           " iterations), " + std::to_string(result.runs) + " runs with the " +
           (d.solving.solver == Solver::kBdf ? "stiff solver" : "RKF45") +
           ", layers: " + LayerResolutionText(d.solving.layers) + "\n";
+  text += "Jacobian: " +
+          std::string(result.jacobian == FitJacobian::kSensitivities
+                          ? "from the sensitivity equations solved beside each run"
+                          : "by forward differences, a run per parameter") +
+          " (" + std::to_string(result.jacobians) + " Jacobians)\n";
+  if (result.jacobian == FitJacobian::kSensitivities &&
+      d.solving.layers.kind == LayerResolutionKind::kConverged)
+    text += "Grid: " + std::to_string(result.slicesPerLayer) +
+            " slices per layer, extrapolated from two grids, chosen by a converged run at the "
+            "start values" +
+            (result.refinements > 0 ? " and refined " + std::to_string(result.refinements) +
+                                          (result.refinements == 1 ? " time" : " times") +
+                                          " where a converged run at the estimates needed more"
+                                    : " and confirmed at the estimates") +
+            "\n";
   if (result.stopped) text += "Stopped before the fit converged: the best estimates so far.\n";
   text += "\nEstimates (95 % intervals from Student's t with " +
           std::to_string(result.degreesOfFreedom) + " degrees of freedom" +

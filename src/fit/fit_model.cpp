@@ -8,6 +8,7 @@
 #include "document/model_file.h"
 #include "output/output_row_builder.h"
 #include "run/run_request.h"
+#include "sensitivity/perturbed_models.h"
 
 namespace corvane {
 namespace {
@@ -119,6 +120,70 @@ Status FitModel::Predict(const std::vector<double>& values, const std::atomic<bo
       predicted.push_back(table.ValueAt(s.column, point.t));
   }
   return Status::Ok();
+}
+
+Status FitModel::Predict(const std::vector<double>& values, const SensitivityGrid& grid,
+                         const std::atomic<bool>& stop, std::vector<double>& predicted,
+                         std::vector<double>* derivatives, RunResult* work) const {
+  const ModelDocument document = WithValues(values);
+  const CompileResult compiled = CompileModel(document);
+  if (!compiled.outcome.ok()) return compiled.outcome.status;
+  std::vector<ParameterNeighbours> neighbours;
+  if (derivatives) {
+    std::vector<std::string> titles;
+    for (const FitParameter& p : description_.parameters)
+      titles.push_back(InputTitle(p));
+    if (Status made = NeighbourModels(document, *compiled.compiled, inputs_, titles, neighbours);
+        !made.ok())
+      return made;
+  }
+  OutputSensitivities outputs;
+  const RunResult result =
+      RunWithSensitivities(*compiled.compiled, neighbours, grid,
+                           description_.solving.relativeTolerance, stop, {}, outputs);
+  if (work) {
+    work->evaluations += result.evaluations;
+    work->steps += result.steps;
+  }
+  if (result.end == RunEnd::kStopped) return Status::Fault("the run was stopped");
+  if (result.end == RunEnd::kNumericFailure)
+    return Status::Fault(std::string(kNumericDifficulties) + " " + result.failure);
+  predicted.clear();
+  const std::size_t p = neighbours.size();
+  if (derivatives) derivatives->clear();
+  for (const MatchedSeries& s : series_) {
+    const RecordedTable& table = s.fluxTable ? outputs.flux : outputs.concentration;
+    for (const MeasuredPoint& point : s.measured.points) {
+      predicted.push_back(table.ValueAt(s.column, point.t));
+      for (std::size_t k = 0; k < p && derivatives; ++k)
+        derivatives->push_back(
+            (s.fluxTable ? outputs.fluxDerivatives[k] : outputs.concentrationDerivatives[k])
+                .ValueAt(s.column, point.t));
+    }
+  }
+  return Status::Ok();
+}
+
+Status FitModel::FindConvergedGrid(const std::vector<double>& values,
+                                   const std::atomic<bool>& stop, SensitivityGrid& grid,
+                                   ResolutionReached& reached) const {
+  RunRequest request;
+  request.source = WithValues(values);
+  request.solving = description_.solving;
+  const RunOutcome outcome = ExecuteRun(request, stop);
+  if (outcome.kind == RunOutcomeKind::kStopped) return Status::Fault("the run was stopped");
+  if (!outcome.ok()) return outcome.status;
+  reached = outcome.resolution;
+  grid = ConvergedGrid(reached.runs);
+  return Status::Ok();
+}
+
+std::vector<double> FitModel::ResidualScales() const {
+  std::vector<double> scales;
+  for (const MatchedSeries& s : series_)
+    for (const MeasuredPoint& point : s.measured.points)
+      scales.push_back(std::sqrt(s.measured.weight) / (s.measured.withSd ? point.sd : 1.0));
+  return scales;
 }
 
 std::string FitModel::parameterUnit(int parameter) const {

@@ -12,6 +12,8 @@
 #include "document/model_document.h"
 #include "fit/fit_description.h"
 #include "fit/measurements.h"
+#include "run/run_job.h"
+#include "sensitivity/sensitivity_run.h"
 #include "study/input_cells.h"
 
 namespace corvane {
@@ -51,9 +53,24 @@ class FitModel {
   Status Predict(const std::vector<double>& values, const std::atomic<bool>& stop,
                  std::vector<double>& predicted) const;
 
+  // The same on a fixed grid, by the stiff solver; with `derivatives` also
+  // each prediction's derivative in each parameter, from the sensitivity
+  // equations: derivatives[i * parameters + k] = d predicted_i / d value_k.
+  // `work`, when given, adds up the integrations' counters.
+  Status Predict(const std::vector<double>& values, const SensitivityGrid& grid,
+                 const std::atomic<bool>& stop, std::vector<double>& predicted,
+                 std::vector<double>* derivatives, RunResult* work = nullptr) const;
+
+  // The grid a converged run of the model with the parameters at `values`
+  // settles on.
+  Status FindConvergedGrid(const std::vector<double>& values, const std::atomic<bool>& stop,
+                           SensitivityGrid& grid, ResolutionReached& reached) const;
+
   // The weighted residuals of the predictions: sqrt(weight) * (predicted -
   // measured) / sd, with sd 1 where the file gives none.
   std::vector<double> Residuals(const std::vector<double>& predicted) const;
+  // Each residual's factor sqrt(weight) / sd.
+  std::vector<double> ResidualScales() const;
 
  private:
   FitDescription description_;
