@@ -78,7 +78,7 @@ BENCHMARK(BM_ChamberFit)
     ->Iterations(3);
 BENCHMARK(BM_ChamberFit)
     ->ArgNames({"starts", "differences", "converged"})
-    ->ArgsProduct({{4}, {0, 1}, {1}})
+    ->ArgsProduct({{1, 4}, {0, 1}, {1}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()

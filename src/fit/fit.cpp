@@ -262,11 +262,17 @@ struct BestSearch {
   int start = 0;  // 1-based
 };
 
+// The search from each start, on up to `threads` threads at once (each start
+// runs on its own, so the outcome is the same on any number of threads).
 void SearchFrom(const std::vector<std::vector<double>>& starts, const FitModel& model,
-                const SearchScale& scale, Evaluator& evaluator, const std::atomic<bool>& stop,
+                const SearchScale& scale, Evaluator& evaluator, int threads,
+                const std::atomic<bool>& stop,
                 const std::function<void(const FitProgress&)>& progress, int baseRuns,
                 BestSearch& best) {
-  for (std::size_t s = 0; s < starts.size() && !stop; ++s) {
+  std::vector<LeastSquaresOutcome> outcomes(starts.size());
+  std::mutex reporting;
+  ParallelFor(starts.size(), threads, [&](std::size_t s) {
+    if (stop) return;
     LeastSquaresProblem problem;
     problem.residualCount = model.pointCount();
     problem.low = scale.low;
@@ -277,18 +283,20 @@ void SearchFrom(const std::vector<std::vector<double>>& starts, const FitModel& 
                       : evaluator.Residuals(x, residuals);
     };
     problem.iterated = [&](int iteration, double sumOfSquares) {
-      if (progress)
-        progress({static_cast<int>(s) + 1, static_cast<int>(starts.size()), iteration, sumOfSquares,
-                  baseRuns + evaluator.runs()});
+      if (!progress) return;
+      std::lock_guard<std::mutex> lock(reporting);
+      progress({static_cast<int>(s) + 1, static_cast<int>(starts.size()), iteration, sumOfSquares,
+                baseRuns + evaluator.runs()});
     };
-    const LeastSquaresOutcome outcome = MinimiseSumOfSquares(problem, starts[s], stop);
-    if (outcome.usable && outcome.sumOfSquares < best.sumOfSquares) {
-      best.sumOfSquares = outcome.sumOfSquares;
-      best.x = outcome.x;
-      best.iterations = outcome.iterations;
+    outcomes[s] = MinimiseSumOfSquares(problem, starts[s], stop);
+  });
+  for (std::size_t s = 0; s < starts.size(); ++s)
+    if (outcomes[s].usable && outcomes[s].sumOfSquares < best.sumOfSquares) {
+      best.sumOfSquares = outcomes[s].sumOfSquares;
+      best.x = outcomes[s].x;
+      best.iterations = outcomes[s].iterations;
       best.start = static_cast<int>(s) + 1;
     }
-  }
 }
 
 }  // namespace
@@ -316,7 +324,10 @@ Status RunFit(const FitModel& model, int threads, const std::atomic<bool>& stop,
   }
   Evaluator evaluator(model, scale, threads, stop, grid);
   BestSearch best;
-  SearchFrom(starts, model, scale, evaluator, stop, progress, runs, best);
+  // Differences spread each Jacobian's runs over the threads; with
+  // sensitivities a Jacobian is one run, and the starts share the threads.
+  SearchFrom(starts, model, scale, evaluator, sensitivities ? threads : 1, stop, progress, runs,
+             best);
   runs += evaluator.runs();
   jacobians += evaluator.jacobians();
   if (best.x.empty()) {
@@ -341,7 +352,7 @@ Status RunFit(const FitModel& model, int threads, const std::atomic<bool>& stop,
     ++fit.refinements;
     Evaluator refined(model, scale, threads, stop, grid);
     BestSearch again;
-    SearchFrom({best.x}, model, scale, refined, stop, progress, runs, again);
+    SearchFrom({best.x}, model, scale, refined, 1, stop, progress, runs, again);
     runs += refined.runs();
     jacobians += refined.jacobians();
     if (!again.x.empty()) {
