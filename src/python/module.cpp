@@ -17,6 +17,7 @@ PYBIND11_MODULE(_corvane, module) {
   BindEnums(module);
   BindModel(module);
   BindRun(module);
+  BindSensitivity(module);
   BindSweep(module);
   BindFit(module);
 }

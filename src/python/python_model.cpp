@@ -52,12 +52,6 @@ long long IndexIn(const py::handle& index, long long count, const std::string& w
   return from;
 }
 
-// An input found in the document, and how it was named, for messages.
-struct NamedInput {
-  FoundInput found;
-  std::string name;
-};
-
 void ThrowIfNotFound(const Status& status) {
   if (!status.ok()) throw py::key_error(status.text());
 }
@@ -75,32 +69,6 @@ int ComponentColumn(const ComponentTable& table, const py::handle& component) {
   int column = 0;
   ThrowIfNotFound(FindComponent(table, TextOf(component, "a component"), column));
   return column;
-}
-
-NamedInput FindKey(const ModelDocument& document, const py::handle& key) {
-  if (!py::isinstance<py::tuple>(key))
-    throw py::type_error(std::string(kKeyForm) + ", not " + TypeName(key));
-  const py::tuple parts = py::reinterpret_borrow<py::tuple>(key);
-  if (parts.size() != 2 && parts.size() != 3)
-    throw py::key_error(std::string(kKeyForm) + ": " + std::to_string(parts.size()) +
-                        " names given");
-  NamedInput input;
-  const std::string table = TextOf(parts[0], "a table");
-  const std::string row = TextOf(parts[parts.size() - 1], "a row");
-  if (IsFieldPage(table)) {
-    ThrowIfNotFound(FindInput(document, {table, "", row}, input.found));
-    input.name = table + " / " + row;
-    return input;
-  }
-  if (parts.size() == 2)
-    throw py::key_error(std::string(kKeyForm) + ": \"" + table + "\" has no fields");
-  const TableKind* kind = nullptr;
-  ThrowIfNotFound(FindTable(table, kind));
-  const int column = ComponentColumn(document.table(kind->id), parts[1]);
-  ThrowIfNotFound(FindInputInColumn(document, *kind, column, row, input.found));
-  input.name =
-      std::string(kind->title) + " / " + document.table(kind->id).name(column) + " / " + row;
-  return input;
 }
 
 double NumberOf(const py::handle& value, const std::string& name) {
@@ -142,8 +110,8 @@ std::string TextValueOf(const py::handle& value, const std::string& name) {
 
 const TableKind& TableOf(const py::handle& table) {
   if (IsInteger(table)) {
-    const long long from =
-        IndexIn(table, kTableCount, "table", "a model has " + std::to_string(kTableCount) + " tables");
+    const long long from = IndexIn(table, kTableCount, "table",
+                                   "a model has " + std::to_string(kTableCount) + " tables");
     return TableKinds()[static_cast<std::size_t>(from)];
   }
   const TableKind* kind = nullptr;
@@ -166,6 +134,33 @@ ModelDocument OpenDocument(const fs::path& file) {
 }
 
 }  // namespace
+
+KeyInput FindKeyInput(const ModelDocument& document, const py::handle& key) {
+  if (!py::isinstance<py::tuple>(key))
+    throw py::type_error(std::string(kKeyForm) + ", not " + TypeName(key));
+  const py::tuple parts = py::reinterpret_borrow<py::tuple>(key);
+  if (parts.size() != 2 && parts.size() != 3)
+    throw py::key_error(std::string(kKeyForm) + ": " + std::to_string(parts.size()) +
+                        " names given");
+  KeyInput input;
+  const std::string table = TextOf(parts[0], "a table");
+  const std::string row = TextOf(parts[parts.size() - 1], "a row");
+  if (IsFieldPage(table)) {
+    input.name = {table, "", row};
+    ThrowIfNotFound(FindInput(document, input.name, input.found));
+    input.text = table + " / " + row;
+    return input;
+  }
+  if (parts.size() == 2)
+    throw py::key_error(std::string(kKeyForm) + ": \"" + table + "\" has no fields");
+  const TableKind* kind = nullptr;
+  ThrowIfNotFound(FindTable(table, kind));
+  const int column = ComponentColumn(document.table(kind->id), parts[1]);
+  ThrowIfNotFound(FindInputInColumn(document, *kind, column, row, input.found));
+  input.name = {kind->title, document.table(kind->id).name(column), row};
+  input.text = input.name.table + " / " + input.name.component + " / " + row;
+  return input;
+}
 
 Model::Model() {
   const fs::path templateModel = Program().folders.templateModel();
@@ -202,7 +197,7 @@ void Model::Check() const {
 
 py::object Model::Get(const py::object& key) const {
   const ModelDocument& current = document();
-  const std::string stored = CellText(current, FindKey(current, key).found.cells.front());
+  const std::string stored = CellText(current, FindKeyInput(current, key).found.cells.front());
   const std::string text = Trim(stored);
   if (text.empty()) return py::none();
   if (const std::optional<double> number = ParseNumber(text)) return py::float_(*number);
@@ -210,11 +205,11 @@ py::object Model::Get(const py::object& key) const {
 }
 
 void Model::Set(const py::object& key, const py::object& value) {
-  const NamedInput input = FindKey(document(), key);
+  const KeyInput input = FindKeyInput(document(), key);
   if (input.found.holdsNumber)
-    WriteValue(*document_, input.found, NumberOf(value, input.name));
+    WriteValue(*document_, input.found, NumberOf(value, input.text));
   else
-    WriteText(*document_, input.found, TextValueOf(value, input.name));
+    WriteText(*document_, input.found, TextValueOf(value, input.text));
 }
 
 std::vector<std::string> Model::Tables() {

@@ -15,8 +15,21 @@
 #include <pybind11/pybind11.h>
 
 #include "document/model_document.h"
+#include "study/input_cells.h"
 
 namespace corvane::python {
+
+// An input that a key names, as m[key] finds it: where it lies, its name as
+// studies take it (the table's title, the component's name, the row as
+// given) and its name for messages ("table / component / row").
+struct KeyInput {
+  FoundInput found;
+  InputName name;
+  std::string text;
+};
+
+// Raises TypeError, KeyError or IndexError as m[key] does.
+KeyInput FindKeyInput(const ModelDocument& document, const pybind11::handle& key);
 
 class Model {
  public:

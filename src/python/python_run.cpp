@@ -39,16 +39,6 @@ std::optional<std::string> LayersArgumentText(const py::object& layers) {
       TypeName(layers));
 }
 
-SolverSettings ReadSettings(const RunOptions& options) {
-  const SolverSettingTexts texts{ChoiceText(options.solver, "solver", "Solver", &SolverText),
-                                 ChoiceText(options.speed, "speed", "Speed", &SpeedText),
-                                 ToleranceText(options.rtol), LayersArgumentText(options.layers)};
-  SolverSettings settings;
-  if (Status read = ReadSolverSettings(texts, settings); !read.ok())
-    throw py::value_error(read.text());
-  return settings;
-}
-
 void ThrowIfFaulty(const RunOutcome& outcome, const RunRequest& request) {
   if (outcome.kind == RunOutcomeKind::kModelFault) {
     if (outcome.stage == RunStage::kCompile)
@@ -71,6 +61,16 @@ const char* StatusText(RunOutcomeKind status) {
 
 }  // namespace
 
+SolverSettings ReadRunOptions(const RunOptions& options) {
+  const SolverSettingTexts texts{ChoiceText(options.solver, "solver", "Solver", &SolverText),
+                                 ChoiceText(options.speed, "speed", "Speed", &SpeedText),
+                                 ToleranceText(options.rtol), LayersArgumentText(options.layers)};
+  SolverSettings settings;
+  if (Status read = ReadSolverSettings(texts, settings); !read.ok())
+    throw py::value_error(read.text());
+  return settings;
+}
+
 SpeedChoice ModelRun::speed() const {
   switch (start.speed) {
     case SpeedMode::kSlow:
@@ -91,7 +91,7 @@ std::string ModelRun::Repr() const {
 
 ModelRun RunModel(const Model& model, const RunOptions& options) {
   RunRequest request;
-  request.solving = ReadSettings(options);
+  request.solving = ReadRunOptions(options);
   // The run takes a copy, so that Python may edit the model meanwhile.
   request.source = model.document();
   request.modelPath = model.path().value_or("model.svoc");

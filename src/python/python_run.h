@@ -12,6 +12,7 @@
 #include "python/python_frames.h"
 #include "python/python_model.h"
 #include "run/run_request.h"
+#include "run/solver_settings.h"
 
 namespace corvane::python {
 
@@ -23,6 +24,10 @@ struct RunOptions {
   pybind11::object layers;  // None, "model", "converged" or slices per layer
   pybind11::object stop;    // an object with is_set(), or None
 };
+
+// The settings read as the command line reads its options: ValueError with
+// its message for a bad one, TypeError for a value of the wrong type.
+SolverSettings ReadRunOptions(const RunOptions& options);
 
 struct ModelRun {
   RunOutcomeKind status = RunOutcomeKind::kSuccess;  // kSuccess, kStopped or kNumericFailure

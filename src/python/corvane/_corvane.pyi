@@ -1,4 +1,4 @@
-"""The compiled part of corvane: models, runs, sweeps and fits.
+"""The compiled part of corvane: models, runs, sensitivities, sweeps and fits.
 
 The tables (RunResult.concentrations, FitResult.estimates, ...) are pandas
 DataFrames; without pandas installed they are NumPy structured arrays with
@@ -7,6 +7,7 @@ the same column names (and FitResult.correlation a plain array).
 
 import os
 import pathlib
+from collections.abc import Sequence
 from typing import ClassVar, Protocol
 
 import pandas as pd
@@ -83,6 +84,16 @@ class Model:
         layers: int | str | None = None,
         stop: _StopEvent | None = None,
     ) -> RunResult: ...
+    def sensitivity(
+        self,
+        inputs: Sequence[_InputKey],
+        *,
+        absolute: bool = False,
+        solver: Solver | str = ...,
+        rtol: float | str | None = None,
+        layers: int | str | None = None,
+        stop: _StopEvent | None = None,
+    ) -> pd.DataFrame: ...
 
 class RunResult:
     @property
