@@ -15,6 +15,7 @@
 #include "cli/fit_command.h"
 #include "cli/report_status.h"
 #include "cli/run_command.h"
+#include "cli/sensitivity_command.h"
 #include "cli/sweep_command.h"
 
 namespace {
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   corvane::cli::AddRunCommand(app, exitCode);
   corvane::cli::AddSweepCommand(app, exitCode);
   corvane::cli::AddFitCommand(app, exitCode);
+  corvane::cli::AddSensitivityCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

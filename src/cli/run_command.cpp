@@ -12,6 +12,7 @@
 #include "cli/folder_option.h"
 #include "cli/program_setup.h"
 #include "cli/report_status.h"
+#include "cli/run_progress_bar.h"
 #include "cli/solver_options.h"
 #include "cli/stop_signals.h"
 #include "common/clock_text.h"
@@ -57,36 +58,6 @@ const char* SpeedName(SpeedMode mode) {
       return "normal";
   }
 }
-
-// A progress bar on standard error, redrawn at most ten times a second.
-class ProgressBar {
- public:
-  explicit ProgressBar(double duration) : duration_(duration), start_(Clock::now()) {}
-
-  void Show(const RunProgress& p) {
-    const auto now = Clock::now();
-    if (p.point < p.points && now - lastDrawn_ < std::chrono::milliseconds(100)) return;
-    lastDrawn_ = now;
-    const double elapsed = std::chrono::duration<double>(now - start_).count();
-    const double fraction = std::clamp(p.fraction, 0.0, 1.0);
-    constexpr int kWidth = 30;
-    const int filled = static_cast<int>(fraction * kWidth + 0.5);
-    std::ostringstream line;
-    line << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] "
-         << static_cast<int>(fraction * 100 + 0.5) << "%  t = " << FormatFixed(p.reached, 6, 1)
-         << " of " << FormatGeneral(duration_, 6, 2) << " h  elapsed " << ClockText(elapsed);
-    if (fraction > 0 && p.point < p.points)
-      line << "  left " << ClockText(elapsed * (1 - fraction) / fraction);
-    line << "   ";
-    std::cerr << line.str() << std::flush;
-  }
-  void Finish() { std::cerr << '\n'; }
-
- private:
-  double duration_;
-  Clock::time_point start_;
-  Clock::time_point lastDrawn_{};
-};
 
 // A fault found before the run, or a failure after it, on standard error;
 // returns the exit code.

@@ -2,7 +2,7 @@
 
 // Model.sensitivity: the forward sensitivities of the model's outputs to
 // inputs named as m[key] names them, solved by the stiff solver beside a run,
-// as the table that sensitivity.csv (or sensitivity-absolute.csv) holds.
+// as the table that sensitivities.csv (or sensitivities-absolute.csv) holds.
 
 #include <pybind11/pybind11.h>
 

@@ -62,10 +62,10 @@ std::string SensitivityReportText(const SensitivityStudy& study) {
             std::to_string(study.grid.subSlices) + " sub-slices per slice)";
   text += "\nStiff solver: " + std::to_string(study.run.steps) + " steps, " +
           std::to_string(study.run.evaluations) + " evaluations of the derivative\n";
-  text += "\n" + std::string(kSensitivityFile) +
+  text += "\n" + std::string(kSensitivitiesFile) +
           ": d ln y / d ln p, the relative change of each output per relative change of each "
           "input (empty where the output is 0)\n" +
-          kAbsoluteSensitivityFile +
+          kAbsoluteSensitivitiesFile +
           ": dy/dp, in the output's unit per the input's unit\n";
   return text;
 }
@@ -78,8 +78,8 @@ Status WriteSensitivityFiles(const SensitivityStudy& study, const std::filesyste
     });
   };
   const std::vector<FileInSet> files = {
-      {kSensitivityFile, csv(SensitivityKind::kNormalised)},
-      {kAbsoluteSensitivityFile, csv(SensitivityKind::kAbsolute)},
+      {kSensitivitiesFile, csv(SensitivityKind::kNormalised)},
+      {kAbsoluteSensitivitiesFile, csv(SensitivityKind::kAbsolute)},
       {kSensitivityReportFile, SensitivityReportText(study)}};
   if (Status status = WriteFileSet(folder, files); !status.ok()) return status;
   written.clear();

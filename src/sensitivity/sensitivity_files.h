@@ -1,8 +1,8 @@
 #pragma once
 
 // What a sensitivity study leaves in its output folder, and the same tables
-// for Python: sensitivity.csv with the normalised coefficients d ln y / d ln p,
-// sensitivity-absolute.csv with dy/dp, and sensitivity-report.txt. Each
+// for Python: sensitivities.csv with the normalised coefficients d ln y / d ln p,
+// sensitivities-absolute.csv with dy/dp, and sensitivity-report.txt. Each
 // table has a row per output column and time (the run's concentrations, then
 // its mass fluxes): "time (h)", "output" (the column's header, as in the
 // full-precision CSV files) and a column per input.
@@ -17,8 +17,8 @@
 
 namespace corvane {
 
-inline constexpr const char* kSensitivityFile = "sensitivity.csv";
-inline constexpr const char* kAbsoluteSensitivityFile = "sensitivity-absolute.csv";
+inline constexpr const char* kSensitivitiesFile = "sensitivities.csv";
+inline constexpr const char* kAbsoluteSensitivitiesFile = "sensitivities-absolute.csv";
 inline constexpr const char* kSensitivityReportFile = "sensitivity-report.txt";
 
 enum class SensitivityKind { kNormalised, kAbsolute };
