@@ -15,6 +15,7 @@
 #include "shell/row_labels.h"
 #include "support/chamber_fit.h"
 #include "support/model_builder.h"
+#include "support/slab_cases.h"
 
 namespace corvane {
 namespace {
@@ -177,6 +178,44 @@ TEST(Sensitivities, AgreeWithCentralDifferencesOfWholeRuns) {
       std::printf("%s / %s:%s\n", c.title, study.inputs[i].c_str(), report.c_str());
       EXPECT_LT(best, 1e-5) << c.title << " / " << study.inputs[i] << report;
     }
+  }
+}
+
+// On converged layers the sensitivities of the air concentration to the
+// slab's diffusion and partition coefficients follow the derivatives of the
+// series solution (taken by central differences of it, which is accurate to
+// about 1e-10), to 1e-4 of their largest size over the run.
+TEST(Sensitivities, OfTheAirToDAndKFollowTheSeriesSolution) {
+  const SlabCase& c = kSlabCases[0];
+  SolverSettings settings = Stiff();
+  settings.layers.kind = LayerResolutionKind::kConverged;
+  SensitivityStudy study;
+  const std::atomic<bool> never{false};
+  const Status status =
+      StudySensitivities(Labelled(SlabModel(c.slab, c.hours)),
+                         {{"Diffusional sources", "Slab", "Diffusion coefficient in material"},
+                          {"Diffusional sources", "Slab", "Material/air partition coefficient"}},
+                         settings, never, {}, study);
+  ASSERT_TRUE(status.ok()) << status.text();
+  double SlabRoom::*const parameters[] = {&SlabRoom::D, &SlabRoom::K};
+  for (int i = 0; i < 2; ++i) {
+    const RecordedTable& derivative = study.outputs.concentrationDerivatives[i];
+    double largest = 0, error = 0;
+    for (std::size_t row = 1; row < derivative.times.size(); ++row) {
+      const double t = derivative.times[row];
+      SlabRoom up = c.slab, down = c.slab;
+      const double value = c.slab.*parameters[i], h = 1e-4 * value;
+      up.*parameters[i] = value + h;
+      down.*parameters[i] = value - h;
+      const double exact =
+          value * (AnalyticAirConcentration(up, t) - AnalyticAirConcentration(down, t)) / (2 * h);
+      largest = std::max(largest, std::fabs(exact));
+      error = std::max(error, std::fabs(value * derivative.values[0][row] - exact));
+    }
+    std::printf("%s: largest p dCa/dp %.4g ug/m3, error %.2g of it, %d slices per layer\n",
+                study.inputs[i].c_str(), largest, error / largest,
+                study.resolution.slicesPerLayer);
+    EXPECT_LT(error, 1e-4 * largest) << study.inputs[i];
   }
 }
 
