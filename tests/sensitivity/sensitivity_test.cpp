@@ -4,6 +4,7 @@
 // no derivative refused with a reason.
 
 #include "sensitivity/sensitivity_study.h"
+#include "sensitivity/sensitivity_description.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,31 @@ TEST(Sensitivities, OfTheAirToDAndKFollowTheSeriesSolution) {
                 study.resolution.slicesPerLayer);
     EXPECT_LT(error, 1e-4 * largest) << study.inputs[i];
   }
+}
+
+// The demonstration's description runs. Emission from vinyl is limited by
+// the air side (the surface in equilibrium with the air, C0 / K), so the air
+// falls in inverse proportion to the vinyl's partition coefficient.
+TEST(Sensitivities, TheDemonstrationsDescriptionShowsTheAirSideLimit) {
+  SensitivityDescription description;
+  const Status read = ReadSensitivityDescription(std::filesystem::path(CORVANE_DATA) / "work" /
+                                                     "Demos" /
+                                                     "Vinyl flooring and sorbing walls.sensitivity.toml",
+                                                 description);
+  ASSERT_TRUE(read.ok()) << read.text();
+  ModelDocument vinyl;
+  ASSERT_TRUE(LoadRowLabels(vinyl, std::filesystem::path(CORVANE_DATA) / "int" / "sub0").ok());
+  ASSERT_TRUE(ReadModel(description.model, vinyl).ok());
+  SensitivityStudy study;
+  const std::atomic<bool> never{false};
+  const Status status =
+      StudySensitivities(vinyl, description.inputs, description.solving, never, {}, study);
+  ASSERT_TRUE(status.ok()) << status.text();
+  const RecordedTable& air = study.outputs.concentration;
+  const std::size_t last = air.times.size() - 1;
+  EXPECT_NEAR(NormalisedSensitivity(study.outputs.concentrationDerivatives[0].values[0][last],
+                                    study.values[0], air.values[0][last]),
+              -1, 1e-3);
 }
 
 // A time at which the model switches has no derivative: the outputs jump
