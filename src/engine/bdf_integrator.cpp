@@ -190,7 +190,8 @@ std::string BdfIntegrator::SetUpSensitivities() {
          CVodeSensInit1(s.memory, p, CV_STAGGERED, SensitivityRightHandSide, s.sensitivities)) &&
       ok("CVodeSensSVtolerances", CVodeSensSVtolerances(s.memory, settings_.relativeTolerance,
                                                         s.sensitivityTolerances)) &&
-      ok("CVodeSetSensErrCon", CVodeSetSensErrCon(s.memory, SUNTRUE));
+      ok("CVodeSetSensErrCon",
+         CVodeSetSensErrCon(s.memory, settings_.sensitivityErrorControl ? SUNTRUE : SUNFALSE));
   return ready ? std::string() : failure;
 }
 

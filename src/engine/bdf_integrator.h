@@ -34,6 +34,10 @@ struct BdfSettings {
   // The run's duration, h: for the share of work done, and the times at
   // which the Jacobian's pattern is probed.
   double duration = 1;
+  // With sensitivity equations: their errors are controlled as the state's
+  // are. Without, they ride on the state's steps: cheaper, and accurate
+  // enough to steer a search.
+  bool sensitivityErrorControl = true;
 };
 
 class BdfIntegrator final : public Integrator {

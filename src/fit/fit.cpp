@@ -65,10 +65,17 @@ std::vector<std::vector<double>> Starts(const FitDescription& d, const SearchSca
 // differences.
 class Evaluator {
  public:
-  // With a grid, every run is on it and Jacobians come from sensitivities.
+  // With a grid, every run is on it and Jacobians come from sensitivities,
+  // solved as closely as `accuracy` asks.
   Evaluator(const FitModel& model, const SearchScale& scale, int threads,
-            const std::atomic<bool>& stop, std::optional<SensitivityGrid> grid)
-      : model_(model), scale_(scale), threads_(threads), stop_(stop), grid_(grid) {}
+            const std::atomic<bool>& stop, std::optional<SensitivityGrid> grid,
+            SensitivityAccuracy accuracy = SensitivityAccuracy::kOnStateSteps)
+      : model_(model),
+        scale_(scale),
+        threads_(threads),
+        stop_(stop),
+        grid_(grid),
+        accuracy_(accuracy) {}
 
   // The residuals at x, and with `predicted` the model's values behind them.
   bool Residuals(const std::vector<double>& x, std::vector<double>& residuals,
@@ -147,8 +154,8 @@ class Evaluator {
   bool Run(const std::vector<double>& x, std::vector<double>& predicted,
            std::vector<double>* derivatives = nullptr) {
     runs_ += grid_ && grid_->extrapolated ? 2 : 1;
-    const Status status = grid_ ? model_.Predict(scale_.Values(x), *grid_, stop_, predicted,
-                                                 derivatives)
+    const Status status = grid_ ? model_.Predict(scale_.Values(x), *grid_, accuracy_, stop_,
+                                                 predicted, derivatives)
                                 : model_.Predict(scale_.Values(x), stop_, predicted);
     if (status.ok()) return true;
     std::lock_guard<std::mutex> lock(failing_);
@@ -161,6 +168,7 @@ class Evaluator {
   const int threads_;
   const std::atomic<bool>& stop_;
   const std::optional<SensitivityGrid> grid_;
+  const SensitivityAccuracy accuracy_;
   std::atomic<int> runs_{0};
   std::atomic<int> jacobians_{0};
   std::mutex failing_;
@@ -312,15 +320,19 @@ Status RunFit(const FitModel& model, int threads, const std::atomic<bool>& stop,
   FitResult fit;
   fit.jacobian = d.jacobian;
   int runs = 0, jacobians = 0;
-  // A fit with sensitivities runs every iteration on one grid, chosen at the
-  // start values.
+  // A fit with sensitivities runs on one grid at a time. With converged
+  // layers the starts are first searched on the model's own slices, where a
+  // run costs a small part of one on the converged grid; that grid is then
+  // chosen by a converged run at the best estimates so far, and the search
+  // goes on from them on it.
   std::optional<SensitivityGrid> grid;
   if (sensitivities) {
     grid.emplace();
-    if (Status chosen =
-            ChooseGrid(model, scale.Values(starts[0]), stop, *grid, fit.slicesPerLayer, runs);
-        !chosen.ok())
-      return stop ? Status::Fault("the fit was stopped before its first run") : chosen;
+    if (!converged)
+      if (Status chosen =
+              ChooseGrid(model, scale.Values(starts[0]), stop, *grid, fit.slicesPerLayer, runs);
+          !chosen.ok())
+        return chosen;
   }
   Evaluator evaluator(model, scale, threads, stop, grid);
   BestSearch best;
@@ -338,8 +350,24 @@ Status RunFit(const FitModel& model, int threads, const std::atomic<bool>& stop,
         "measured values and standard deviations in the model's units?)");
   }
 
-  // A converged grid chosen at the start values is checked at the estimates:
-  // where the estimates need a finer one, the search goes on from them on it.
+  if (sensitivities && converged && !stop) {
+    if (Status chosen =
+            ChooseGrid(model, scale.Values(best.x), stop, *grid, fit.slicesPerLayer, runs);
+        !chosen.ok())
+      return stop ? Status::Fault("the fit was stopped before its converged grid was chosen")
+                  : chosen;
+    Evaluator onGrid(model, scale, threads, stop, grid);
+    BestSearch converging;
+    SearchFrom({best.x}, model, scale, onGrid, 1, stop, progress, runs, converging);
+    runs += onGrid.runs();
+    jacobians += onGrid.jacobians();
+    if (converging.x.empty()) return onGrid.firstFailure();
+    best.x = converging.x;
+    best.iterations += converging.iterations;
+  }
+
+  // The converged grid is checked at the estimates: where they need a finer
+  // one, the search goes on from them on it.
   for (int round = 0; sensitivities && converged && round < 3 && !stop; ++round) {
     SensitivityGrid atEstimates;
     int slices = 0;
@@ -363,9 +391,12 @@ Status RunFit(const FitModel& model, int threads, const std::atomic<bool>& stop,
   fit.iterations = best.iterations;
   fit.bestStart = best.start;
 
-  // The statistics at the best point, from runs that a stop does not cut short.
+  // The statistics at the best point, from runs that a stop does not cut
+  // short. The search's Jacobians only steer it, and their sensitivities ride
+  // on the state's steps; the one the intervals come from is solved under
+  // the solver's full error control.
   const std::atomic<bool> never{false};
-  Evaluator final(model, scale, threads, never, grid);
+  Evaluator final(model, scale, threads, never, grid, SensitivityAccuracy::kControlled);
   std::vector<double> residuals, jacobian, predicted;
   if (!final.Jacobian(best.x, residuals, jacobian, &predicted)) return final.firstFailure();
   fit.sumOfSquares = 0;

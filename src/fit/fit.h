@@ -49,7 +49,7 @@ struct FitResult {
   FitJacobian jacobian = FitJacobian::kDifferences;
   // The layers' grid of a fit with sensitivities: slices per layer of the
   // finest layer; for converged layers, how often the check at the estimates
-  // refined the grid chosen at the start values.
+  // refined the grid first chosen.
   int slicesPerLayer = kSlicesPerLayer;
   int refinements = 0;
   int iterations = 0;  // of the start that won

@@ -124,9 +124,10 @@ std::string FitReportText(const FitModel& model, const FitResult& result) {
           " (" + std::to_string(result.jacobians) + " Jacobians)\n";
   if (result.jacobian == FitJacobian::kSensitivities &&
       d.solving.layers.kind == LayerResolutionKind::kConverged)
-    text += "Grid: " + std::to_string(result.slicesPerLayer) +
+    text += "Grid: every start searched on the model's own slices first, then " +
+            std::to_string(result.slicesPerLayer) +
             " slices per layer, extrapolated from two grids, chosen by a converged run at the "
-            "start values" +
+            "best estimates on them" +
             (result.refinements > 0 ? " and refined " + std::to_string(result.refinements) +
                                           (result.refinements == 1 ? " time" : " times") +
                                           " where a converged run at the estimates needed more"

@@ -123,8 +123,9 @@ Status FitModel::Predict(const std::vector<double>& values, const std::atomic<bo
 }
 
 Status FitModel::Predict(const std::vector<double>& values, const SensitivityGrid& grid,
-                         const std::atomic<bool>& stop, std::vector<double>& predicted,
-                         std::vector<double>* derivatives, RunResult* work) const {
+                         SensitivityAccuracy accuracy, const std::atomic<bool>& stop,
+                         std::vector<double>& predicted, std::vector<double>* derivatives,
+                         RunResult* work) const {
   const ModelDocument document = WithValues(values);
   const CompileResult compiled = CompileModel(document);
   if (!compiled.outcome.ok()) return compiled.outcome.status;
@@ -140,7 +141,7 @@ Status FitModel::Predict(const std::vector<double>& values, const SensitivityGri
   OutputSensitivities outputs;
   const RunResult result =
       RunWithSensitivities(*compiled.compiled, neighbours, grid,
-                           description_.solving.relativeTolerance, stop, {}, outputs);
+                           description_.solving.relativeTolerance, stop, {}, outputs, accuracy);
   if (work) {
     work->evaluations += result.evaluations;
     work->steps += result.steps;

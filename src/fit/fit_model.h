@@ -58,8 +58,9 @@ class FitModel {
   // equations: derivatives[i * parameters + k] = d predicted_i / d value_k.
   // `work`, when given, adds up the integrations' counters.
   Status Predict(const std::vector<double>& values, const SensitivityGrid& grid,
-                 const std::atomic<bool>& stop, std::vector<double>& predicted,
-                 std::vector<double>* derivatives, RunResult* work = nullptr) const;
+                 SensitivityAccuracy accuracy, const std::atomic<bool>& stop,
+                 std::vector<double>& predicted, std::vector<double>* derivatives,
+                 RunResult* work = nullptr) const;
 
   // The grid a converged run of the model with the parameters at `values`
   // settles on.

@@ -76,7 +76,7 @@ void ResetTables(OutputSensitivities& outputs, const RowDerivatives& concentrati
 // One integration on a grid of `subSlices` sub-slices per slice.
 RunResult RunOnGrid(const CompiledModel& model, const std::vector<ParameterNeighbours>& neighbours,
                     int subSlices, bool graded, double relativeTolerance,
-                    const std::atomic<bool>& stop,
+                    SensitivityAccuracy accuracy, const std::atomic<bool>& stop,
                     const std::function<void(const RunProgress&)>& progress,
                     OutputSensitivities& outputs) {
   const std::size_t p = neighbours.size();
@@ -94,8 +94,9 @@ RunResult RunOnGrid(const CompiledModel& model, const std::vector<ParameterNeigh
   }
   const std::vector<double> magnitudes = Magnitudes(grid.base);
   const ParameterDifferences equations(f, perturbed, magnitudes);
-  BdfIntegrator integrator(f, StiffSettings(relativeTolerance, grid.base.model, grid.base.y),
-                           &equations);
+  BdfSettings settings = StiffSettings(relativeTolerance, grid.base.model, grid.base.y);
+  settings.sensitivityErrorControl = accuracy == SensitivityAccuracy::kControlled;
+  BdfIntegrator integrator(f, std::move(settings), &equations);
   const std::size_t n = grid.base.y.size();
   std::vector<double> initial(p * n);
   for (std::size_t i = 0; i < p; ++i)
@@ -200,19 +201,19 @@ RunResult RunWithSensitivities(const CompiledModel& model,
                                const SensitivityGrid& grid, double relativeTolerance,
                                const std::atomic<bool>& stop,
                                const std::function<void(const RunProgress&)>& progress,
-                               OutputSensitivities& outputs) {
+                               OutputSensitivities& outputs, SensitivityAccuracy accuracy) {
   if (!grid.extrapolated)
-    return RunOnGrid(model, neighbours, grid.subSlices, grid.graded, relativeTolerance, stop,
-                     progress, outputs);
+    return RunOnGrid(model, neighbours, grid.subSlices, grid.graded, relativeTolerance, accuracy,
+                     stop, progress, outputs);
   OutputSensitivities coarse, fine;
   const RunResult first = RunOnGrid(model, neighbours, grid.subSlices / 2, grid.graded,
-                                    relativeTolerance, stop, progress, coarse);
+                                    relativeTolerance, accuracy, stop, progress, coarse);
   if (first.end != RunEnd::kCompleted) {
     outputs = std::move(coarse);
     return first;
   }
   RunResult result = RunOnGrid(model, neighbours, grid.subSlices, grid.graded, relativeTolerance,
-                               stop, progress, fine);
+                               accuracy, stop, progress, fine);
   AddCounters(first, result);
   outputs = result.end == RunEnd::kCompleted ? Extrapolated(coarse, fine) : std::move(fine);
   return result;

@@ -45,6 +45,10 @@ struct OutputSensitivities {
   std::vector<RecordedTable> fluxDerivatives;
 };
 
+// How closely the sensitivities are solved: under the solver's error control
+// as the state is, or on the state's steps only (for a search's Jacobian).
+enum class SensitivityAccuracy { kControlled, kOnStateSteps };
+
 // Runs `model` from its initial state with the sensitivities of the
 // parameters whose neighbours are given, on `grid`, at the stiff solver's
 // relative tolerance. The result's counters add up every integration.
@@ -53,6 +57,7 @@ RunResult RunWithSensitivities(const CompiledModel& model,
                                const SensitivityGrid& grid, double relativeTolerance,
                                const std::atomic<bool>& stop,
                                const std::function<void(const RunProgress&)>& progress,
-                               OutputSensitivities& outputs);
+                               OutputSensitivities& outputs,
+                               SensitivityAccuracy accuracy = SensitivityAccuracy::kControlled);
 
 }  // namespace corvane
