@@ -1,5 +1,5 @@
-// The texts that studies read from users: sweep and fit descriptions (TOML)
-// and measurement files (CSV), chosen by the first byte. Besides crashes and
+// The texts that studies read from users: sweep, fit and sensitivity
+// descriptions (TOML) and measurement files (CSV), chosen by the first byte. Besides crashes and
 // sanitizer reports it stops on a broken promise: what is refused is refused
 // with the line it lies on, and a measurement file that reads gives finite
 // numbers in rising time.
@@ -12,6 +12,7 @@
 
 #include "fit/fit_description.h"
 #include "fit/measurements.h"
+#include "sensitivity/sensitivity_description.h"
 #include "sweep/sweep_description.h"
 
 using namespace corvane;
@@ -43,7 +44,7 @@ void Measurements(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: {
       SweepDescription sweep;
       RefusedWithItsLine(ParseSweepDescription(text, "/fuzz/room.sweep.toml", sweep));
@@ -54,8 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       RefusedWithItsLine(ParseFitDescription(text, "/fuzz/room.fit.toml", fit));
       break;
     }
-    default:
+    case 2:
       Measurements(text);
+      break;
+    default: {
+      SensitivityDescription sensitivity;
+      RefusedWithItsLine(
+          ParseSensitivityDescription(text, "/fuzz/room.sensitivity.toml", sensitivity));
+    }
   }
   return 0;
 }
