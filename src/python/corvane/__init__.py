@@ -1,11 +1,12 @@
 """Corvane from Python: open a room model, change its inputs, run it and read
 its concentrations and mass fluxes as pandas DataFrames (NumPy structured
 arrays when pandas is not installed); run sweeps and fits from their
-description files. The module is typed (see its stubs, __init__.pyi).
+description files, and the sensitivities of every output to chosen inputs.
+The module is typed (see its stubs, __init__.pyi).
 
     import corvane
     m = corvane.open(corvane.demo("Vinyl flooring and sorbing walls"))
-    m["Diffusional sources", "Vinyl flooring", "Diffusion coefficient"] = 1e-9
+    m["Diffusional sources", "Vinyl flooring", "Diffusion coefficient in material"] = 1e-9
     r = m.run(corvane.Solver.BDF)
     r.concentrations["Air (ug/m3)"]
 """
