@@ -76,11 +76,6 @@ QString BareUnit(const std::string& unit) {
   return text;
 }
 
-QString CurveName(const OutputColumn& column) {
-  QString unit = BareUnit(column.unit);
-  return unit.isEmpty() ? Q(column.name) : Q(column.name) + " (" + unit + ")";
-}
-
 // Adds points to the end of a series. One point is appended; several replace
 // the whole list at once, since each single append makes the chart recompute
 // the series' geometry.
@@ -97,6 +92,11 @@ QString CannotWrite(const QString& path, const QString& reason) {
 }
 
 }  // namespace
+
+QString CurveName(const OutputColumn& column) {
+  QString unit = BareUnit(column.unit);
+  return unit.isEmpty() ? Q(column.name) : Q(column.name) + " (" + unit + ")";
+}
 
 TPlotView::TPlotView(Prompts& prompts, QWidget* parent)
     : QWidget(parent),
@@ -210,10 +210,8 @@ void TPlotView::setRecorder(const SeriesRecorder* recorder) {
 void TPlotView::fillColumnList() {
   const bool blocked = columns_->blockSignals(true);
   columns_->clear();
-  const std::pair<PlotTable, const char*> groups[] = {{PlotTable::Concentration, "Concentrations"},
-                                                      {PlotTable::Flux, "Mass Fluxes"}};
-  for (auto [which, title] : groups) {
-    auto* group = new QTreeWidgetItem(columns_, {title});
+  for (PlotTable which : {PlotTable::Concentration, PlotTable::Flux}) {
+    auto* group = new QTreeWidgetItem(columns_, {listTitles_[static_cast<int>(which)]});
     group->setFlags(Qt::ItemIsEnabled);
     if (!recorder_) continue;
     const auto& columns = table(which).columns;
@@ -544,6 +542,15 @@ void AttachValueAxis(QAbstractSeries* series, QAbstractAxis* axis) {
 
 }  // namespace
 
+void TPlotView::setTableQuantity(PlotTable which, const QString& listTitle,
+                                 const QString& axisQuantity) {
+  listTitles_[static_cast<int>(which)] = listTitle;
+  axisQuantities_[static_cast<int>(which)] = axisQuantity;
+  if (QTreeWidgetItem* group = columns_->topLevelItem(static_cast<int>(which)))
+    group->setText(0, listTitle);
+  labelAxes();
+}
+
 void TPlotView::setLogScale(bool on) {
   logScale_->setChecked(on);
 }
@@ -681,7 +688,7 @@ QString TPlotView::valueAxisTitle(int axis) const {
       leftOut = leftOut || curve.leftOut;
     }
   if (!first) return "";
-  QString title = first->table == PlotTable::Concentration ? "concentration" : "mass flux";
+  QString title = axisQuantities_[static_cast<int>(first->table)];
   if (!first->unit.isEmpty()) title += " (" + first->unit + ")";
   if (valueAxes_.size() > 1) title += " [" + axisName(axis) + "]";
   if (leftOut)
