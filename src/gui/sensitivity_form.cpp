@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 
 #include "common/clock_text.h"
 #include "common/folder_lock.h"
+#include "common/number_format.h"
 #include "common/text_file.h"
 #include "compiler/compile.h"
 #include "document/number_test.h"
@@ -171,6 +173,11 @@ QString AbsoluteUnit(const OutputColumn& output, const std::string& inputUnit) {
   return unit.isEmpty() ? "per " + Q(inputUnit) : unit + " per " + Q(inputUnit);
 }
 
+// Seconds with a decimal while they are few ("0.4 s"), as a clock reads them after.
+QString ElapsedText(double seconds) {
+  return seconds < 60 ? QString("%1 s").arg(seconds, 0, 'f', 1) : Q(ClockText(seconds));
+}
+
 QString LayersDescription(const LayerResolution& layers) {
   switch (layers.kind) {
     case LayerResolutionKind::kModel:
@@ -181,6 +188,13 @@ QString LayersDescription(const LayerResolution& layers) {
       break;
   }
   return QString("%1 slices per layer").arg(layers.slices);
+}
+
+// A cell's number in six significant digits ("1E-06" for
+// "9.9999999999999995e-07"); a text that is not a number as it stands.
+QString ShownValue(const std::string& text) {
+  const std::optional<double> value = ParseNumber(text);
+  return value ? Q(FormatGeneral(*value, 6, 2)) : Q(text);
 }
 
 QString NameKeyOf(const InputName& name) {
@@ -266,7 +280,7 @@ TSensitivityForm::TSensitivityForm(Session& session, const StiffRunSettings& set
   splitter->addWidget(newInputsPanel());
   splitter->addWidget(newResultsPanel());
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({400, 840});
+  splitter->setSizes({440, 840});
 
   run_ = Button("RunButton", "Run",
                 "Run the model with the sensitivity equations of the checked inputs (stiff solver)",
@@ -301,7 +315,10 @@ TSensitivityForm::TSensitivityForm(Session& session, const StiffRunSettings& set
   fillInputs();
   setRunning(false);
   showStatus("Check the inputs to study, then Run.");
-  resize(1240, 780);  // room for the list, and for the plot with its legend
+  // Room for the list, and for the plot with its legend, within the screen.
+  QSize size(1360, 820);
+  if (screen()) size = size.boundedTo(screen()->availableGeometry().size() * 0.95);
+  resize(size);
   CentreOnScreen(this);
 }
 
@@ -375,6 +392,8 @@ QWidget* TSensitivityForm::newResultsPanel() {
 
   plot_ = new TPlotView(prompts_, panel);
   plot_->setObjectName("SensitivityPlot");
+  // The curves' list is short (one entry per input): the chart takes the room.
+  if (auto* curves = plot_->findChild<QSplitter*>("PlotSplitter")) curves->setSizes({180, 720});
   plot_->setTableQuantity(PlotTable::Concentration, "Inputs", "d ln y / d ln p");
 
   auto* layout = new QVBoxLayout(panel);
@@ -399,7 +418,8 @@ void TSensitivityForm::fillInputs() {
     // An edit of a value: the rows stay where they are, ticked as they were.
     const std::vector<QTreeWidgetItem*> items = InputItems(inputs_);
     for (std::size_t i = 0; i < offered.size() && i < items.size(); ++i) {
-      items[i]->setText(kValueColumn, Q(offered[i].value));
+      items[i]->setText(kValueColumn, ShownValue(offered[i].value));
+      items[i]->setToolTip(kValueColumn, Q(offered[i].value));
       items[i]->setText(kUnitColumn, Q(offered[i].unit));
       const bool available = offered[i].unavailable.empty();
       items[i]->setDisabled(!available);
@@ -436,7 +456,8 @@ void TSensitivityForm::fillInputs() {
         }
         parent = component;
       }
-      auto* item = new QTreeWidgetItem(parent, {Q(input.name.row), Q(input.value), Q(input.unit)});
+      auto* item =
+          new QTreeWidgetItem(parent, {Q(input.name.row), ShownValue(input.value), Q(input.unit)});
       item->setData(kInputColumn, kNameRole,
                     QStringList{Q(input.name.table), Q(input.name.component), Q(input.name.row)});
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -447,6 +468,7 @@ void TSensitivityForm::fillInputs() {
       item->setDisabled(!available);
       item->setToolTip(kInputColumn, Q(available ? input.hint : input.unavailable));
       item->setTextAlignment(kValueColumn, Qt::AlignRight | Qt::AlignVCenter);
+      item->setToolTip(kValueColumn, Q(input.value));  // as the model holds it
     }
     inputs_->expandAll();
     std::function<void(QTreeWidgetItem*)> collapse = [&](QTreeWidgetItem* item) {
@@ -598,7 +620,7 @@ void TSensitivityForm::showProgress(const RunProgress& progress) {
                  .arg(progress.reached, 0, 'g', 4)
                  .arg(progress.point)
                  .arg(progress.points)
-                 .arg(Q(ClockText(clock_.elapsed() / 1000.0))));
+                 .arg(ElapsedText(clock_.elapsed() / 1000.0)));
 }
 
 void TSensitivityForm::studyFinished() {
@@ -634,7 +656,7 @@ void TSensitivityForm::studyFinished() {
   showModelLine();
   showStatus(QString("Solved in %1 with %2 slices per layer%3 (%4 steps of the stiff solver). "
                      "Choose an output to plot; Save... writes the coefficients of every output.")
-                 .arg(Q(ClockText(clock_.elapsed() / 1000.0)))
+                 .arg(ElapsedText(clock_.elapsed() / 1000.0))
                  .arg(study_.resolution.slicesPerLayer)
                  .arg(study_.grid.extrapolated ? ", converged" : "")
                  .arg(study_.run.steps));

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QChart>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -100,6 +102,16 @@ Status HoldUntilStopped(const ModelDocument& document, const std::vector<InputNa
       study);
 }
 
+// The text of the chart's item that starts with `start` as the chart draws it:
+// QtCharts shortens a text that has no room to "...".
+QString DrawnText(QChart* chart, const QString& start) {
+  for (QGraphicsItem* item : chart->scene()->items())
+    if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        text && text->isVisible() && text->toPlainText().startsWith(start))
+      return text->toPlainText();
+  return {};
+}
+
 void WaitUntilDone(TSensitivityForm* form) {
   QTRY_VERIFY_WITH_TIMEOUT(!form->running(), 120000);
 }
@@ -151,8 +163,8 @@ void SensitivityWindowTest::listsTheModelsNumericInputs() {
   QVERIFY(form->isVisible() && !form->isModal());
   auto* tree = form->findChild<QTreeWidget*>("InputList");
 
-  // Each row's value and unit as the model holds them; a row without a
-  // number cannot be checked, and says why.
+  // Each row's value (in six digits) and unit; a row without a number cannot
+  // be checked, and says why.
   const struct {
     const char* group;
     const char* component;
@@ -163,13 +175,13 @@ void SensitivityWindowTest::listsTheModelsNumericInputs() {
   } rows[] = {
       {"Building and conditions", "", "Room volume", "25", "m³", true},
       {"Building and conditions", "", "Base ventilation rate", "0.5", "1/h", true},
-      {"Building and conditions", "", "Initial concentration in air", "0.0", "ug/m³", true},
+      {"Building and conditions", "", "Initial concentration in air", "0", "ug/m³", true},
       {kSources, "Varnish", "Thickness", "0.0002", "m", true},
       {kSources, "Varnish", "Removal time or encapsulation time", "720", "h", true},
       {kSources, "Varnish", "Initial concentration", "0", "ug/m³", true},
-      {kSources, "Particle board", "Diffusion coefficient in material", "1.0E-10", "m²/h", true},
+      {kSources, "Particle board", "Diffusion coefficient in material", "1E-10", "m²/h", true},
       {kSources, "Particle board", "Removal time or encapsulation time", "n.a.", "h", false},
-      {kSources, "Particle board", "Initial concentration", "1.0E+09", "ug/m³", true},
+      {kSources, "Particle board", "Initial concentration", "1E09", "ug/m³", true},
   };
   for (const auto& row : rows) {
     QTreeWidgetItem* item = InputItem(tree, row.group, row.component, row.row);
@@ -362,8 +374,20 @@ void SensitivityWindowTest::refusedInputAndFaultyModelShowTheCoreMessage() {
   QCOMPARE(tree->currentItem(), InputItem(tree, removal));
   QCOMPARE(form->findChild<QProgressBar*>("ProgressBar")->format(), QString("failed"));
 
+  // Without it the study runs. The coefficients of the varnish's diffusion
+  // coefficient (up to 5) and of the board's content (1) get labels as narrow
+  // as "0", "2" and "4": the axis's title still shows whole that the
+  // undefined start is left out.
+  InputItem(tree, removal)->setCheckState(0, Qt::Unchecked);
+  Check(tree, {kSources, "Varnish", "Diffusion coefficient in material"});
+  QTest::mouseClick(run, Qt::LeftButton);
+  WaitUntilDone(form);
+  QVERIFY2(form->hasResult(), qPrintable(status->text()));
+  QChart* chart = form->findChild<TPlotView*>("SensitivityPlot")->chart();
+  QTRY_VERIFY2(DrawnText(chart, "d ln y / d ln p").endsWith("undefined values left out"),
+               qPrintable(DrawnText(chart, "d ln y / d ln p")));
+
   // A model that does not compile: the compile's own message.
-  tree->currentItem()->setCheckState(0, Qt::Unchecked);
   fixture.form->session().edit().roomVolume = "0";
   QTRY_VERIFY(!fixture.find<QAction>("MI_Sensitivity")->isEnabled());
   const CompileResult compiled = CompileModel(fixture.form->document());
