@@ -273,6 +273,9 @@ TSensitivityForm::TSensitivityForm(Session& session, const StiffRunSettings& set
   status_->setObjectName("StatusLabel");
   status_->setWordWrap(true);
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Room for a message of two lines, so that the list does not move when one comes.
+  status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  status_->setMinimumHeight(2 * status_->fontMetrics().lineSpacing());
 
   auto* splitter = new QSplitter(this);
   splitter->setObjectName("SensitivitySplitter");
@@ -280,7 +283,7 @@ TSensitivityForm::TSensitivityForm(Session& session, const StiffRunSettings& set
   splitter->addWidget(newInputsPanel());
   splitter->addWidget(newResultsPanel());
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({440, 840});
+  splitter->setSizes({400, 960});
 
   run_ = Button("RunButton", "Run",
                 "Run the model with the sensitivity equations of the checked inputs (stiff solver)",
@@ -393,7 +396,7 @@ QWidget* TSensitivityForm::newResultsPanel() {
   plot_ = new TPlotView(prompts_, panel);
   plot_->setObjectName("SensitivityPlot");
   // The curves' list is short (one entry per input): the chart takes the room.
-  if (auto* curves = plot_->findChild<QSplitter*>("PlotSplitter")) curves->setSizes({180, 720});
+  if (auto* curves = plot_->findChild<QSplitter*>("PlotSplitter")) curves->setSizes({230, 730});
   plot_->setTableQuantity(PlotTable::Concentration, "Inputs", "d ln y / d ln p");
 
   auto* layout = new QVBoxLayout(panel);
@@ -616,10 +619,10 @@ void TSensitivityForm::showProgress(const RunProgress& progress) {
   progress_->setValue(
       static_cast<int>(std::lround(1000 * std::clamp(progress.fraction, 0.0, 1.0))));
   if (job_->stopRequested()) return;  // the status says it is stopping
-  showStatus(QString("Running: %1 h reached (output point %2 of %3), %4 elapsed...")
-                 .arg(progress.reached, 0, 'g', 4)
+  showStatus(QString("Running: output point %1 of %2, t = %3 h, %4 elapsed...")
                  .arg(progress.point)
                  .arg(progress.points)
+                 .arg(progress.reached, 0, 'g', 4)
                  .arg(ElapsedText(clock_.elapsed() / 1000.0)));
 }
 

@@ -306,6 +306,13 @@ void SensitivityWindowTest::chamberStudyIsPlottedAndSaved() {
   QVERIFY(chart->title().contains(expected.back()));
   QCOMPARE(CurvePoints(chart, initial + " (ug/m3 per ug/m³)").size(), 0);
   QVERIFY(!chart->series().isEmpty());
+
+  // An edit of the model after the study: the window says that what it shows
+  // is of the model as it was.
+  auto* model = form->findChild<QLabel*>("ModelLabel");
+  QVERIFY(!model->text().contains("changed"));
+  fixture.form->session().edit().baseVentilation = "2";
+  QTRY_VERIFY(model->text().contains("changed since the study shown"));
 }
 
 void SensitivityWindowTest::stopAndCloseEndARunningStudy() {
