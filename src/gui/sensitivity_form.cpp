@@ -101,6 +101,7 @@ void OfferFields(const ModelDocument& document, std::vector<OfferedInput>& offer
                 {"Conditions", "Initial concentration in air", "ug/m³", document.airInitial}};
   for (const auto& field : fields)
     offered.push_back({{field.page, "", field.row},
+                       0,
                        kFieldGroup,
                        field.value,
                        field.unit,
@@ -114,6 +115,7 @@ OfferedInput UniformSlices(const ModelDocument& document, const TableKind& kind,
   const ComponentTable& table = document.table(kind.id);
   OfferedInput input;
   input.name = {kind.title, table.name(column), "Initial concentration"};
+  input.column = column;
   input.group = kind.title;
   FoundInput found;
   if (FindInputInColumn(document, kind, column, input.name.row, found).ok())
@@ -136,6 +138,7 @@ void OfferTable(const ModelDocument& document, const TableKind& kind,
                 std::vector<OfferedInput>& offered) {
   const ComponentTable& table = document.table(kind.id);
   for (int column = 1; column < table.c_avail; ++column) {
+    const std::size_t first = offered.size();
     for (const RowDescription& description : RowsOf(kind.id)) {
       if ((description.demands & kNumber) == 0) continue;
       const bool slice = IsDiffusional(kind.id) && description.row >= LayerRows::FirstSlice;
@@ -148,6 +151,7 @@ void OfferTable(const ModelDocument& document, const TableKind& kind,
       OfferedInput input;
       input.name = {kind.title, table.name(column),
                     RowName(document, kind, column, description.row, label)};
+      input.column = column;
       input.group = kind.title;
       input.value = table.grid.cell(column, description.row);
       input.unavailable = Unavailable(input.value);
@@ -162,6 +166,13 @@ void OfferTable(const ModelDocument& document, const TableKind& kind,
       }
       offered.push_back(std::move(input));
     }
+    // Names find the first component of a name: a later namesake has no name of its own.
+    int found = 0;
+    if (FindComponent(table, table.name(column), found).ok() && found != column)
+      for (std::size_t i = first; i < offered.size(); ++i)
+        offered[i].unavailable = "Another component of \"" + std::string(kind.title) +
+                                 "\" bears the name \"" + table.name(column) +
+                                 "\": rename one of them to study it.";
   }
 }
 
@@ -288,7 +299,6 @@ TSensitivityForm::TSensitivityForm(Session& session, const StiffRunSettings& set
   run_ = Button("RunButton", "Run",
                 "Run the model with the sensitivity equations of the checked inputs (stiff solver)",
                 this);
-  run_->setDefault(true);
   connect(run_, &QPushButton::clicked, this, &TSensitivityForm::runClick);
   stopButton_ = Button("StopButton", "Stop", "Stop the run; nothing of it is kept", this);
   connect(stopButton_, &QPushButton::clicked, this, &TSensitivityForm::stopClick);
@@ -299,6 +309,9 @@ TSensitivityForm::TSensitivityForm(Session& session, const StiffRunSettings& set
   connect(save_, &QPushButton::clicked, this, &TSensitivityForm::saveClick);
   auto* close = Button("CloseButton", "Close", "", this);
   connect(close, &QPushButton::clicked, this, &TSensitivityForm::reject);
+  // Enter in the filter filters; it neither runs nor closes.
+  for (QPushButton* button : {run_, stopButton_, save_, close})
+    button->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(run_);
@@ -410,12 +423,12 @@ QWidget* TSensitivityForm::newResultsPanel() {
 
 void TSensitivityForm::fillInputs() {
   std::vector<OfferedInput> offered = OfferedInputs(session_.document());
-  const bool sameList =
-      offered.size() == offered_.size() &&
-      std::equal(offered.begin(), offered.end(), offered_.begin(),
-                 [](const OfferedInput& a, const OfferedInput& b) {
-                   return NameKeyOf(a.name) == NameKeyOf(b.name) && a.group == b.group;
-                 });
+  const bool sameList = offered.size() == offered_.size() &&
+                        std::equal(offered.begin(), offered.end(), offered_.begin(),
+                                   [](const OfferedInput& a, const OfferedInput& b) {
+                                     return NameKeyOf(a.name) == NameKeyOf(b.name) &&
+                                            a.column == b.column && a.group == b.group;
+                                   });
   const bool blocked = inputs_->blockSignals(true);
   if (sameList) {
     // An edit of a value: the rows stay where they are, ticked as they were.
@@ -445,6 +458,7 @@ void TSensitivityForm::fillInputs() {
     inputs_->clear();
     QTreeWidgetItem* group = nullptr;
     QTreeWidgetItem* component = nullptr;
+    int componentColumn = 0;
     for (const OfferedInput& input : offered) {
       if (!group || group->text(kInputColumn) != Q(input.group)) {
         group = new QTreeWidgetItem(inputs_, {Q(input.group)});
@@ -452,8 +466,9 @@ void TSensitivityForm::fillInputs() {
         component = nullptr;
       }
       QTreeWidgetItem* parent = group;
-      if (!input.name.component.empty()) {
-        if (!component || component->text(kInputColumn) != Q(input.name.component)) {
+      if (input.column > 0) {
+        if (!component || componentColumn != input.column) {
+          componentColumn = input.column;
           component = new QTreeWidgetItem(group, {Q(input.name.component)});
           component->setFlags(Qt::ItemIsEnabled);
         }
@@ -567,10 +582,13 @@ void TSensitivityForm::runClick() {
   for (std::size_t i = 0; i < names.size(); ++i)
     for (std::size_t earlier = 0; earlier < i; ++earlier)
       if (InputTitle(names[earlier]) == InputTitle(names[i])) {
-        showFault(QString("\"%1\" is checked in both \"%2\" and \"%3\", and its results would "
-                          "bear the same title twice: study them apart, or rename one of the "
-                          "components.")
-                      .arg(Q(InputTitle(names[i])), Q(names[earlier].table), Q(names[i].table)));
+        const QString where = names[earlier].table == names[i].table
+                                  ? QString("twice in \"%1\"").arg(Q(names[i].table))
+                                  : QString("in both \"%1\" and \"%2\"")
+                                        .arg(Q(names[earlier].table), Q(names[i].table));
+        showFault(QString("\"%1\" is checked %2, and its results would bear the same title "
+                          "twice: study them apart, or rename one of the components.")
+                      .arg(Q(InputTitle(names[i])), where));
         return;
       }
   SolverSettings settings;
@@ -657,6 +675,13 @@ void TSensitivityForm::studyFinished() {
   progress_->setFormat("done");
   fillOutputChoice();
   showModelLine();
+  if (output_->count() == 0) {
+    showStatus(
+        "The run wrote no output: choose the output data types on the main window's "
+        "Conditions page (Select output), then Run again.",
+        true);
+    return;
+  }
   showStatus(QString("Solved in %1 with %2 slices per layer%3 (%4 steps of the stiff solver). "
                      "Choose an output to plot; Save... writes the coefficients of every output.")
                  .arg(ElapsedText(clock_.elapsed() / 1000.0))

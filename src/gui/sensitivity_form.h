@@ -41,6 +41,7 @@ struct StiffRunSettings;
 // cell holds, its unit, and why it cannot be studied (empty when it can).
 struct OfferedInput {
   InputName name;
+  int column = 0;     // the component's column in its table; 0 for a field
   std::string group;  // the table's title, or "Building and conditions"
   std::string value;
   std::string unit;
@@ -50,7 +51,9 @@ struct OfferedInput {
 
 // The model's numeric inputs in the order the window lists them: the three
 // fields, then each table's components with their numeric rows (a layer's ten
-// initial slices as one uniform "Initial concentration").
+// initial slices as one uniform "Initial concentration"). A component that
+// bears the name of an earlier one of its table cannot be named apart from it,
+// and its rows are unavailable.
 std::vector<OfferedInput> OfferedInputs(const ModelDocument& document);
 
 // How a study is run: StudySensitivities, or a caller's own around it (a

@@ -23,6 +23,7 @@
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "compiler/compile.h"
+#include "document/table_descriptions.h"
 #include "gui/offscreen_test_main.h"
 #include "gui/plot_view.h"
 #include "gui/qt_text.h"
@@ -145,6 +146,7 @@ class SensitivityWindowTest : public QObject {
   void chamberStudyIsPlottedAndSaved();
   void stopAndCloseEndARunningStudy();
   void refusedInputAndFaultyModelShowTheCoreMessage();
+  void componentsOfTheSameNameAreToldApart();
 };
 
 void SensitivityWindowTest::listsTheModelsNumericInputs() {
@@ -403,6 +405,40 @@ void SensitivityWindowTest::refusedInputAndFaultyModelShowTheCoreMessage() {
   WaitUntilDone(form);
   QVERIFY2(status->text().contains(Q(compiled.outcome.status.text())), qPrintable(status->text()));
   QVERIFY(status->text().contains("Compile (F7)"));
+}
+
+void SensitivityWindowTest::componentsOfTheSameNameAreToldApart() {
+  WindowFixture fixture;
+  TSensitivityForm* form = OpenWindow(fixture, "Particle board sealed after a month.svoc");
+  QVERIFY(form);
+  auto* tree = form->findChild<QTreeWidget*>("InputList");
+
+  // Two layers of one name: a name finds the first, so the second's rows
+  // cannot be studied, and say why.
+  fixture.form->session().edit().table(TableId::KD).grid.setCell(1, kNameRow, "Particle board");
+  QTRY_COMPARE(tree->topLevelItem(1)->child(0)->text(0), QString("Particle board"));
+  QCOMPARE(tree->topLevelItem(1)->childCount(), 2);
+  for (int layer = 0; layer < 2; ++layer) {
+    QTreeWidgetItem* component = tree->topLevelItem(1)->child(layer);
+    QCOMPARE(component->text(0), QString("Particle board"));
+    QTreeWidgetItem* area = component->child(0);
+    QCOMPARE(area->text(0), QString("Area"));
+    QCOMPARE(area->isDisabled(), layer == 1);
+    QCOMPARE(area->toolTip(0).contains("rename one of them"), layer == 1);
+  }
+
+  // A source and a sink of one name would head two columns alike: refused
+  // before anything runs.
+  fixture.form->openModelFile(Demo(fixture, "Vinyl flooring and sorbing walls.svoc"));
+  fixture.form->session().edit().table(TableId::SK1).grid.setCell(1, kNameRow, "Vinyl flooring");
+  QTRY_VERIFY(InputItem(tree, "Diffusional sinks", "Vinyl flooring", "Area"));
+  Check(tree, {kSources, "Vinyl flooring", "Area"});
+  Check(tree, {"Diffusional sinks", "Vinyl flooring", "Area"});
+  QTest::mouseClick(form->findChild<QPushButton*>("RunButton"), Qt::LeftButton);
+  QVERIFY(!form->running());
+  auto* status = form->findChild<QLabel*>("StatusLabel");
+  QVERIFY2(status->text().contains("\"Vinyl flooring: Area\" is checked in both"),
+           qPrintable(status->text()));
 }
 
 }  // namespace corvane
