@@ -309,9 +309,6 @@ TSensitivityForm::TSensitivityForm(Session& session, const StiffRunSettings& set
   connect(save_, &QPushButton::clicked, this, &TSensitivityForm::saveClick);
   auto* close = Button("CloseButton", "Close", "", this);
   connect(close, &QPushButton::clicked, this, &TSensitivityForm::reject);
-  // Enter in the filter filters; it neither runs nor closes.
-  for (QPushButton* button : {run_, stopButton_, save_, close})
-    button->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(run_);
@@ -325,6 +322,10 @@ TSensitivityForm::TSensitivityForm(Session& session, const StiffRunSettings& set
   layout->addWidget(status_);
   layout->addWidget(splitter, 1);
   layout->addLayout(buttons);
+
+  // No button is the default: Enter in the filter neither runs nor unchecks.
+  for (QPushButton* button : findChildren<QPushButton*>())
+    button->setAutoDefault(false);
 
   showModelLine();
   solverSettingsChanged();

@@ -213,6 +213,10 @@ void SensitivityWindowTest::listsTheModelsNumericInputs() {
   // longer compiles takes the menu entry away.
   Check(tree, {kSources, "Particle board", "Thickness"});
   QCOMPARE(form->checkedInputs().size(), std::size_t{1});
+  // Enter in the filter neither runs the study, nor unchecks, nor closes.
+  QTest::keyClick(filter, Qt::Key_Return);
+  QVERIFY(!form->running() && form->isVisible());
+  QCOMPARE(form->checkedInputs().size(), std::size_t{1});
   fixture.form->session().edit().roomVolume = "x";
   QTRY_COMPARE(InputItem(tree, "Building and conditions", "", "Room volume")->text(1),
                QString("x"));
