@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "common/fault_location.h"
 #include "common/text_encoding.h"
@@ -29,6 +30,7 @@
 #include "gui/help_form.h"
 #include "gui/make2_form.h"
 #include "gui/qt_text.h"
+#include "gui/sensitivity_form.h"
 #include "gui/window_layout.h"
 #include "report/inspect_report.h"
 #include "shell/display_mode.h"
@@ -62,6 +64,20 @@ TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
     shownRows_ = {1, 1};
     showOutputTables();
   });
+  // Edits come in bursts (a field's every key) and are announced before they
+  // are made: the compile that Sensitivity... waits for follows a moment later.
+  compileCheck_ = new QTimer(this);
+  compileCheck_->setObjectName("CompileCheckTimer");
+  compileCheck_->setSingleShot(true);
+  compileCheck_->setInterval(200);
+  connect(compileCheck_, &QTimer::timeout, this, [this] {
+    updateSensitivityAction();
+    if (sensitivity_) sensitivity_->modelChanged();
+  });
+  connect(&sessionSignals_, &SessionSignals::documentChanged, compileCheck_,
+          qOverload<>(&QTimer::start));
+  connect(&sessionSignals_, &SessionSignals::fileChanged, compileCheck_,
+          qOverload<>(&QTimer::start));
   buildActions();
   buildPages();
   buildMenus();
@@ -132,6 +148,8 @@ void TMainForm::setCommandsAvailable(bool available) {
   for (QAction* entry : modelActions_)
     entry->setEnabled(available);
   BT_SelOutput_->setEnabled(available);
+  commandsAvailable_ = available;
+  updateSensitivityAction();
 }
 
 // Every edit of a field goes straight into the document.

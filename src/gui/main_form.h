@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <optional>
 
@@ -25,11 +26,13 @@ class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
+class QTimer;
 
 namespace corvane {
 
 struct FaultLocation;
 class TPlotView;
+class TSensitivityForm;
 
 // The main window: the model's pages and tables, the tool bar and the menus.
 // The session holds the model; the window shows it and writes every edit back
@@ -153,6 +156,10 @@ class TMainForm : public QMainWindow {
   void pulseClick();
   void sweepClick();
   void fitClick();
+  // The open model's sensitivities, in a window that is not modal.
+  void sensitivityClick();
+  // Sensitivity... is available while the open model compiles.
+  void updateSensitivityAction();
   void quitClick();
 
   Prompts& prompts_;
@@ -195,6 +202,9 @@ class TMainForm : public QMainWindow {
 
   // Commands that exist only after a sound start-up.
   std::vector<QAction*> modelActions_;
+  bool commandsAvailable_ = false;
+  QTimer* compileCheck_ = nullptr;  // a compile a moment after the last edit
+  QPointer<TSensitivityForm> sensitivity_;
 };
 
 }  // namespace corvane

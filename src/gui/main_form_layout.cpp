@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -403,6 +404,10 @@ void TMainForm::buildMenus() {
              "Estimate a model's parameters from measured series (a fit description) and apply "
              "them to the open model"),
       false);
+  // Not a model command: available only while the open model compiles.
+  tools->addAction(
+      action("MI_Sensitivity", "Sensitivity..."));  // its hint: updateSensitivityAction
+  connect(tools, &QMenu::aboutToShow, this, &TMainForm::updateSensitivityAction);
 
   QMenu* utilities = menuBar()->addMenu("&Utilities");
   add(utilities, action("MI_ChangeDisplay", "Change display"));

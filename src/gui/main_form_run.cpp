@@ -14,6 +14,7 @@
 #include "gui/out_opt_form.h"
 #include "gui/plot_view.h"
 #include "gui/qt_text.h"
+#include "gui/sensitivity_form.h"
 #include "gui/simu_form.h"
 #include "output/csv_files.h"
 #include "output/write_back.h"
@@ -206,6 +207,7 @@ void TMainForm::changeStiffRunSettings(const StiffRunSettings& settings) {
   stiffRun_ = settings;
   if (!layoutFile_.empty()) SaveStiffRunSettings(stiffRun_, layoutFile_);
   showStiffRunSettings();
+  if (sensitivity_) sensitivity_->solverSettingsChanged();
 }
 
 }  // namespace corvane

@@ -1,12 +1,14 @@
 // The Tools menu: the five unit converters, the episodic particle source
 // calculator, parameter sweeps and fits to measurements, each window created, shown modally and
-// released by its menu handler.
+// released by its menu handler; and the open model's sensitivities, in a window
+// that stays open beside the main window.
 #include <QAction>
 
 #include "calculators/unit_converters.h"
 #include "gui/fit_form.h"
 #include "gui/main_form.h"
 #include "gui/pulse_form.h"
+#include "gui/sensitivity_form.h"
 #include "gui/sweep_form.h"
 #include "gui/unit_converter_form.h"
 
@@ -22,6 +24,8 @@ void TMainForm::connectCalculators() {
   connect(findChild<QAction*>("MI_Pulse"), &QAction::triggered, this, &TMainForm::pulseClick);
   connect(findChild<QAction*>("MI_Sweep"), &QAction::triggered, this, &TMainForm::sweepClick);
   connect(findChild<QAction*>("MI_Fit"), &QAction::triggered, this, &TMainForm::fitClick);
+  connect(findChild<QAction*>("MI_Sensitivity"), &QAction::triggered, this,
+          &TMainForm::sensitivityClick);
 }
 
 // The calculator works on its own inputs; only its "Add to model..." writes
@@ -58,6 +62,34 @@ void TMainForm::fitClick() {
   TFitForm fit(std::move(model), prompts_, session_, this);
   fit.exec();
   if (fit.applied()) showDocument();
+}
+
+// One window at a time: a second Sensitivity... brings it to the front. It
+// works on the model as the session holds it when its Run is pressed, and
+// follows the model's edits in its list of inputs.
+void TMainForm::sensitivityClick() {
+  if (!sensitivity_) {
+    sensitivity_ = new TSensitivityForm(session_, stiffRun_, prompts_, this);
+    // Closed, it goes; its destruction stops a running study and waits for it.
+    connect(sensitivity_, &QDialog::finished, sensitivity_, &QObject::deleteLater);
+  }
+  sensitivity_->show();
+  sensitivity_->raise();
+  sensitivity_->activateWindow();
+}
+
+void TMainForm::updateSensitivityAction() {
+  QAction* sensitivity = findChild<QAction*>("MI_Sensitivity");
+  if (!sensitivity) return;
+  const bool compiles = commandsAvailable_ && session_.Compile().outcome.ok();
+  sensitivity->setEnabled(compiles);
+  const QString hint =
+      "The sensitivities of the open model's outputs to the inputs you check, d ln y / d ln p "
+      "over time, from the stiff solver";
+  sensitivity->setToolTip(compiles ? hint
+                                   : hint +
+                                         " (available once the open model compiles: "
+                                         "Compile shows what it lacks)");
 }
 
 }  // namespace corvane

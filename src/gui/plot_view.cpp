@@ -76,11 +76,6 @@ QString BareUnit(const std::string& unit) {
   return text;
 }
 
-QString CurveName(const OutputColumn& column) {
-  QString unit = BareUnit(column.unit);
-  return unit.isEmpty() ? Q(column.name) : Q(column.name) + " (" + unit + ")";
-}
-
 // Adds points to the end of a series. One point is appended; several replace
 // the whole list at once, since each single append makes the chart recompute
 // the series' geometry.
@@ -97,6 +92,11 @@ QString CannotWrite(const QString& path, const QString& reason) {
 }
 
 }  // namespace
+
+QString CurveName(const OutputColumn& column) {
+  QString unit = BareUnit(column.unit);
+  return unit.isEmpty() ? Q(column.name) : Q(column.name) + " (" + unit + ")";
+}
 
 TPlotView::TPlotView(Prompts& prompts, QWidget* parent)
     : QWidget(parent),
@@ -210,11 +210,10 @@ void TPlotView::setRecorder(const SeriesRecorder* recorder) {
 void TPlotView::fillColumnList() {
   const bool blocked = columns_->blockSignals(true);
   columns_->clear();
-  const std::pair<PlotTable, const char*> groups[] = {{PlotTable::Concentration, "Concentrations"},
-                                                      {PlotTable::Flux, "Mass Fluxes"}};
-  for (auto [which, title] : groups) {
-    auto* group = new QTreeWidgetItem(columns_, {title});
+  for (PlotTable which : {PlotTable::Concentration, PlotTable::Flux}) {
+    auto* group = new QTreeWidgetItem(columns_, {listTitles_[static_cast<int>(which)]});
     group->setFlags(Qt::ItemIsEnabled);
+    group->setHidden(true);  // until it has columns
     if (!recorder_) continue;
     const auto& columns = table(which).columns;
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -535,6 +534,24 @@ QAbstractAxis* NewValueAxis(bool logarithmic) {
   return axis;
 }
 
+// QtCharts gives a vertical axis's title the room of its widest tick label
+// and its title's lines, less the width of an ellipsis it keeps for labels:
+// under labels narrower than "..." ("0", "2", "4") a title's second line is
+// cut off. True when the axis's labels at its present range are that narrow.
+bool NarrowLabels(const QAbstractAxis* axis) {
+  const auto* linear = qobject_cast<const QValueAxis*>(axis);
+  const double step = linear ? linear->tickInterval() : 0;
+  if (!linear || !(step > 0) || !(linear->max() > linear->min())) return false;
+  const QFontMetricsF metrics(linear->labelsFont());
+  const QByteArray format = linear->labelFormat().toLatin1();
+  double widest = 0;
+  const double first = std::ceil(linear->min() / step - 1e-9);
+  for (double k = first; k * step <= linear->max() * (1 + 1e-12) && k < first + 100; ++k)
+    widest = std::max(widest,
+                      metrics.horizontalAdvance(QString::asprintf(format.constData(), k * step)));
+  return widest + 2 < metrics.horizontalAdvance("...");  // 2: QtCharts' tolerance
+}
+
 // Makes `axis` the value axis of `series`, in place of any other.
 void AttachValueAxis(QAbstractSeries* series, QAbstractAxis* axis) {
   for (QAbstractAxis* attached : series->attachedAxes())
@@ -543,6 +560,15 @@ void AttachValueAxis(QAbstractSeries* series, QAbstractAxis* axis) {
 }
 
 }  // namespace
+
+void TPlotView::setTableQuantity(PlotTable which, const QString& listTitle,
+                                 const QString& axisQuantity) {
+  listTitles_[static_cast<int>(which)] = listTitle;
+  axisQuantities_[static_cast<int>(which)] = axisQuantity;
+  if (QTreeWidgetItem* group = columns_->topLevelItem(static_cast<int>(which)))
+    group->setText(0, listTitle);
+  labelAxes();
+}
 
 void TPlotView::setLogScale(bool on) {
   logScale_->setChecked(on);
@@ -568,9 +594,9 @@ void TPlotView::resetZoom() {
 
 void TPlotView::updateAxes() {
   arrangeAxes();
-  labelAxes();
-  labelLegend();
   if (followData_) fitAxes();
+  labelAxes();  // after the fit: a title's lines follow its axis's labels
+  labelLegend();
 }
 
 // Puts each curve on its value axis (plot_axis_rule.h), taking the curves in
@@ -681,12 +707,15 @@ QString TPlotView::valueAxisTitle(int axis) const {
       leftOut = leftOut || curve.leftOut;
     }
   if (!first) return "";
-  QString title = first->table == PlotTable::Concentration ? "concentration" : "mass flux";
+  QString title = axisQuantities_[static_cast<int>(first->table)];
   if (!first->unit.isEmpty()) title += " (" + first->unit + ")";
   if (valueAxes_.size() > 1) title += " [" + axisName(axis) + "]";
-  if (leftOut)
-    title += logScale_->isChecked() ? "<br>log scale: values \u2264 0 left out"
-                                    : "<br>infinite or undefined values left out";
+  if (leftOut) {
+    // On a line of its own, unless the axis's labels leave that line no room.
+    title += NarrowLabels(valueAxes_[axis]) ? "; " : "<br>";
+    title += logScale_->isChecked() ? "log scale: values \u2264 0 left out"
+                                    : "infinite or undefined values left out";
+  }
   return title;
 }
 

@@ -39,6 +39,10 @@ class PlotChartView;
 // Which table a plotted column belongs to.
 enum class PlotTable { Concentration, Flux };
 
+// A column's name as lists and legends show it: "Air (ug/m3)", its unit in
+// parentheses whether or not the table header has them.
+QString CurveName(const OutputColumn& column);
+
 // How a column is drawn: a line through its values, or a marker at each value
 // and no line (measured points), a point column's undefined values being
 // times without a point.
@@ -69,6 +73,10 @@ class TPlotView : public QWidget {
   void setColumnStyle(PlotTable table, int column, CurveStyle style);
   void setLogScale(bool on);
   bool anyColumnTicked() const { return !curves_.empty(); }
+  // What the list heads a table's columns with and what its value axes
+  // call their quantity: "Concentrations" and "concentration", "Mass Fluxes"
+  // and "mass flux" unless a caller plots something else in the table.
+  void setTableQuantity(PlotTable table, const QString& listTitle, const QString& axisQuantity);
   // Shades the band between columns `low` and `high` of a table (a spread
   // around the curve of column `around`, in a light tint of its colour) under
   // the curves, with `title` in the legend. It follows new rows and the scale,
@@ -172,6 +180,8 @@ class TPlotView : public QWidget {
   QString saveFolder_;
   QString saveBaseName_ = "plot";
   QString modelName_;
+  QString listTitles_[2] = {"Concentrations", "Mass Fluxes"};
+  QString axisQuantities_[2] = {"concentration", "mass flux"};
 };
 
 }  // namespace corvane
