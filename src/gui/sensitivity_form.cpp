@@ -49,7 +49,7 @@ constexpr int kColumnRole = Qt::UserRole + 1;
 
 enum CoefficientChoice { kNormalised, kAbsolute };
 
-const char* const kSensitivityFiles[] = {kSensitivityFile, kAbsoluteSensitivityFile,
+const char* const kSensitivityFiles[] = {kSensitivitiesFile, kAbsoluteSensitivitiesFile,
                                          kSensitivityReportFile};
 
 // "Diffusion coefficient in material" of "Diffusion coefficient in material
@@ -303,8 +303,8 @@ TSensitivityForm::TSensitivityForm(Session& session, const StiffRunSettings& set
   stopButton_ = Button("StopButton", "Stop", "Stop the run; nothing of it is kept", this);
   connect(stopButton_, &QPushButton::clicked, this, &TSensitivityForm::stopClick);
   save_ = Button("SaveButton", "Save...",
-                 "Write the coefficients of every output into a folder: sensitivity.csv (d ln y / "
-                 "d ln p), sensitivity-absolute.csv (dy/dp) and sensitivity-report.txt",
+                 "Write the coefficients of every output into a folder: sensitivities.csv (d ln y / "
+                 "d ln p), sensitivities-absolute.csv (dy/dp) and sensitivity-report.txt",
                  this);
   connect(save_, &QPushButton::clicked, this, &TSensitivityForm::saveClick);
   auto* close = Button("CloseButton", "Close", "", this);

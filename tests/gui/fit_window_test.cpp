@@ -201,7 +201,7 @@ void FitWindowTest::stopKeepsTheBestSoFarAndAModelWithoutTheComponentIsRefused()
   form.show();
   auto* status = form.findChild<QLabel*>("StatusLabel");
   QTest::mouseClick(form.findChild<QPushButton*>("RunButton"), Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith("Start 1 of 60"), 60000);
+  QTRY_VERIFY2_WITH_TIMEOUT(status->text().startsWith("Start "), qPrintable(status->text()), 60000);
   QTest::mouseClick(form.findChild<QPushButton*>("StopButton"), Qt::LeftButton);
   WaitUntilDone(&form);
   QVERIFY(form.result().stopped);

@@ -281,11 +281,11 @@ void SensitivityWindowTest::chamberStudyIsPlottedAndSaved() {
   const fs::path folder = fixture.folder / "sensitivity results";
   fixture.prompts.files = {folder};
   form->findChild<QPushButton*>("SaveButton")->click();
-  for (const char* file : {kSensitivityFile, kAbsoluteSensitivityFile, kSensitivityReportFile})
+  for (const char* file : {kSensitivitiesFile, kAbsoluteSensitivitiesFile, kSensitivityReportFile})
     QVERIFY2(fs::exists(folder / file), file);
   QVERIFY(status->text().startsWith("Wrote"));
   for (const QString& input : {initial, diffusion}) {
-    QList<QPointF> saved = SavedRows(folder / kSensitivityFile, "Air (ug/m3)", input);
+    QList<QPointF> saved = SavedRows(folder / kSensitivitiesFile, "Air (ug/m3)", input);
     QCOMPARE(static_cast<std::size_t>(saved.size()), rows);
     QVERIFY(std::isnan(saved.front().y()));
     saved.removeFirst();
