@@ -356,6 +356,7 @@ Status RunFit(const FitModel& model, int threads, const std::atomic<bool>& stop,
         !chosen.ok())
       return stop ? Status::Fault("the fit was stopped before its converged grid was chosen")
                   : chosen;
+    fit.convergedGridChosen = true;
     Evaluator onGrid(model, scale, threads, stop, grid);
     BestSearch converging;
     SearchFrom({best.x}, model, scale, onGrid, 1, stop, progress, runs, converging);

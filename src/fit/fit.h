@@ -51,6 +51,7 @@ struct FitResult {
   // finest layer; for converged layers, how often the check at the estimates
   // refined the grid first chosen.
   int slicesPerLayer = kSlicesPerLayer;
+  bool convergedGridChosen = false;  // false when stopped before the converged grid
   int refinements = 0;
   int iterations = 0;  // of the start that won
   int bestStart = 0;   // 1-based

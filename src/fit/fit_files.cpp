@@ -123,7 +123,10 @@ std::string FitReportText(const FitModel& model, const FitResult& result) {
                           : "by forward differences, a run per parameter") +
           " (" + std::to_string(result.jacobians) + " Jacobians)\n";
   if (result.jacobian == FitJacobian::kSensitivities &&
-      d.solving.layers.kind == LayerResolutionKind::kConverged)
+      d.solving.layers.kind == LayerResolutionKind::kConverged && !result.convergedGridChosen)
+    text += "Grid: the model's own ten slices; stopped before a converged grid was chosen\n";
+  else if (result.jacobian == FitJacobian::kSensitivities &&
+           d.solving.layers.kind == LayerResolutionKind::kConverged)
     text += "Grid: every start searched on the model's own slices first, then " +
             std::to_string(result.slicesPerLayer) +
             " slices per layer, extrapolated from two grids, chosen by a converged run at the "

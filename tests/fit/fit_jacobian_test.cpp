@@ -8,6 +8,7 @@
 
 #include "document/model_file.h"
 #include "fit/fit.h"
+#include "fit/fit_files.h"
 #include "shell/row_labels.h"
 #include "support/chamber_fit.h"
 #include "support/temporary_folder.h"
@@ -23,7 +24,9 @@ class JacobianFitTest : public TemporaryFolderTest {
         LoadRowLabels(labelled_, std::filesystem::path(CORVANE_DATA) / "int" / "sub0").ok());
   }
 
-  FitResult FitWith(const ModelDocument& model, const std::string& csv, const std::string& toml) {
+  // The fit, and with `report` its fit-report.txt.
+  FitResult FitWith(const ModelDocument& model, const std::string& csv, const std::string& toml,
+                    std::string* report = nullptr) {
     EXPECT_TRUE(WriteModel(folder_ / "chamber.svoc", model).ok());
     Write("data.csv", csv);
     FitDescription description;
@@ -35,6 +38,7 @@ class JacobianFitTest : public TemporaryFolderTest {
     FitResult result;
     const Status fitted = RunFit(fitModel, 2, never, {}, result);
     EXPECT_TRUE(fitted.ok()) << fitted.text();
+    if (report) *report = FitReportText(fitModel, result);
     return result;
   }
 
@@ -105,8 +109,14 @@ TEST_F(JacobianFitTest, ConvergedLayersGiveAnUnbiasedPartitionCoefficient) {
       "row = \"Material/air partition coefficient\"\nstart = 700\nmin = 10\nmax = 1e5\n"
       "scale = \"log\"\n";
   const FitResult coarse = FitWith(chamber, csv, "model = \"chamber.svoc\"\n" + parameters);
-  const FitResult converged =
-      FitWith(chamber, csv, "model = \"chamber.svoc\"\nlayers = \"converged\"\n" + parameters);
+  std::string report;
+  const FitResult converged = FitWith(
+      chamber, csv, "model = \"chamber.svoc\"\nlayers = \"converged\"\n" + parameters, &report);
+  EXPECT_NE(report.find("Jacobian: from the sensitivity equations"), std::string::npos) << report;
+  EXPECT_NE(report.find("Grid: every start searched on the model's own slices first, then " +
+                        std::to_string(converged.slicesPerLayer) + " slices per layer"),
+            std::string::npos)
+      << report;
   const double coarseK = coarse.estimates[2].value, convergedK = converged.estimates[2].value;
   std::printf("K: %.6g on ten slices, %.6g on converged layers (%d slices per layer, %d runs); "
               "truth %.6g\n",
