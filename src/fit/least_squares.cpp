@@ -79,7 +79,10 @@ struct VectorFree {
 LeastSquaresOutcome MinimiseSumOfSquares(const LeastSquaresProblem& problem,
                                          const std::vector<double>& start,
                                          const std::atomic<bool>& stop) {
-  gsl_set_error_handler_off();  // failures come back as codes, never as an abort
+  // Failures come back as codes, never as an abort. Set once: searches run
+  // on several threads at once.
+  static const bool handlerOff = (gsl_set_error_handler_off(), true);
+  (void)handlerOff;
   LeastSquaresOutcome outcome;
   outcome.x = start;
   Search search{problem};
