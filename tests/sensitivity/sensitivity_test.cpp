@@ -5,6 +5,9 @@
 
 #include "sensitivity/sensitivity_study.h"
 #include "sensitivity/sensitivity_description.h"
+#include "compiler/compile.h"
+#include "compiler/slicing.h"
+#include "sensitivity/perturbed_models.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +246,32 @@ TEST(Sensitivities, TheDemonstrationsDescriptionShowsTheAirSideLimit) {
   EXPECT_NEAR(NormalisedSensitivity(study.outputs.concentrationDerivatives[0].values[0][last],
                                     study.values[0], air.values[0][last]),
               -1, 1e-3);
+}
+
+// A diffusion coefficient just below the rule that grades a thick layer's
+// slices: the neighbour above it would be sliced the other way, but keeps
+// the model's own slicing, so the derivative is taken on the grid that runs.
+TEST(Sensitivities, NeighboursKeepTheSlicingOfTheModel) {
+  ModelDocument document = Labelled(ValidModel());
+  char diffusion[32];
+  std::snprintf(diffusion, sizeof diffusion, "%.17g", kRefineDiffusion * (1 - kCentralStep / 2));
+  AddComponent(document, TableId::KD, Layer("S", "Slab", "10", "0.005", diffusion));
+  const CompileResult base = CompileModel(document);
+  ASSERT_TRUE(base.compiled);
+  std::vector<FoundInput> inputs(1);
+  ASSERT_TRUE(FindInput(document, {"Diffusional sources", "Slab", "Diffusion coefficient in material"},
+                        inputs[0])
+                  .ok());
+  std::vector<ParameterNeighbours> neighbours;
+  ASSERT_TRUE(NeighbourModels(document, *base.compiled, inputs, {"D"}, neighbours).ok());
+  const ss_type& own = base.compiled->model.SRC_KD[0];
+  ss_type unkept = neighbours[0].above.model.SRC_KD[0];
+  ASSERT_GT(unkept.DD, kRefineDiffusion);
+  EXPECT_NE(ChooseSliceMode(unkept), own.Attr.SliceMode) << "the step crosses the rule";
+  for (const CompiledModel* neighbour : {&neighbours[0].above, &neighbours[0].below}) {
+    EXPECT_EQ(neighbour->model.SRC_KD[0].Attr.SliceMode, own.Attr.SliceMode);
+    EXPECT_EQ(neighbour->model.SRC_KD[0].dLL, own.dLL);
+  }
 }
 
 // A time at which the model switches has no derivative: the outputs jump
