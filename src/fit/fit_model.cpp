@@ -124,8 +124,7 @@ Status FitModel::Predict(const std::vector<double>& values, const std::atomic<bo
 
 Status FitModel::Predict(const std::vector<double>& values, const SensitivityGrid& grid,
                          SensitivityAccuracy accuracy, const std::atomic<bool>& stop,
-                         std::vector<double>& predicted, std::vector<double>* derivatives,
-                         RunResult* work) const {
+                         std::vector<double>& predicted, std::vector<double>* derivatives) const {
   const ModelDocument document = WithValues(values);
   const CompileResult compiled = CompileModel(document);
   if (!compiled.outcome.ok()) return compiled.outcome.status;
@@ -139,16 +138,11 @@ Status FitModel::Predict(const std::vector<double>& values, const SensitivityGri
       return made;
   }
   OutputSensitivities outputs;
-  const RunResult result =
-      RunWithSensitivities(*compiled.compiled, neighbours, grid,
-                           description_.solving.relativeTolerance, stop, {}, outputs, accuracy);
-  if (work) {
-    work->evaluations += result.evaluations;
-    work->steps += result.steps;
-  }
-  if (result.end == RunEnd::kStopped) return Status::Fault("the run was stopped");
-  if (result.end == RunEnd::kNumericFailure)
-    return Status::Fault(std::string(kNumericDifficulties) + " " + result.failure);
+  if (Status ended = RunEndStatus(RunWithSensitivities(*compiled.compiled, neighbours, grid,
+                                                       description_.solving.relativeTolerance, stop,
+                                                       {}, outputs, accuracy));
+      !ended.ok())
+    return ended;
   predicted.clear();
   const std::size_t p = neighbours.size();
   if (derivatives) derivatives->clear();
@@ -165,18 +159,12 @@ Status FitModel::Predict(const std::vector<double>& values, const SensitivityGri
   return Status::Ok();
 }
 
-Status FitModel::FindConvergedGrid(const std::vector<double>& values,
-                                   const std::atomic<bool>& stop, SensitivityGrid& grid,
-                                   ResolutionReached& reached) const {
-  RunRequest request;
-  request.source = WithValues(values);
-  request.solving = description_.solving;
-  const RunOutcome outcome = ExecuteRun(request, stop);
-  if (outcome.kind == RunOutcomeKind::kStopped) return Status::Fault("the run was stopped");
-  if (!outcome.ok()) return outcome.status;
-  reached = outcome.resolution;
-  grid = ConvergedGrid(reached.runs);
-  return Status::Ok();
+Status FitModel::FindConvergedGrid(const std::vector<double>& values, const std::atomic<bool>& stop,
+                                   SensitivityGrid& grid, ResolutionReached& reached) const {
+  const CompileResult compiled = CompileModel(WithValues(values));
+  if (!compiled.outcome.ok()) return compiled.outcome.status;
+  return corvane::FindConvergedGrid(*compiled.compiled, description_.solving, stop, {}, reached,
+                                    grid);
 }
 
 std::vector<double> FitModel::ResidualScales() const {

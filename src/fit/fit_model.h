@@ -56,11 +56,9 @@ class FitModel {
   // The same on a fixed grid, by the stiff solver; with `derivatives` also
   // each prediction's derivative in each parameter, from the sensitivity
   // equations: derivatives[i * parameters + k] = d predicted_i / d value_k.
-  // `work`, when given, adds up the integrations' counters.
   Status Predict(const std::vector<double>& values, const SensitivityGrid& grid,
                  SensitivityAccuracy accuracy, const std::atomic<bool>& stop,
-                 std::vector<double>& predicted, std::vector<double>* derivatives,
-                 RunResult* work = nullptr) const;
+                 std::vector<double>& predicted, std::vector<double>* derivatives) const;
 
   // The grid a converged run of the model with the parameters at `values`
   // settles on.

@@ -21,6 +21,7 @@
 #include "output/series_recorder.h"
 #include "sensitivity/sensitivity_study.h"
 #include "study/input_cells.h"
+#include "study/offered_inputs.h"
 
 class QComboBox;
 class QLabel;
@@ -36,25 +37,6 @@ class Prompts;
 class Session;
 class TPlotView;
 struct StiffRunSettings;
-
-// An input the window offers: its name as studies name it, the text its
-// cell holds, its unit, and why it cannot be studied (empty when it can).
-struct OfferedInput {
-  InputName name;
-  int column = 0;     // the component's column in its table; 0 for a field
-  std::string group;  // the table's title, or "Building and conditions"
-  std::string value;
-  std::string unit;
-  std::string unavailable;
-  std::string hint;  // more about the row, for its tool tip
-};
-
-// The model's numeric inputs in the order the window lists them: the three
-// fields, then each table's components with their numeric rows (a layer's ten
-// initial slices as one uniform "Initial concentration"). A component that
-// bears the name of an earlier one of its table cannot be named apart from it,
-// and its rows are unavailable.
-std::vector<OfferedInput> OfferedInputs(const ModelDocument& document);
 
 // How a study is run: StudySensitivities, or a caller's own around it (a
 // test's, to hold a run where it can be stopped).

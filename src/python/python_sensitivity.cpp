@@ -14,13 +14,6 @@ namespace {
 
 namespace py = pybind11;
 
-bool SameCell(const FoundInput& a, const FoundInput& b) {
-  for (const InputCell& x : a.cells)
-    for (const InputCell& y : b.cells)
-      if (x == y) return true;
-  return false;
-}
-
 // The inputs as the study names them. Each must hold a number and be named
 // once, and no two may share a column title (a frame keeps one column per
 // title).
@@ -44,7 +37,7 @@ std::vector<InputName> StudyNames(const ModelDocument& document, const py::objec
     if (!found[i].found.holdsNumber)
       throw py::value_error(found[i].text + " holds a text, not a number: it has no sensitivity");
     for (std::size_t earlier = 0; earlier < i; ++earlier) {
-      if (SameCell(found[earlier].found, found[i].found))
+      if (SharesACell(found[earlier].found, found[i].found))
         throw py::value_error(found[i].text + " names the same input as " + found[earlier].text +
                               " (an input may be named only once)");
       if (InputTitle(found[earlier].name) == InputTitle(found[i].name))

@@ -35,9 +35,9 @@ inline constexpr double kCentralStep = 1e-4;
 // For each input (its cells in `document`, its title in `titles`), the
 // neighbours of `base`, the compile of `document`. Where the model refuses
 // the step down (a coefficient at 0 that must not be negative) the difference
-// is taken forward only, and backward only where it refuses the step up. A fault names the input: one whose neighbours the model refuses, or
-// whose change alters the state's layout or the times at which the model
-// switches (a removal or release time: no derivative exists across the jump).
+// is taken forward only, and backward only where it refuses the step up. A fault names the input:
+// one whose neighbours the model refuses, or whose change alters the state's layout or the times at
+// which the model switches (a removal or release time: no derivative exists across the jump).
 Status NeighbourModels(const ModelDocument& document, const CompiledModel& base,
                        const std::vector<FoundInput>& inputs,
                        const std::vector<std::string>& titles,

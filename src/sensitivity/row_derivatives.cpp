@@ -29,9 +29,8 @@ void AddDifference(std::vector<double>& into, std::span<const double> a, std::sp
 }  // namespace
 
 RowDerivatives::RowDerivatives(const model_t& base, const std::vector<const model_t*>& above,
-                               const std::vector<const model_t*>& below,
-                               std::vector<double> widths, std::vector<double> magnitudes,
-                               OutputOptionSet options)
+                               const std::vector<const model_t*>& below, std::vector<double> widths,
+                               std::vector<double> magnitudes, OutputOptionSet options)
     : base_(base, options),
       widths_(std::move(widths)),
       magnitudes_(std::move(magnitudes)),

@@ -9,10 +9,6 @@
 namespace corvane {
 namespace {
 
-std::string Header(const OutputColumn& column) {
-  return column.unit.empty() ? column.name : column.name + " " + column.unit;
-}
-
 // The rows of one table of the run, appended to the columns.
 void AddTable(const RecordedTable& outputs, const std::vector<RecordedTable>& derivatives,
               const SensitivityStudy& study, SensitivityKind kind, std::vector<double>& times,
@@ -20,13 +16,13 @@ void AddTable(const RecordedTable& outputs, const std::vector<RecordedTable>& de
   for (std::size_t c = 0; c < outputs.columns.size(); ++c)
     for (std::size_t row = 0; row < outputs.times.size(); ++row) {
       times.push_back(outputs.times[row]);
-      names.push_back(Header(outputs.columns[c]));
+      names.push_back(ColumnHeader(outputs.columns[c]));
       for (std::size_t i = 0; i < derivatives.size(); ++i) {
         const double d = derivatives[i].values[c][row];
-        values[i].push_back(kind == SensitivityKind::kAbsolute
-                                ? d
-                                : NormalisedSensitivity(d, study.values[i],
-                                                        outputs.values[c][row]));
+        values[i].push_back(
+            kind == SensitivityKind::kAbsolute
+                ? d
+                : NormalisedSensitivity(d, study.values[i], outputs.values[c][row]));
       }
     }
 }
@@ -65,8 +61,7 @@ std::string SensitivityReportText(const SensitivityStudy& study) {
   text += "\n" + std::string(kSensitivitiesFile) +
           ": d ln y / d ln p, the relative change of each output per relative change of each "
           "input (empty where the output is 0)\n" +
-          kAbsoluteSensitivitiesFile +
-          ": dy/dp, in the output's unit per the input's unit\n";
+          kAbsoluteSensitivitiesFile + ": dy/dp, in the output's unit per the input's unit\n";
   return text;
 }
 

@@ -20,6 +20,8 @@ namespace corvane {
 inline constexpr const char* kSensitivitiesFile = "sensitivities.csv";
 inline constexpr const char* kAbsoluteSensitivitiesFile = "sensitivities-absolute.csv";
 inline constexpr const char* kSensitivityReportFile = "sensitivity-report.txt";
+inline constexpr const char* kSensitivityFiles[] = {kSensitivitiesFile, kAbsoluteSensitivitiesFile,
+                                                    kSensitivityReportFile};
 
 enum class SensitivityKind { kNormalised, kAbsolute };
 

@@ -116,8 +116,8 @@ RunResult RunOnGrid(const CompiledModel& model, const std::vector<ParameterNeigh
     above.push_back(&nb.above.model);
     below.push_back(&nb.below.model);
   }
-  RowDerivatives onModel(model.model, above, below, widths, Magnitudes(model),
-                         concentrationOptions);
+  RowDerivatives onModel(model.model, above, below, widths,
+                         grid.refined ? Magnitudes(model) : magnitudes, concentrationOptions);
   std::optional<RowDerivatives> onGrid;
   if (grid.refined)
     onGrid.emplace(grid.base.model, Models(grid.above), Models(grid.below), widths, magnitudes,
@@ -166,8 +166,8 @@ OutputSensitivities Extrapolated(const OutputSensitivities& coarse,
   answer.concentration = Extrapolated(coarse.concentration, fine.concentration, true);
   answer.flux = Extrapolated(coarse.flux, fine.flux, false);
   for (std::size_t i = 0; i < fine.concentrationDerivatives.size(); ++i) {
-    answer.concentrationDerivatives.push_back(Extrapolated(
-        coarse.concentrationDerivatives[i], fine.concentrationDerivatives[i], false));
+    answer.concentrationDerivatives.push_back(
+        Extrapolated(coarse.concentrationDerivatives[i], fine.concentrationDerivatives[i], false));
     answer.fluxDerivatives.push_back(
         Extrapolated(coarse.fluxDerivatives[i], fine.fluxDerivatives[i], false));
   }
@@ -194,6 +194,33 @@ int SlicesPerLayer(const CompiledModel& model, const SensitivityGrid& grid) {
   for (const x2_type& pair : fine.compiled.model.SRC_KD2)
     most = std::max({most, pair.L_top.nLL, pair.L_bottom.nLL});
   return most > 0 ? most : kSlicesPerLayer;
+}
+
+Status FindConvergedGrid(const CompiledModel& model, const SolverSettings& settings,
+                         const std::atomic<bool>& stop,
+                         const std::function<void(const RunProgress&)>& progress,
+                         ResolutionReached& reached, SensitivityGrid& grid) {
+  CompiledModel copy = model;
+  RunJob job;
+  job.solver = Solver::kBdf;
+  job.relativeTolerance = settings.relativeTolerance;
+  job.layers = settings.layers;
+  job.progress = progress;
+  if (Status ended = RunEndStatus(RunModel(copy, job, stop, &reached)); !ended.ok()) return ended;
+  grid = ConvergedGrid(reached.runs);
+  return Status::Ok();
+}
+
+Status RunEndStatus(const RunResult& result) {
+  switch (result.end) {
+    case RunEnd::kCompleted:
+      break;
+    case RunEnd::kStopped:
+      return Status::Fault("the run was stopped");
+    case RunEnd::kNumericFailure:
+      return Status::Fault(std::string(kNumericDifficulties) + " " + result.failure);
+  }
+  return Status::Ok();
 }
 
 RunResult RunWithSensitivities(const CompiledModel& model,

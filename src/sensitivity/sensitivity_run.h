@@ -15,6 +15,8 @@
 #include "compiler/model_records.h"
 #include "engine/run_loop.h"
 #include "output/series_recorder.h"
+#include "run/run_job.h"
+#include "run/solver_settings.h"
 #include "sensitivity/perturbed_models.h"
 
 namespace corvane {
@@ -36,6 +38,17 @@ SensitivityGrid FixedGrid(const LayerResolution& layers);
 SensitivityGrid ConvergedGrid(int runs);
 // The slices per layer of the finest layer on the grid.
 int SlicesPerLayer(const CompiledModel& model, const SensitivityGrid& grid);
+
+// The grid a converged run of `model` (the stiff solver at the settings'
+// tolerance and layers) settles on, found by that run; `reached` says how.
+Status FindConvergedGrid(const CompiledModel& model, const SolverSettings& settings,
+                         const std::atomic<bool>& stop,
+                         const std::function<void(const RunProgress&)>& progress,
+                         ResolutionReached& reached, SensitivityGrid& grid);
+
+// OK for a run that completed; else "the run was stopped", or the numeric
+// difficulties with the solver's reason.
+Status RunEndStatus(const RunResult& result);
 
 struct OutputSensitivities {
   RecordedTable concentration;  // the run's own rows

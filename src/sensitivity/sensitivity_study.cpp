@@ -7,28 +7,6 @@
 #include "sensitivity/perturbed_models.h"
 
 namespace corvane {
-namespace {
-
-// The grid a converged run of the model settles on, found by that run.
-Status FindConvergedGrid(const CompiledModel& model, const SolverSettings& settings,
-                         const std::atomic<bool>& stop,
-                         const std::function<void(const RunProgress&)>& progress,
-                         SensitivityStudy& study) {
-  CompiledModel copy = model;
-  RunJob job;
-  job.solver = Solver::kBdf;
-  job.relativeTolerance = settings.relativeTolerance;
-  job.layers = settings.layers;
-  job.progress = progress;
-  const RunResult result = RunModel(copy, job, stop, &study.resolution);
-  if (result.end == RunEnd::kStopped) return Status::Fault("the run was stopped");
-  if (result.end == RunEnd::kNumericFailure)
-    return Status::Fault(std::string(kNumericDifficulties) + " " + result.failure);
-  study.grid = ConvergedGrid(study.resolution.runs);
-  return Status::Ok();
-}
-
-}  // namespace
 
 Status StudySensitivities(const ModelDocument& document, const std::vector<InputName>& names,
                           const SolverSettings& settings, const std::atomic<bool>& stop,
@@ -51,7 +29,8 @@ Status StudySensitivities(const ModelDocument& document, const std::vector<Input
       !made.ok())
     return made;
   if (settings.layers.kind == LayerResolutionKind::kConverged) {
-    if (Status found = FindConvergedGrid(*compiled.compiled, settings, stop, progress, study);
+    if (Status found = FindConvergedGrid(*compiled.compiled, settings, stop, progress,
+                                         study.resolution, study.grid);
         !found.ok())
       return found;
   } else {
@@ -60,10 +39,7 @@ Status StudySensitivities(const ModelDocument& document, const std::vector<Input
   }
   study.run = RunWithSensitivities(*compiled.compiled, neighbours, study.grid,
                                    settings.relativeTolerance, stop, progress, study.outputs);
-  if (study.run.end == RunEnd::kStopped) return Status::Fault("the run was stopped");
-  if (study.run.end == RunEnd::kNumericFailure)
-    return Status::Fault(std::string(kNumericDifficulties) + " " + study.run.failure);
-  return Status::Ok();
+  return RunEndStatus(study.run);
 }
 
 double NormalisedSensitivity(double derivative, double value, double output) {

@@ -56,19 +56,19 @@ FoundInput EverySlice(const ComponentTable& table, int column) {
   return input;
 }
 
-bool Overlap(const FoundInput& a, const FoundInput& b) {
-  for (const InputCell& x : a.cells)
-    for (const InputCell& y : b.cells)
-      if (x == y) return true;
-  return false;
-}
-
 Status AtLine(const InputName& name, const Status& status) {
   if (status.ok() || name.line == 0) return status;
   return Status::Fault("line " + std::to_string(name.line) + ": " + status.text());
 }
 
 }  // namespace
+
+bool SharesACell(const FoundInput& a, const FoundInput& b) {
+  for (const InputCell& x : a.cells)
+    for (const InputCell& y : b.cells)
+      if (x == y) return true;
+  return false;
+}
 
 std::string InputTitle(const InputName& name) {
   return name.component.empty() ? name.row : name.component + ": " + name.row;
@@ -151,7 +151,7 @@ Status FindNumberInputs(const ModelDocument& document, const std::vector<InputNa
       return AtLine(names[i],
                     Status::Fault("the row \"" + found[i].label + "\" does not hold a number"));
     for (std::size_t earlier = 0; earlier < i; ++earlier)
-      if (Overlap(found[earlier], found[i]))
+      if (SharesACell(found[earlier], found[i]))
         return AtLine(names[i], Status::Fault("the same input as line " +
                                               std::to_string(names[earlier].line) +
                                               " (an input may be named only once)"));

@@ -71,6 +71,10 @@ Status FindInputInColumn(const ModelDocument& document, const TableKind& kind, i
 // The input `name` names.
 Status FindInput(const ModelDocument& document, const InputName& name, FoundInput& input);
 
+// True when two inputs name a cell in common: only one of their values would
+// reach the model.
+bool SharesACell(const FoundInput& a, const FoundInput& b);
+
 // Each input of a description, holding a number, none named twice in any of
 // the ways above (only one of its values would reach the model). A fault
 // names the input's line.
