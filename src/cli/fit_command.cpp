@@ -83,8 +83,7 @@ int Fit(const FitOptions& options) {
     return stopped ? kExitInterrupted : kExitNumericFailure;
   }
   FitFilesWritten files;
-  if (Status status = WriteFitFiles(model, result, folder, options.saveModel, files);
-      !status.ok())
+  if (Status status = WriteFitFiles(model, result, folder, options.saveModel, files); !status.ok())
     return ReportFailure(status);
   ReportEstimates(result);
   std::cout << "Wrote";
@@ -110,7 +109,7 @@ void AddFitCommand(CLI::App& app, int& exitCode) {
       "estimates with 95 % intervals, correlations and the fitted curves");
   fit->add_option("FIT", options->description, "the fit description (.toml)")->required();
   fit->add_option("--out", options->out,
-                  "the folder for estimates.csv, fitted.csv and "
+                  "the folder for estimates.csv, covariance.csv, fitted.csv and "
                   "fit-report.txt (made when missing)")
       ->required()
       ->check(FolderName());

@@ -154,9 +154,9 @@ class Evaluator {
   bool Run(const std::vector<double>& x, std::vector<double>& predicted,
            std::vector<double>* derivatives = nullptr) {
     runs_ += grid_ && grid_->extrapolated ? 2 : 1;
-    const Status status = grid_ ? model_.Predict(scale_.Values(x), *grid_, accuracy_, stop_,
-                                                 predicted, derivatives)
-                                : model_.Predict(scale_.Values(x), stop_, predicted);
+    const Status status =
+        grid_ ? model_.Predict(scale_.Values(x), *grid_, accuracy_, stop_, predicted, derivatives)
+              : model_.Predict(scale_.Values(x), stop_, predicted);
     if (status.ok()) return true;
     std::lock_guard<std::mutex> lock(failing_);
     if (firstFailure_.ok()) firstFailure_ = status;
@@ -204,6 +204,10 @@ void Describe(const FitModel& model, const SearchScale& scale, const std::vector
     result.estimates.push_back(e);
   }
   result.correlation = covariance.correlation;
+  result.covariance = covariance.correlation;
+  for (std::size_t i = 0; i < parameters.size(); ++i)
+    for (std::size_t j = 0; j < parameters.size(); ++j)
+      result.covariance[i][j] *= covariance.standardErrors[i] * covariance.standardErrors[j];
   result.conditionNumber = covariance.conditionNumber;
   result.degreesOfFreedom = covariance.degreesOfFreedom;
   for (const std::string& warning : IdentifiabilityWarnings(covariance, names))

@@ -37,6 +37,7 @@ struct ParameterEstimate {
 struct FitResult {
   std::vector<ParameterEstimate> estimates;
   std::vector<std::vector<double>> correlation;  // of the search-scale parameters
+  std::vector<std::vector<double>> covariance;   // of the search-scale parameters
   std::vector<double> predicted;                 // at every measured point, series after series
   double sumOfSquares = 0;                       // of the weighted residuals
   double rSquared = 0;
@@ -44,8 +45,8 @@ struct FitResult {
   double aic = 0;
   double conditionNumber = 0;
   int degreesOfFreedom = 0;
-  int runs = 0;        // integrations of the model
-  int jacobians = 0;   // Jacobians computed
+  int runs = 0;       // integrations of the model
+  int jacobians = 0;  // Jacobians computed
   FitJacobian jacobian = FitJacobian::kDifferences;
   // The layers' grid of a fit with sensitivities: slices per layer of the
   // finest layer; for converged layers, how often the check at the estimates

@@ -98,6 +98,21 @@ ResultTable FittedTable(const FitModel& model, const FitResult& result) {
   return table;
 }
 
+ResultTable CovarianceTable(const FitResult& result) {
+  std::vector<std::string> names;
+  for (const ParameterEstimate& e : result.estimates)
+    names.push_back(e.name);
+  ResultTable table;
+  table.Texts("parameter", names);
+  for (std::size_t j = 0; j < names.size(); ++j) {
+    std::vector<double> column;
+    for (const std::vector<double>& row : result.covariance)
+      column.push_back(row[j]);
+    table.Numbers(names[j], std::move(column));
+  }
+  return table;
+}
+
 std::string EstimatesCsvText(const FitResult& result) {
   return ResultCsvText(EstimatesTable(result), Number);
 }
@@ -172,6 +187,7 @@ Status WriteFitFiles(const FitModel& model, const FitResult& result, const fs::p
   if (Status status = MakeOutputFolder(folder); !status.ok()) return status;
   std::vector<FileInSet> set = {
       {kEstimatesFile, EstimatesCsvText(result)},
+      {kCovarianceFile, ResultCsvText(CovarianceTable(result), Number)},
       {kFittedFile, FittedCsvText(model, result)},
       {kFitReportFile, FitReportText(model, result)},
   };
@@ -179,7 +195,7 @@ Status WriteFitFiles(const FitModel& model, const FitResult& result, const fs::p
   fs::path saved;
   if (saveModel) {
     saved = SavedModelPath(folder, source);
-    set[2].bytes += std::string("\n") + kSavedModelLine + saved.filename().string() + "\n";
+    set[3].bytes += std::string("\n") + kSavedModelLine + saved.filename().string() + "\n";
     set.push_back({saved.filename().string(), ModelFileBytes(model.WithValues(result.values()))});
   }
   const fs::path earlier = EarlierSavedModel(folder);

@@ -113,7 +113,7 @@ TFitForm::TFitForm(FitModel model, Prompts& prompts, Session& session, QWidget* 
   connect(stopButton_, &QPushButton::clicked, this, &TFitForm::stopClick);
   save_ = Button("SaveButton", "Save results...",
                  "Write the estimates, the measured and fitted values and the report into a folder "
-                 "(estimates.csv, fitted.csv, fit-report.txt)",
+                 "(estimates.csv, covariance.csv, fitted.csv, fit-report.txt)",
                  this);
   connect(save_, &QPushButton::clicked, this, &TFitForm::saveClick);
   apply_ = Button("ApplyButton", "Apply to model",

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "document/model_file.h"
@@ -56,6 +57,17 @@ TEST_F(FitTest, TheSlabsParametersComeBackWithoutNoise) {
     EXPECT_NEAR(result.estimates[k].value / expected[k], 1, 1e-3) << result.estimates[k].name;
   EXPECT_GT(result.rSquared, 0.999999);
   EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+  // The covariance is of the search scale: log10 for C0 and D, K itself.
+  for (int k = 0; k < 3; ++k) {
+    const ParameterEstimate& e = result.estimates[k];
+    const double searchSe =
+        e.logarithmic ? e.standardError / (e.value * std::log(10.0)) : e.standardError;
+    EXPECT_NEAR(std::sqrt(result.covariance[k][k]) / searchSe, 1, 1e-12) << e.name;
+    for (int j = 0; j < 3; ++j)
+      EXPECT_NEAR(
+          result.covariance[k][j] / std::sqrt(result.covariance[k][k] * result.covariance[j][j]),
+          result.correlation[k][j], 1e-12);
+  }
   std::printf("noise-free slab fit: %d runs, %d iterations\n", result.runs, result.iterations);
 }
 

@@ -151,7 +151,8 @@ void FitWindowTest::demonstrationFitShowsItsResultsAndIsAppliedAfterAsking() {
     QVERIFY(ReadFileBytes(results / kEstimatesFile, estimatesCsv).ok());
     QCOMPARE(estimatesCsv, EstimatesCsvText(form->result()));
     QVERIFY(fs::exists(results / kFittedFile) && fs::exists(results / kFitReportFile));
-    QVERIFY(status->text().startsWith("Wrote estimates.csv, fitted.csv, fit-report.txt into"));
+    QVERIFY(status->text().startsWith(
+        "Wrote estimates.csv, covariance.csv, fitted.csv, fit-report.txt into"));
     QVERIFY(WriteFileAtomically(results / kEstimatesFile, "kept").ok());
     save->click();
     QVERIFY(ReadFileBytes(results / kEstimatesFile, estimatesCsv).ok());

@@ -89,7 +89,8 @@ def test_the_demo_fit_equals_the_command_lines(cli, tmp_path):
                    check=True, capture_output=True)
     fit = corvane.fit(description, out=tmp_path / "module", jobs=2)
     assert fit.written == [tmp_path / "module" / name
-                           for name in ("estimates.csv", "fitted.csv", "fit-report.txt")]
+                           for name in ("estimates.csv", "covariance.csv", "fitted.csv",
+                                        "fit-report.txt")]
     for path in fit.written:
         assert path.read_bytes() == (tmp_path / "cli" / path.name).read_bytes()
     assert fit.report == (tmp_path / "cli" / "fit-report.txt").read_text(encoding="utf-8")
