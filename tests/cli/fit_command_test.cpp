@@ -105,7 +105,7 @@ TEST_F(CliTest, AFitReplacesTheFilesOfAnEarlierFitAsASet) {
   EXPECT_FALSE(fs::exists(out / "chamber.svoc"));
   EXPECT_NE(again.out.find("Removed " + (out / "chamber.svoc").string()), std::string::npos)
       << again.out;
-  EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 3);
+  EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 4);
 
   FolderLock held;
   ASSERT_TRUE(held.Take(out, "a test").ok());
