@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
+#include <optional>
 
 #include "cli/folder_option.h"
 #include "cli/program_setup.h"
@@ -13,6 +15,7 @@
 #include "common/parallel_for.h"
 #include "common/text_file.h"
 #include "fit/fit_files.h"
+#include "fit/posterior.h"
 
 namespace corvane::cli {
 namespace {
@@ -36,6 +39,35 @@ void ShowProgress(const FitProgress& p, bool terminal) {
   std::cerr << (terminal ? "\r" : "") << "start " << p.start << "/" << p.starts << ", iteration "
             << p.iteration << ": sum of squares " << FormatGeneral(p.sumOfSquares, 6, 2) << ", "
             << p.runs << " runs" << (terminal ? "   " : "\n") << std::flush;
+}
+
+// Every step on a terminal; in a log, every tenth of the way.
+void ShowPosteriorProgress(const PosteriorProgress& p, bool terminal) {
+  if (!terminal && p.step % std::max(1, p.steps / 10) != 0) return;
+  std::cerr << (terminal ? "\r" : "") << "posterior: step " << p.step << "/" << p.steps
+            << ", acceptance " << FormatFixed(p.acceptance, 3, 2) << (terminal ? "   " : "\n")
+            << std::flush;
+}
+
+void ReportPosterior(const PosteriorResult& posterior) {
+  std::cout << "Posterior (" << posterior.sampleCount() << " samples; median, 95 % credible):\n";
+  for (const PosteriorSummary& s : posterior.summary)
+    std::cout << "  " << s.name << " = " << FormatGeneral(s.median, 6, 2) << " ("
+              << FormatGeneral(s.low, 4, 2) << " .. " << FormatGeneral(s.high, 4, 2) << ")\n";
+  for (const std::string& warning : posterior.warnings)
+    std::cerr << "corvane-cli: warning: " << warning << '\n';
+}
+
+// Samples the posterior the description asks for after the fit; Ctrl-C
+// keeps the samples so far.
+Status SampleAfterFit(const FitModel& model, const FitResult& fit, int jobs, bool terminal,
+                      PosteriorResult& posterior) {
+  const StopSignals stop;
+  const Status status = SamplePosterior(
+      model, fit, jobs, stop.requested(),
+      [terminal](const PosteriorProgress& p) { ShowPosteriorProgress(p, terminal); }, posterior);
+  if (terminal) std::cerr << '\n';
+  return status;
 }
 
 void ReportEstimates(const FitResult& result) {
@@ -82,20 +114,39 @@ int Fit(const FitOptions& options) {
     std::cerr << "corvane-cli: the fit could not run the model: " << fitted.text() << '\n';
     return stopped ? kExitInterrupted : kExitNumericFailure;
   }
+  std::optional<PosteriorResult> posterior;
+  bool posteriorFailed = false;
+  if (description.posterior && !result.stopped) {
+    posterior.emplace();
+    if (Status sampled = SampleAfterFit(model, result, options.jobs, terminal, *posterior);
+        !sampled.ok()) {
+      std::cerr << "corvane-cli: the posterior could not be sampled: " << sampled.text() << '\n';
+      posterior.reset();
+      posteriorFailed = true;
+    }
+  }
   FitFilesWritten files;
-  if (Status status = WriteFitFiles(model, result, folder, options.saveModel, files); !status.ok())
+  if (Status status = WriteFitFiles(model, result, folder, options.saveModel, files,
+                                    posterior ? &*posterior : nullptr);
+      !status.ok())
     return ReportFailure(status);
   ReportEstimates(result);
+  if (posterior) ReportPosterior(*posterior);
   std::cout << "Wrote";
   for (const fs::path& path : files.written)
     std::cout << ' ' << path.string();
   std::cout << '\n';
   for (const fs::path& path : files.removed)
-    std::cout << "Removed " << path.string() << ", the model an earlier fit saved there\n";
+    std::cout << "Removed " << path.string() << ", left there by an earlier fit\n";
   if (result.stopped) {
     std::cerr << "Stopped: the best estimates so far were written\n";
     return kExitInterrupted;
   }
+  if (posterior && posterior->stopped) {
+    std::cerr << "Stopped: the posterior's samples so far were written\n";
+    return kExitInterrupted;
+  }
+  if (posteriorFailed) return kExitNumericFailure;
   return kExitOk;
 }
 
@@ -110,7 +161,8 @@ void AddFitCommand(CLI::App& app, int& exitCode) {
   fit->add_option("FIT", options->description, "the fit description (.toml)")->required();
   fit->add_option("--out", options->out,
                   "the folder for estimates.csv, covariance.csv, fitted.csv and "
-                  "fit-report.txt (made when missing)")
+                  "fit-report.txt, and with [posterior] posterior.csv and pairs.svg (made when "
+                  "missing)")
       ->required()
       ->check(FolderName());
   fit->add_flag("--save-model", options->saveModel,

@@ -410,6 +410,7 @@ Status RunFit(const FitModel& model, int threads, const std::atomic<bool>& stop,
   const CovarianceSummary covariance =
       SummariseCovariance(jacobian, residuals, static_cast<int>(best.x.size()), model.withSd());
   Describe(model, scale, best.x, predicted, covariance, fit);
+  fit.grid = grid;
   fit.runs = runs + final.runs();
   fit.jacobians = jacobians + final.jacobians();
   fit.stopped = stop;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ struct FitResult {
   // finest layer; for converged layers, how often the check at the estimates
   // refined the grid first chosen.
   int slicesPerLayer = kSlicesPerLayer;
+  std::optional<SensitivityGrid> grid;  // the grid of a fit with sensitivities
   bool convergedGridChosen = false;  // false when stopped before the converged grid
   int refinements = 0;
   int iterations = 0;  // of the start that won

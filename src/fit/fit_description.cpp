@@ -2,6 +2,8 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
+
 #include "common/text_file.h"
 #include "study/description_fields.h"
 
@@ -16,9 +18,35 @@ using description::Text;
 
 constexpr int kMostStarts = 1000;
 
+// The prior under "prior" with its keys: "uniform" (also when missing),
+// "normal" (mean, sd) or "log-normal" (median, gsd).
+Prior ReadPrior(const toml::table& table, const ScaledRange& range, int line) {
+  Prior prior;
+  const std::string kind = Text(table, "prior", line, false);
+  const bool normal = kind == "normal", logNormal = kind == "log-normal";
+  if (!kind.empty() && kind != "uniform" && !normal && !logNormal)
+    throw Fault{LineOf(*table.get("prior")),
+                "unknown prior \"" + kind + "\" (known: uniform, normal, log-normal)"};
+  for (const char* key : {"mean", "sd", "median", "gsd"}) {
+    const bool belongs =
+        normal ? key == std::string("mean") || key == std::string("sd")
+               : logNormal && (key == std::string("median") || key == std::string("gsd"));
+    if (table.get(key) && !belongs)
+      throw Fault{LineOf(*table.get(key)),
+                  std::string("\"") + key + "\" belongs to no prior of this parameter"};
+  }
+  if (normal) prior = {PriorKind::kNormal, Number(table, "mean", line), Number(table, "sd", line)};
+  if (logNormal)
+    prior = {PriorKind::kLogNormal, Number(table, "median", line), Number(table, "gsd", line)};
+  if (Status checked = CheckPrior(prior, range); !checked.ok())
+    throw Fault{LineOf(*table.get("prior")), checked.text()};
+  return prior;
+}
+
 FitParameter ReadParameter(const toml::table& table) {
   const int line = LineOf(table);
-  RefuseUnknownKeys(table, {"table", "component", "row", "start", "min", "max", "scale"});
+  RefuseUnknownKeys(table, {"table", "component", "row", "start", "min", "max", "scale", "prior",
+                            "mean", "sd", "median", "gsd"});
   FitParameter p;
   static_cast<InputName&>(p) = description::ReadInputName(table);
   p.start = Number(table, "start", line);
@@ -27,6 +55,7 @@ FitParameter ReadParameter(const toml::table& table) {
   if (Status range = CheckRange(p.range); !range.ok()) throw Fault{line, range.text()};
   if (p.start < p.range.min || p.start > p.range.max)
     throw Fault{line, "\"start\" lies outside \"min\" .. \"max\""};
+  p.prior = ReadPrior(table, p.range, line);
   return p;
 }
 
@@ -69,6 +98,38 @@ void ReadStarts(const toml::table& root, FitDescription& d) {
   }
 }
 
+// A whole number of at least `least` under `key`, when there is one.
+void ReadCount(const toml::table& table, const char* key, int least, int& count) {
+  const toml::node* node = table.get(key);
+  if (!node) return;
+  const std::optional<std::int64_t> value = node->value<std::int64_t>();
+  if (!node->is_integer() || *value < least || *value > 100000000)
+    throw Fault{LineOf(*node), std::string("\"") + key + "\" must be a whole number of at least " +
+                                   std::to_string(least)};
+  count = static_cast<int>(*value);
+}
+
+void ReadPosterior(const toml::table& root, FitDescription& d) {
+  const toml::node* node = root.get("posterior");
+  if (!node) return;
+  const toml::table* table = node->as_table();
+  if (!table) throw Fault{LineOf(*node), "\"posterior\" is not a table: write [posterior]"};
+  RefuseUnknownKeys(*table, {"walkers", "steps", "burn_in", "thin"});
+  PosteriorSettings s;
+  s.line = LineOf(*table);
+  ReadCount(*table, "walkers", 4, s.walkers);
+  ReadCount(*table, "steps", 1, s.steps);
+  s.burnIn = s.steps / 4;
+  ReadCount(*table, "burn_in", 0, s.burnIn);
+  ReadCount(*table, "thin", 1, s.thin);
+  if (s.walkers % 2 != 0)
+    throw Fault{LineOf(*table->get("walkers")), "\"walkers\" must be an even number"};
+  if (s.burnIn >= s.steps)
+    throw Fault{s.line, "\"burn_in\" leaves no steps: it must be less than \"steps\" (" +
+                            std::to_string(s.steps) + ")"};
+  d.posterior = s;
+}
+
 // "sensitivities" needs the stiff solver; without the key, RKF45 fits take
 // differences.
 void ReadJacobian(const toml::table& root, FitDescription& d) {
@@ -93,8 +154,8 @@ void ReadJacobian(const toml::table& root, FitDescription& d) {
 
 void ReadDescription(const toml::table& root, const std::filesystem::path& fitFile,
                      FitDescription& d) {
-  std::set<std::string> known = {"model", "starts", "seed", "measurements", "parameter",
-                                 "jacobian"};
+  std::set<std::string> known = {"model",     "starts",   "seed",     "measurements",
+                                 "parameter", "jacobian", "posterior"};
   known.insert(description::kSolverKeys.begin(), description::kSolverKeys.end());
   RefuseUnknownKeys(root, known);
   d.file = fitFile;
@@ -110,6 +171,15 @@ void ReadDescription(const toml::table& root, const std::filesystem::path& fitFi
        Tables(root, "parameter", "no [[parameter]]: nothing to fit")) {
     d.parameters.push_back(ReadParameter(*parameter.as_table()));
   }
+  ReadPosterior(root, d);
+  // Walkers of the stretch move need at least twice the sampled parameters
+  // (a noise scale may be one more).
+  if (d.posterior && d.posterior->walkers != 0 &&
+      d.posterior->walkers < 2 * static_cast<int>(d.parameters.size() + 1))
+    throw Fault{d.posterior->line,
+                "\"walkers\" must be at least twice the sampled parameters "
+                "and the noise scale: at least " +
+                    std::to_string(2 * (d.parameters.size() + 1))};
 }
 
 }  // namespace
@@ -128,6 +198,10 @@ Status ReadFitDescription(const std::filesystem::path& fitFile, FitDescription& 
   std::string text;
   if (Status status = ReadFileBytes(fitFile, text); !status.ok()) return status;
   return ParseFitDescription(text, fitFile, description);
+}
+
+int DefaultWalkers(int sampledParameters) {
+  return std::max(32, 2 * sampledParameters + 2);
 }
 
 std::vector<InputName> ParameterNames(const FitDescription& description) {

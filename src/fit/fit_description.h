@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/status.h"
+#include "fit/prior.h"
 #include "run/solver_settings.h"
 #include "study/input_cells.h"
 #include "study/scaled_range.h"
@@ -20,11 +22,27 @@ namespace corvane {
 
 // An estimated input, named as study inputs are, searched from `start`
 // within its range. On a logarithmic scale the search and the intervals work
-// on the decimal logarithm of the value.
+// on the decimal logarithm of the value. `prior` serves a posterior.
 struct FitParameter : InputName {
   double start = 0;
   ScaledRange range;
+  Prior prior;
 };
+
+// The sampling of a fit's posterior, the table [posterior]: the ensemble's
+// walkers (0: the default, DefaultWalkers), its steps, the first steps left
+// out, and every how many steps a sample is kept.
+struct PosteriorSettings {
+  int walkers = 0;
+  int steps = 2000;
+  int burnIn = 500;
+  int thin = 1;
+  int line = 0;
+};
+
+// 32 walkers, or twice the sampled parameters and two more when that is more
+// (an even number).
+int DefaultWalkers(int sampledParameters);
 
 // A measurement file, its weight in the fit, and the line that names it.
 struct MeasurementFile {
@@ -48,6 +66,7 @@ struct FitDescription {
   FitJacobian jacobian = FitJacobian::kSensitivities;  // "jacobian"
   int starts = 1;  // the first from the start values, the others drawn
   std::uint64_t seed = 1;
+  std::optional<PosteriorSettings> posterior;  // sampled after the fit when set
 };
 
 // Parses the text of a fit file; relative paths are taken from its folder.

@@ -8,6 +8,8 @@
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "document/model_file.h"
+#include "fit/pairs_plot.h"
+#include "fit/posterior_files.h"
 #include "output/csv_files.h"
 #include "output/full_precision_csv.h"
 #include "output/result_table.h"
@@ -183,7 +185,7 @@ std::string FitReportText(const FitModel& model, const FitResult& result) {
 }
 
 Status WriteFitFiles(const FitModel& model, const FitResult& result, const fs::path& folder,
-                     bool saveModel, FitFilesWritten& files) {
+                     bool saveModel, FitFilesWritten& files, const PosteriorResult* posterior) {
   if (Status status = MakeOutputFolder(folder); !status.ok()) return status;
   std::vector<FileInSet> set = {
       {kEstimatesFile, EstimatesCsvText(result)},
@@ -191,6 +193,11 @@ Status WriteFitFiles(const FitModel& model, const FitResult& result, const fs::p
       {kFittedFile, FittedCsvText(model, result)},
       {kFitReportFile, FitReportText(model, result)},
   };
+  if (posterior) {
+    set[3].bytes += PosteriorReportText(model, *posterior);
+    set.push_back({kPosteriorFile, ResultCsvText(PosteriorTable(*posterior), Number)});
+    set.push_back({kPairsPlotFile, PairsPlotSvg(model, *posterior)});
+  }
   const fs::path& source = model.description().model;
   fs::path saved;
   if (saveModel) {
@@ -206,6 +213,8 @@ Status WriteFitFiles(const FitModel& model, const FitResult& result, const fs::p
   if (!earlier.empty() && earlier != saved && !fs::equivalent(earlier, source, error) &&
       fs::remove(earlier, error))
     files.removed.push_back(earlier);
+  for (const char* name : {kPosteriorFile, kPairsPlotFile})
+    if (!posterior && fs::remove(folder / name, error)) files.removed.push_back(folder / name);
   return Status::Ok();
 }
 

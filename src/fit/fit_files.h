@@ -12,6 +12,7 @@
 
 #include "common/status.h"
 #include "fit/fit.h"
+#include "fit/posterior.h"
 #include "output/result_table.h"
 
 namespace corvane {
@@ -41,12 +42,15 @@ struct FitFilesWritten {
   std::vector<std::filesystem::path> removed;
 };
 
-// Writes the four files into `folder` (made if missing), and with
+// Writes the four files into `folder` (made if missing), with a posterior
+// also posterior.csv and pairs.svg and its section of the report, and with
 // `saveModel` the model with the estimates under its own file name (beside
 // it under a new name when that would replace the model the fit read), all as
-// one set: a failure leaves the folder as it was. The model an earlier fit
-// saved there, named by its report, goes, for it is not this fit's.
+// one set: a failure leaves the folder as it was. What an earlier fit left
+// there that this one does not write (the model it saved, named by its
+// report, or its posterior's files) goes, for it is not this fit's.
 Status WriteFitFiles(const FitModel& model, const FitResult& result,
-                     const std::filesystem::path& folder, bool saveModel, FitFilesWritten& files);
+                     const std::filesystem::path& folder, bool saveModel, FitFilesWritten& files,
+                     const PosteriorResult* posterior = nullptr);
 
 }  // namespace corvane

@@ -4,12 +4,11 @@
 #include <utility>
 
 namespace corvane {
-namespace {
-
-// A probability in [0, 1) from the top 53 bits of one draw.
 double Probability(std::mt19937_64& random) {
   return static_cast<double>(random() >> 11) * 0x1.0p-53;
 }
+
+namespace {
 
 // A random permutation of 0 .. n-1 (Fisher-Yates).
 std::vector<int> Permutation(int n, std::mt19937_64& random) {

@@ -13,6 +13,9 @@
 
 namespace corvane {
 
+// A probability in [0, 1) from the top 53 bits of one draw.
+double Probability(std::mt19937_64& random);
+
 enum class SamplingMethod { kLatinHypercube, kRandom, kGrid };
 
 struct SamplingPlan {

@@ -11,7 +11,7 @@
 #include "study/input_cells.h"
 #include "study/sampling.h"
 #include "sweep/slice_file.h"
-#include "sweep/statistics.h"
+#include "study/statistics.h"
 #include "sweep/sweep_plan.h"
 #include "sweep/variant_results.h"
 

@@ -109,7 +109,32 @@ INSTANTIATE_TEST_SUITE_P(
             "an unknown parameter row",
             OneParameter("start = 1\nmin = 0\nmax = 2\n")
                 .replace(OneParameter("").find("Diffusion coefficient"), 21, "Diffusion speed"),
-            "", "fit.toml: line 4:"}),
+            "", "fit.toml: line 4:"},
+        BadInput{"a prior's mean outside the bounds",
+                 OneParameter("start = 1e-6\nmin = 1e-9\nmax = 1e-3\nscale = \"log\"\n"
+                              "prior = \"normal\"\nmean = 1\nsd = 1e-6\n"),
+                 "",
+                 "line 12: the prior's \"mean\" lies outside the parameter's \"min\" .. \"max\""},
+        BadInput{"an unknown prior",
+                 OneParameter("start = 1e-6\nmin = 1e-9\nmax = 1e-3\nprior = \"gamma\"\n"), "",
+                 "line 11: unknown prior \"gamma\""},
+        BadInput{"a geometric standard deviation of 1",
+                 OneParameter("start = 1e-6\nmin = 1e-9\nmax = 1e-3\nprior = \"log-normal\"\n"
+                              "median = 1e-6\ngsd = 1\n"),
+                 "", "line 11: the prior's \"gsd\""},
+        BadInput{"a prior's key without its prior",
+                 OneParameter("start = 1e-6\nmin = 1e-9\nmax = 1e-3\nmean = 1e-6\n"), "",
+                 "line 11: \"mean\" belongs to no prior"},
+        BadInput{"a burn-in of every step",
+                 test::SlabFitToml() + "[posterior]\nsteps = 100\nburn_in = 100\n", "",
+                 "line 29: \"burn_in\" leaves no steps"},
+        BadInput{"an odd number of walkers", test::SlabFitToml() + "[posterior]\nwalkers = 15\n",
+                 "", "line 30: \"walkers\" must be an even number"},
+        BadInput{"too few walkers", test::SlabFitToml() + "[posterior]\nwalkers = 6\n", "",
+                 "line 29: \"walkers\" must be at least twice the sampled parameters and the "
+                 "noise scale: at least 8"},
+        BadInput{"a misspelt posterior key", test::SlabFitToml() + "[posterior]\nwalker = 32\n", "",
+                 "line 30: unknown key \"walker\""}),
     test::NamedByWhat());
 
 }  // namespace

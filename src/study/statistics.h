@@ -1,6 +1,7 @@
 #pragma once
 
-// The statistics a sweep reports over its variants.
+// The statistics that sweeps report over their variants and samplers over
+// their samples.
 
 #include <vector>
 
