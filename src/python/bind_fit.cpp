@@ -1,7 +1,9 @@
 // corvane.FitResult, ParameterEstimate and corvane.fit.
 
 #include <pybind11/stl.h>
+
 #include <pybind11/stl/filesystem.h>
+#include <optional>
 
 #include "common/number_format.h"
 #include "python/bindings.h"
@@ -92,6 +94,34 @@ void BindFit(py::module_& module) {
           "stopped", [](const FitRun& run) { return run.result.stopped; },
           "Whether the fit was stopped before it converged: the estimates are the best so "
           "far.")
+      .def_readonly("samples", &FitRun::samples,
+                    "posterior.csv's table when the description has [posterior]: walker, step, "
+                    "each parameter in its units (and \"noise sd\" when sampled), log "
+                    "posterior; None without a posterior.")
+      .def_readonly("posterior", &FitRun::posteriorSummary,
+                    "The posterior's summary: per sampled quantity its mean, median, 2.5 % and "
+                    "97.5 % points, autocorrelation time (steps), effective samples and split "
+                    "R-hat; None without a posterior.")
+      .def_property_readonly(
+          "acceptance",
+          [](const FitRun& run) -> std::optional<double> {
+            if (!run.posterior) return std::nullopt;
+            return run.posterior->diagnostics.acceptance;
+          },
+          "The posterior sampler's acceptance fraction; None without a posterior.")
+      .def_property_readonly(
+          "posterior_warnings",
+          [](const FitRun& run) {
+            return run.posterior ? run.posterior->warnings : std::vector<std::string>{};
+          },
+          "What the report warns of the posterior's chain (too short, too few effective "
+          "samples, walkers not mixed, stopped).")
+      .def("log_posterior", &FitRun::LogPosterior, py::arg("x"),
+           "The log posterior, up to a constant, at `x` on the sampler's coordinates: each "
+           "parameter's value in its search scale (the decimal logarithm on a log scale), then "
+           "the decimal logarithm of the noise sd when the measurements have no standard "
+           "deviations; -inf where a prior excludes x or the run fails. Runs the model once; "
+           "any sampler (emcee, say) can sample it.")
       .def_readonly("written", &FitRun::written,
                     "The files written into `out`, in order; empty without `out`.")
       .def("__repr__", &FitRun::Repr, "The parameters, R², the runs and whether it stopped.");
@@ -102,8 +132,10 @@ void BindFit(py::module_& module) {
              "Fits the parameters that `description` (a .fit.toml file) names to its "
              "measurements, as `corvane-cli fit` does, running `jobs` models at once (default: "
              "every processor). With `out`, the fit's files go into that folder too, and with "
-             "`save_model` the model with the estimates. A description that cannot be used "
-             "raises Error; Ctrl-C and `stop` end the fit with the best estimates so far.");
+             "`save_model` the model with the estimates. With a [posterior] table in the "
+             "description, the posterior is sampled after the fit (`samples`, `posterior`). A "
+             "description that cannot be used raises Error; Ctrl-C and `stop` end the fit with "
+             "the best estimates so far, or the posterior with its samples so far.");
 }
 
 }  // namespace corvane::python

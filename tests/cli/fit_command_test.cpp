@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "common/folder_lock.h"
 #include "document/model_file.h"
 #include "support/chamber_fit.h"
@@ -72,6 +74,39 @@ TEST_F(CliTest, TheOutputFolderIsMadeOrRefusedBeforeTheFit) {
   const fs::path nested = folder_ / "new" / "fit";
   EXPECT_EQ(Cli({"fit", fit.string(), "--out", nested.string()}).exitCode, 0);
   EXPECT_TRUE(fs::exists(nested / "estimates.csv"));
+}
+
+// A [posterior] table: the posterior is sampled after the fit, its progress
+// logged, and its files written beside the fit's; a fit without one leaves
+// none of them.
+TEST_F(CliTest, AFitWithAPosteriorWritesItsSamples) {
+  const ModelDocument chamber = test::ChamberModel();
+  ASSERT_TRUE(WriteModel(folder_ / "chamber.svoc", chamber).ok());
+  Write("data.csv", test::MeasurementCsv(test::AirSeries(chamber), 0.02, 4));
+  const fs::path fit =
+      Write("fit.toml", test::SlabFitToml(2) + "[posterior]\nwalkers = 8\nsteps = 40\n");
+  const fs::path out = folder_ / "out";
+  const CliRun run = Cli({"fit", fit.string(), "--out", out.string(), "--jobs", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("posterior: step 40/40, acceptance "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("warning: The chain is shorter than 50 autocorrelation times"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("Posterior (240 samples; median, 95 % credible):\n"
+                         "  Board: Initial concentration = "),
+            std::string::npos)
+      << run.out;
+  const std::string samples = Bytes(out / "posterior.csv");
+  EXPECT_EQ(std::count(samples.begin(), samples.end(), '\n'), 1 + 8 * 30);  // burn-in 10
+  EXPECT_NE(Bytes(out / "fit-report.txt").find("Posterior: the affine-invariant ensemble sampler"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(out / "pairs.svg"));
+
+  ASSERT_EQ(Cli({"fit", Write("plain.toml", test::SlabFitToml()).string(), "--out", out.string()})
+                .exitCode,
+            0);
+  EXPECT_FALSE(fs::exists(out / "posterior.csv"));
+  EXPECT_FALSE(fs::exists(out / "pairs.svg"));
 }
 
 // A fit's files go in as a set: one that cannot be replaced keeps every
