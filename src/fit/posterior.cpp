@@ -101,10 +101,11 @@ void Warn(PosteriorResult& result) {
   const auto longest = std::max_element(d.autocorrelationTime.begin(), d.autocorrelationTime.end());
   const std::size_t worst = longest - d.autocorrelationTime.begin();
   if (d.steps < kLeastAutocorrelationTimes * *longest)
-    result.warnings.push_back(
-        "The chain is shorter than 50 autocorrelation times: " + std::to_string(d.steps) +
-        " steps after the burn-in, and \"" + result.names[worst] + "\" has one of " +
-        Short(*longest) + " steps. Its estimates and limits are unreliable: run more steps.");
+    result.warnings.push_back("The chain is shorter than 50 autocorrelation times: " +
+                              std::to_string(d.steps) + " steps after the burn-in, and \"" +
+                              result.names[worst] + "\" has one of " + Short(*longest) +
+                              " steps. The autocorrelation times, and the effective samples "
+                              "drawn from them, are uncertain: run more steps.");
   for (std::size_t i = 0; i < d.effectiveSamples.size(); ++i) {
     if (d.effectiveSamples[i] < kLeastEffectiveSamples)
       result.warnings.push_back("\"" + result.names[i] + "\" has only " +
