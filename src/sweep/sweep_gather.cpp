@@ -86,9 +86,13 @@ Status ReadVariants(const fs::path& folder, const SweepDescription& description,
     for (std::size_t k = 0; k < read.size(); ++k) {
       const int variant = start + static_cast<int>(k) + 1;
       VariantResult& result = read[k];
-      if (result.complete && !gathered.complete.empty() &&
-          result.times.size() != gathered.times.size())
-        result = {false, "its output times differ from those of the other variants", {}, {}};
+      if (result.complete && !gathered.complete.empty() && result.times != gathered.times) {
+        outcome.failed.push_back({variant,
+                                  "its output times differ from those of variant " +
+                                      std::to_string(gathered.complete.front() + 1),
+                                  true});
+        continue;
+      }
       if (!result.complete) {
         outcome.failed.push_back({variant, result.reason});
         continue;
@@ -123,9 +127,11 @@ Status Summarise(const Gathered& gathered, SweepSummary& summary) {
       stats.mean.push_back(Mean(values));
       stats.sd.push_back(StandardDeviation(values));
       std::sort(values.begin(), values.end());
-      stats.p5.push_back(PercentileOfSorted(values, 0.05));
-      stats.p50.push_back(PercentileOfSorted(values, 0.5));
-      stats.p95.push_back(PercentileOfSorted(values, 0.95));
+      const std::pair<std::vector<double>*, double> percentiles[] = {
+          {&stats.p2_5, 0.025}, {&stats.p5, 0.05},  {&stats.p25, 0.25},   {&stats.p50, 0.5},
+          {&stats.p75, 0.75},   {&stats.p95, 0.95}, {&stats.p97_5, 0.975}};
+      for (const auto& [series, p] : percentiles)
+        series->push_back(PercentileOfSorted(values, p));
     }
   }
   return Status::Ok();

@@ -20,15 +20,17 @@ namespace corvane {
 struct FailedVariant {
   int variant;
   std::string reason;
+  bool otherTimes = false;  // complete, but at other output times than the first complete one
 };
 
 // The statistics over the complete variants of one summarised column, one
-// value per output time.
+// value per output time: mean, standard deviation and percentiles (pN the
+// N-th, p2_5 the 2.5th).
 struct ColumnSummary {
   std::string name;        // as the sweep description names it: "Air"
   std::string header;      // as the variants' tables head it: "Air (ug/m3)"
   bool fluxTable = false;  // a column of the mass-flux table
-  std::vector<double> mean, sd, p5, p50, p95;
+  std::vector<double> mean, sd, p2_5, p5, p25, p50, p75, p95, p97_5;
 };
 
 struct SweepSummary {
