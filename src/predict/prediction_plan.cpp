@@ -34,13 +34,21 @@ std::string TomlText(const std::string& text) {
   return quoted + "\"";
 }
 
+// A number as a TOML float that reads back as the same double: a whole
+// number gets a decimal point, for TOML's integers end at 2^63.
+std::string TomlNumber(double value) {
+  std::string text = ValueText(value);
+  if (text.find_first_of(".eE") == std::string::npos) text += ".0";
+  return text;
+}
+
 std::string InputTable(const InputName& name, const std::vector<std::vector<double>>& values,
                        std::size_t input) {
   std::string text = "\n[[input]]\ntable = " + TomlText(name.table) + "\n";
   if (!name.component.empty()) text += "component = " + TomlText(name.component) + "\n";
   text += "row = " + TomlText(name.row) + "\ndistribution = \"list\"\nvalues = [";
   for (std::size_t draw = 0; draw < values.size(); ++draw)
-    text += (draw > 0 ? ", " : "") + ValueText(values[draw][input]);
+    text += (draw > 0 ? ", " : "") + TomlNumber(values[draw][input]);
   return text + "]\n";
 }
 
