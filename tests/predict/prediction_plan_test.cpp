@@ -84,6 +84,20 @@ TEST_F(PredictionPlanTest, EachDrawIsAVariantOfTheTargetWithItsValuesPaired) {
   EXPECT_EQ(again.draws.values, plan.draws.values);
 }
 
+// A whole number beyond TOML's integers (a large concentration) is written
+// as a float, and every value reads back as the same double.
+TEST(PredictionSweepText, EveryDrawnValueReadsBackExactly) {
+  PredictionDescription description;
+  description.model = "/data/room.svoc";
+  description.maps.push_back({{"Diffusional sources", "Floor", "Initial concentration", 6}, "C0"});
+  const std::vector<std::vector<double>> values = {{7.6399863910790267e19}, {1000}, {0.1 + 0.2}};
+  SweepDescription sweep;
+  ASSERT_TRUE(
+      ParseSweepDescription(PredictionSweepText(description, values), "s.toml", sweep).ok());
+  EXPECT_EQ(sweep.inputs[0].distribution.values,
+            (std::vector<double>{7.6399863910790267e19, 1000, 0.1 + 0.2}));
+}
+
 // Each fault names its file and line; the results folder is not even made.
 TEST_F(PredictionPlanTest, ADescriptionFitFolderOrTargetAtFaultWritesNothing) {
   struct Case {
