@@ -1,27 +1,8 @@
 #include "predict/prediction_bands.h"
 
-#include <cmath>
-
-#include "common/number_format.h"
 #include "common/text_file.h"
 
 namespace corvane {
-namespace {
-
-// The series of every column, one column after the other.
-std::vector<double> Concatenated(const SweepSummary& summary,
-                                 std::vector<double> ColumnSummary::*series) {
-  std::vector<double> values;
-  for (const ColumnSummary& column : summary.columns)
-    values.insert(values.end(), (column.*series).begin(), (column.*series).end());
-  return values;
-}
-
-std::string Number(double value) {
-  return std::isnan(value) ? std::string("n.a.") : ValueText(value);
-}
-
-}  // namespace
 
 ResultTable BandsTable(const SweepSummary& summary, int draws) {
   std::vector<std::string> names;
@@ -35,14 +16,14 @@ ResultTable BandsTable(const SweepSummary& summary, int draws) {
   table.Texts("column", std::move(names))
       .Numbers("time (h)", std::move(times))
       .Counts("draws", std::vector<std::int64_t>(rows, draws))
-      .Numbers("mean", Concatenated(summary, &ColumnSummary::mean))
-      .Numbers("p2.5", Concatenated(summary, &ColumnSummary::p2_5))
-      .Numbers("p5", Concatenated(summary, &ColumnSummary::p5))
-      .Numbers("p25", Concatenated(summary, &ColumnSummary::p25))
-      .Numbers("p50", Concatenated(summary, &ColumnSummary::p50))
-      .Numbers("p75", Concatenated(summary, &ColumnSummary::p75))
-      .Numbers("p95", Concatenated(summary, &ColumnSummary::p95))
-      .Numbers("p97.5", Concatenated(summary, &ColumnSummary::p97_5));
+      .Numbers("mean", ColumnSeries(summary, &ColumnSummary::mean))
+      .Numbers("p2.5", ColumnSeries(summary, &ColumnSummary::p2_5))
+      .Numbers("p5", ColumnSeries(summary, &ColumnSummary::p5))
+      .Numbers("p25", ColumnSeries(summary, &ColumnSummary::p25))
+      .Numbers("p50", ColumnSeries(summary, &ColumnSummary::p50))
+      .Numbers("p75", ColumnSeries(summary, &ColumnSummary::p75))
+      .Numbers("p95", ColumnSeries(summary, &ColumnSummary::p95))
+      .Numbers("p97.5", ColumnSeries(summary, &ColumnSummary::p97_5));
   return table;
 }
 
@@ -61,8 +42,9 @@ Status GatherPrediction(const std::filesystem::path& folder, GatherOutcome& outc
                            "; bands need the same output times for every draw, so " + kBandsFile +
                            " is not written");
     }
-  return WriteFileAtomically(folder / kBandsFile,
-                             ResultCsvText(BandsTable(outcome.summary, outcome.complete), Number));
+  return WriteFileAtomically(
+      folder / kBandsFile,
+      ResultCsvText(BandsTable(outcome.summary, outcome.complete), StatisticText));
 }
 
 }  // namespace corvane

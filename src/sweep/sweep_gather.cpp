@@ -20,12 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A number for the statistics files; "n.a." where it is undefined (a
-// correlation with an input or output that does not vary).
-std::string Number(double value) {
-  return std::isnan(value) ? std::string("n.a.") : ValueText(value);
-}
-
 // Variants read at once; their tables are let go once their numbers are in
 // the slice file.
 constexpr std::size_t kBlock = 256;
@@ -166,7 +160,7 @@ std::string FailedText(const std::vector<FailedVariant>& failed) {
   }
   ResultTable table;
   table.Counts("variant", std::move(variants)).Texts("reason", std::move(reasons));
-  return ResultCsvText(table, Number);
+  return ResultCsvText(table, StatisticText);
 }
 
 }  // namespace
@@ -190,7 +184,7 @@ Status GatherSweep(const fs::path& folder, GatherOutcome& outcome, int threads) 
   if (Status status = Summarise(gathered, outcome.summary); !status.ok()) return status;
   if (Status status = WriteFileAtomically(
           folder / kSummaryFile,
-          ResultCsvText(SummaryTable(outcome.summary, outcome.complete), Number));
+          ResultCsvText(SummaryTable(outcome.summary, outcome.complete), StatisticText));
       !status.ok())
     return status;
   const Samples samples = DrawSamples(SamplingPlanOf(description));
@@ -199,7 +193,7 @@ Status GatherSweep(const fs::path& folder, GatherOutcome& outcome, int threads) 
     return status;
   return WriteFileAtomically(
       folder / kSensitivityFile,
-      ResultCsvText(SensitivityTable(outcome.sensitivity, outcome.summary), Number));
+      ResultCsvText(SensitivityTable(outcome.sensitivity, outcome.summary), StatisticText));
 }
 
 namespace {
@@ -216,6 +210,15 @@ std::vector<double> Concatenated(const std::vector<Item>& items,
 
 }  // namespace
 
+std::string StatisticText(double value) {
+  return std::isnan(value) ? std::string("n.a.") : ValueText(value);
+}
+
+std::vector<double> ColumnSeries(const SweepSummary& summary,
+                                 std::vector<double> ColumnSummary::*statistic) {
+  return Concatenated(summary.columns, statistic);
+}
+
 ResultTable SummaryTable(const SweepSummary& summary, int complete) {
   std::vector<std::string> names;
   std::vector<double> times;
@@ -228,11 +231,11 @@ ResultTable SummaryTable(const SweepSummary& summary, int complete) {
   table.Texts("column", std::move(names))
       .Numbers("time (h)", std::move(times))
       .Counts("variants", std::vector<std::int64_t>(rows, complete))
-      .Numbers("mean", Concatenated(summary.columns, &ColumnSummary::mean))
-      .Numbers("sd", Concatenated(summary.columns, &ColumnSummary::sd))
-      .Numbers("p5", Concatenated(summary.columns, &ColumnSummary::p5))
-      .Numbers("p50", Concatenated(summary.columns, &ColumnSummary::p50))
-      .Numbers("p95", Concatenated(summary.columns, &ColumnSummary::p95));
+      .Numbers("mean", ColumnSeries(summary, &ColumnSummary::mean))
+      .Numbers("sd", ColumnSeries(summary, &ColumnSummary::sd))
+      .Numbers("p5", ColumnSeries(summary, &ColumnSummary::p5))
+      .Numbers("p50", ColumnSeries(summary, &ColumnSummary::p50))
+      .Numbers("p95", ColumnSeries(summary, &ColumnSummary::p95));
   return table;
 }
 

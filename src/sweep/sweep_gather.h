@@ -57,6 +57,15 @@ struct GatherOutcome {
   bool nothingComplete() const { return variants > 0 && complete == 0; }
 };
 
+// A number as the statistics files write it: "n.a." where it is undefined (a
+// correlation with an input or output that does not vary).
+std::string StatisticText(double value);
+
+// One statistic of every column, one column after the other, as the
+// statistics files list them.
+std::vector<double> ColumnSeries(const SweepSummary& summary,
+                                 std::vector<double> ColumnSummary::*statistic);
+
 // What summary.csv holds: per summarised column and output time, the number
 // of complete variants and their statistics.
 ResultTable SummaryTable(const SweepSummary& summary, int complete);

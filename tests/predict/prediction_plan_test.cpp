@@ -98,6 +98,42 @@ TEST(PredictionSweepText, EveryDrawnValueReadsBackExactly) {
             (std::vector<double>{7.6399863910790267e19, 1000, 0.1 + 0.2}));
 }
 
+// The bands over the draws' results, as the runs would write them: draw v's
+// air is v at every output time. A draw at other output times refuses them.
+TEST_F(PredictionPlanTest, BandsArePercentilesOverTheDrawsAtOneSetOfTimes) {
+  PredictionPlan plan;
+  ASSERT_FALSE(Plan(test::PredictionToml("fit", 20), plan));
+  const auto writeResults = [this](int shifted) {
+    for (int v = 1; v <= 20; ++v) {
+      std::string table = "time (h),Air (ug/m3)\n";
+      for (int k = 0; k <= 50; ++k)
+        table += std::to_string(10 * k + (v == shifted)) + "," + std::to_string(v) + "\n";
+      ASSERT_TRUE(WriteFileAtomically(FilesOfVariant(out_, v, 20).concentrationCsv, table).ok());
+    }
+  };
+  writeResults(0);
+  GatherOutcome outcome;
+  ASSERT_TRUE(GatherPrediction(out_, outcome).ok());
+  std::string bands;
+  ASSERT_TRUE(ReadFileBytes(out_ / kBandsFile, bands).ok());
+  // Type 7 over 1 ... 20: the p-th point lies at 1 + 19 p.
+  const std::vector<std::string> lines = SplitLines(bands);
+  ASSERT_EQ(lines[0], "column,time (h),draws,mean,p2.5,p5,p25,p50,p75,p95,p97.5");
+  const std::vector<std::string> last = CsvFields(lines[51]);
+  EXPECT_EQ(std::vector<std::string>(last.begin(), last.begin() + 3),
+            (std::vector<std::string>{"Air (ug/m3)", "500", "20"}));
+  const double expected[] = {10.5, 1.475, 1.95, 5.75, 10.5, 15.25, 19.05, 19.525};
+  for (int k = 0; k < 8; ++k)
+    EXPECT_NEAR(std::stod(last[k + 3]), expected[k], 1e-12) << lines[0];
+
+  writeResults(13);
+  const Status refused = GatherPrediction(out_, outcome);
+  EXPECT_EQ(refused.text(),
+            "draw 13: its output times differ from those of variant 1; bands need the same "
+            "output times for every draw, so bands.csv is not written");
+  EXPECT_FALSE(fs::exists(out_ / kBandsFile));
+}
+
 // Each fault names its file and line; the results folder is not even made.
 TEST_F(PredictionPlanTest, ADescriptionFitFolderOrTargetAtFaultWritesNothing) {
   struct Case {
