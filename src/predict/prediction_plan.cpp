@@ -5,7 +5,6 @@
 
 #include "common/number_format.h"
 #include "common/text_file.h"
-#include "document/model_file.h"
 #include "predict/prediction_bands.h"
 #include "study/name_matching.h"
 #include "study/sampling.h"
@@ -133,35 +132,43 @@ std::string PredictionSweepText(const PredictionDescription& description,
   return text;
 }
 
+namespace {
+
+// Reads the prediction file and the fit's results, and finds each map's
+// fitted parameter (`mapped`).
+std::optional<PlanFault> ReadPrediction(const fs::path& predictionFile, std::string& text,
+                                        PredictionPlan& plan, std::vector<std::size_t>& mapped) {
+  if (Status status = ReadFileBytes(predictionFile, text); !status.ok())
+    return PlanFault{predictionFile, status};
+  PredictionDescription& description = plan.description;
+  if (Status status = ParsePredictionDescription(text, predictionFile, description); !status.ok())
+    return PlanFault{predictionFile, status};
+  fs::path faulty;
+  if (Status status = ReadFitFolder(description.fit, plan.fit, faulty); !status.ok())
+    return faulty == description.fit
+               ? PlanFault{predictionFile, AtLine(description.fitLine, status)}
+               : PlanFault{faulty, status};
+  if (Status status = FindMappedParameters(description, plan.fit, mapped); !status.ok())
+    return PlanFault{predictionFile, status};
+  plan.unmapped = Unmapped(plan.fit, mapped);
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<PlanFault> PlanPredictionFile(const fs::path& predictionFile,
                                             const ModelDocument& labelled, const fs::path& folder,
                                             const PlanScripts& scripts, int threads,
                                             const std::atomic<bool>& stop,
                                             const PlanProgress& progress, PredictionPlan& plan) {
   std::string text;
-  if (Status status = ReadFileBytes(predictionFile, text); !status.ok())
-    return PlanFault{predictionFile, status};
-  PredictionDescription& description = plan.description;
-  if (Status status = ParsePredictionDescription(text, predictionFile, description); !status.ok())
-    return PlanFault{predictionFile, status};
-
-  fs::path faulty;
-  if (Status status = ReadFitFolder(description.fit, plan.fit, faulty); !status.ok())
-    return faulty == description.fit
-               ? PlanFault{predictionFile, AtLine(description.fitLine, status)}
-               : PlanFault{faulty, status};
   std::vector<std::size_t> mapped;
-  if (Status status = FindMappedParameters(description, plan.fit, mapped); !status.ok())
-    return PlanFault{predictionFile, status};
-  plan.unmapped = Unmapped(plan.fit, mapped);
-
-  std::string bytes;
-  if (Status status = ReadFileBytes(description.model, bytes); !status.ok())
-    return PlanFault{description.model, status};
-  ModelDocument target = labelled;
-  if (Status status = ParseModel(bytes, target); !status.ok())
-    return PlanFault{description.model,
-                     Status::Fault(status.isIoFailure() ? status.detail() : status.text())};
+  if (std::optional<PlanFault> fault = ReadPrediction(predictionFile, text, plan, mapped))
+    return fault;
+  const PredictionDescription& description = plan.description;
+  ModelDocument target;
+  if (std::optional<PlanFault> fault = OpenBaseModel(description.model, labelled, target))
+    return fault;
   std::vector<FoundInput> found;
   if (Status status = FindNumberInputs(target, TargetInputNames(description), found); !status.ok())
     return PlanFault{predictionFile, status};
