@@ -36,13 +36,14 @@ struct CsvFile {
 
   std::string Text(std::size_t row, std::size_t column) const { return Trim(rows[row][column]); }
 
-  double Number(std::size_t row, std::size_t column) const {
+  // The number in a cell; `infinite` says why one that is not finite is refused.
+  double Number(std::size_t row, std::size_t column,
+                const std::string& infinite = "is not a finite number") const {
     const std::string text = Text(row, column);
     const std::optional<double> value = ReadNumber(text);
-    if (!value || !std::isfinite(*value))
-      throw FileFault{
-          path, static_cast<int>(row) + 2,
-          "\"" + text + "\" in column \"" + Trim(headers[column]) + "\" is not a finite number"};
+    const std::string cell = "\"" + text + "\" in column \"" + Trim(headers[column]) + "\" ";
+    if (!value) throw FileFault{path, static_cast<int>(row) + 2, cell + "is not a number"};
+    if (!std::isfinite(*value)) throw FileFault{path, static_cast<int>(row) + 2, cell + infinite};
     return *value;
   }
 };
@@ -104,7 +105,10 @@ std::vector<std::vector<double>> ReadCovariance(const fs::path& path,
           path, static_cast<int>(i) + 2,
           "the row of \"" + parameters[i].name + "\" is expected here, as in " + kEstimatesFile};
     for (std::size_t row = 0; row < n; ++row)
-      covariance[row][i] = file.Number(row, column);
+      covariance[row][i] =
+          file.Number(row, column,
+                      "is not finite: the fit's data could not separate the parameters, and "
+                      "its Gaussian cannot be drawn from (sample the fit's posterior instead)");
   }
   for (std::size_t i = 0; i < n; ++i)
     if (covariance[i][i] < 0)
@@ -145,9 +149,11 @@ Status ReadFitFolder(const fs::path& folder, FitFolder& fit, fs::path& faulty) {
   try {
     FitFolder read;
     read.parameters = ReadEstimates(folder / kEstimatesFile);
-    read.covariance = ReadCovariance(folder / kCovarianceFile, read.parameters);
     if (fs::exists(folder / kPosteriorSamplesFile, error))
       read.posterior = ReadPosterior(folder / kPosteriorSamplesFile, read.parameters);
+    // Posterior samples need no Gaussian.
+    if (read.posterior.empty())
+      read.covariance = ReadCovariance(folder / kCovarianceFile, read.parameters);
     fit = std::move(read);
   } catch (const FileFault& fault) {
     faulty = fault.file;

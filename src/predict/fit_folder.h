@@ -25,13 +25,15 @@ struct FittedParameter {
 
 struct FitFolder {
   std::vector<FittedParameter> parameters;
-  std::vector<std::vector<double>> covariance;  // of the search-scale values
+  // The covariance of the search-scale values; none where there is a posterior.
+  std::vector<std::vector<double>> covariance;
   // The posterior samples, one row each, a value per parameter in the order
   // of `parameters`; empty when the fit sampled none.
   std::vector<std::vector<double>> posterior;
 };
 
-// Reads the fit's files in `folder`. A fault sets `faulty` to the file at
+// Reads the fit's files in `folder`: covariance.csv only where posterior.csv
+// holds no samples, for only the Gaussian needs it. A fault sets `faulty` to the file at
 // fault, its text naming the line ("line N: ..."); a folder without
 // estimates.csv holds no results, a fault of the folder itself.
 Status ReadFitFolder(const std::filesystem::path& folder, FitFolder& fit,

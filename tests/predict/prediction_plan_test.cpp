@@ -162,8 +162,16 @@ TEST_F(PredictionPlanTest, ADescriptionFitFolderOrTargetAtFaultWritesNothing) {
        [this] {
          Write("fit/estimates.csv", test::EstimatesCsv({5e7, 1e-6, 1000}) + "K,x,0,0,0,log,no\n");
        },
-       folder_ / "fit" / "estimates.csv",
-       "line 5: \"x\" in column \"estimate\" is not a finite number"},
+       folder_ / "fit" / "estimates.csv", "line 5: \"x\" in column \"estimate\" is not a number"},
+      {"a fit whose data could not separate its parameters", test::PredictionToml("fit", 10),
+       [this] {
+         Write("fit/estimates.csv", test::EstimatesCsv({5e7, 1e-6, 1000}));
+         Write("fit/covariance.csv",
+               test::CovarianceCsv({{4e-6, 0, 0}, {0, NAN, NAN}, {0, NAN, NAN}}));
+       },
+       folder_ / "fit" / "covariance.csv",
+       "line 3: \"nan\" in column \"Board: Diffusion coefficient in material\" is not finite: "
+       "the fit's data could not separate the parameters"},
       {"no map", "model = \"room.svoc\"\nfit = \"fit\"\n", [] {}, folder_ / "room.predict.toml",
        "line 1: no [[map]]: no fitted parameter is carried into the model"},
   };
