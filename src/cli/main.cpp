@@ -13,6 +13,7 @@
 #include "cli/compile_commands.h"
 #include "cli/file_commands.h"
 #include "cli/fit_command.h"
+#include "cli/predict_command.h"
 #include "cli/report_status.h"
 #include "cli/run_command.h"
 #include "cli/sensitivity_command.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   corvane::cli::AddSweepCommand(app, exitCode);
   corvane::cli::AddFitCommand(app, exitCode);
   corvane::cli::AddSensitivityCommand(app, exitCode);
+  corvane::cli::AddPredictCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

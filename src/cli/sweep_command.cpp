@@ -12,6 +12,7 @@
 #include "cli/sweep_resubmit_command.h"
 #include "cli/sweep_task_command.h"
 #include "common/parallel_for.h"
+#include "predict/prediction_bands.h"
 #include "shell/folders.h"
 #include "sweep/local_sweep.h"
 #include "sweep/variant_files.h"
@@ -29,22 +30,14 @@ struct SweepOptions {
   int jobs = ProcessorCount();
 };
 
-// The corvane-cli that the plan's scripts name: --cli, or this program.
 fs::path ProgramPath(const SweepOptions& options) {
-  return options.cli.empty() ? ExecutableFolder() / "corvane-cli" : fs::absolute(options.cli);
+  return ScriptProgram(options.cli);
 }
 
 void ReportPlanned(int variants, int tasks, const fs::path& folder) {
   std::cout << "Planned " << variants << " variants in " << folder.string()
             << " (samples.csv, jobs.txt, sweep.sbatch with " << ChunksOfPlan(variants, tasks)
             << " array tasks, runs/)\n";
-}
-
-int ReportPlanFault(const PlanFault& fault) {
-  EndVariantProgress();
-  if (!fault.stopped) return ReportSweepFault(fault.file.string(), fault.status);
-  std::cerr << "corvane-cli: " << fault.status.text() << '\n';
-  return kExitInterrupted;
 }
 
 // Writes the plan. Nothing is left when the description, the model or a
@@ -63,39 +56,14 @@ int Plan(const SweepOptions& options) {
   return kExitOk;
 }
 
-// The gathering's outcome: the variants left out on standard error, the
-// files written on standard output. A sweep with a failed variant, even with
-// every variant failed, exits with the code of a batch with a failed member.
-int ReportGathered(const fs::path& folder, const Status& status, const GatherOutcome& outcome) {
-  // The first few on the terminal; every one in failed.csv.
-  constexpr std::size_t kMostNamed = 20;
-  for (std::size_t k = 0; k < outcome.failed.size() && k < kMostNamed; ++k)
-    std::cerr << "corvane-cli: variant " << outcome.failed[k].variant
-              << " left out: " << outcome.failed[k].reason << '\n';
-  if (outcome.failed.size() > kMostNamed)
-    std::cerr << "corvane-cli: " << outcome.failed.size() - kMostNamed
-              << " more variants left out, listed with their reasons in "
-              << (folder / kFailedFile).string() << '\n';
-  if (outcome.nothingComplete() && !status.isIoFailure()) {
-    std::cerr << "corvane-cli: " << folder.string() << ": " << status.text() << " (listed in "
-              << kFailedFile << ")\n";
-    return kExitBatchFailures;
-  }
-  if (!status.ok()) return ReportSweepFault(folder.string(), status);
-  std::cout << "Gathered " << outcome.complete << " of " << outcome.variants << " variants into "
-            << (folder / kSummaryFile).string() << " and " << (folder / kSensitivityFile).string();
-  if (!outcome.failed.empty())
-    std::cout << "; " << outcome.failed.size() << " failed, listed in "
-              << (folder / kFailedFile).string();
-  std::cout << '\n';
-  return outcome.failed.empty() ? kExitOk : kExitBatchFailures;
-}
-
+// A prediction's folder is gathered with its bands.
 int Gather(const std::string& given, int threads) {
   const fs::path folder = GivenFolder(given);
   GatherOutcome outcome;
-  const Status status = GatherSweep(folder, outcome, threads);
-  const int exitCode = ReportGathered(given, status, outcome);
+  const bool prediction = HoldsPrediction(folder);
+  const Status status = prediction ? GatherPrediction(folder, outcome, threads)
+                                   : GatherSweep(folder, outcome, threads);
+  const int exitCode = ReportGathered(given, status, outcome, prediction);
   if (!outcome.failed.empty())
     std::cerr << "corvane-cli: to run them again as Slurm array tasks: corvane-cli sweep "
                  "resubmit "
@@ -122,7 +90,7 @@ int Run(const SweepOptions& options) {
   EndVariantProgress();
   if (outcome.stopped)
     return ReportStopped(outcome.ran, outcome.toRun, "run the same command again to go on");
-  return ReportGathered(settings.folder, outcome.gathered, outcome.gather);
+  return ReportGathered(settings.folder, outcome.gathered, outcome.gather, false);
 }
 
 }  // namespace

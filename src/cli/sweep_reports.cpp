@@ -8,6 +8,9 @@
 
 #include "cli/report_status.h"
 #include "common/clock_text.h"
+#include "predict/prediction_bands.h"
+#include "shell/folders.h"
+#include "sweep/variant_files.h"
 
 namespace corvane::cli {
 
@@ -34,8 +37,8 @@ void ShowProgress(const char* label, int done, int total, Clock::time_point star
   constexpr int kWidth = 30;
   const int filled = total > 0 ? done * kWidth / total : kWidth;
   std::ostringstream line;
-  line << '\r' << label << '[' << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] " << done
-       << " of " << total << " variants  elapsed " << ClockText(elapsed);
+  line << '\r' << label << '[' << std::string(filled, '#') << std::string(kWidth - filled, '.')
+       << "] " << done << " of " << total << " variants  elapsed " << ClockText(elapsed);
   if (done > 0 && done < total) line << "  left " << ClockText(elapsed * (total - done) / done);
   std::cerr << line.str() << "   " << std::flush;
   barShown = true;
@@ -69,6 +72,45 @@ PlanProgress PlanningProgress() {
     ShowProgress("Planning ", made, variants, started);
     if (made == variants) EndVariantProgress();
   };
+}
+
+std::filesystem::path ScriptProgram(const std::string& given) {
+  return given.empty() ? ExecutableFolder() / "corvane-cli" : std::filesystem::absolute(given);
+}
+
+int ReportPlanFault(const PlanFault& fault) {
+  EndVariantProgress();
+  if (!fault.stopped) return ReportSweepFault(fault.file.string(), fault.status);
+  std::cerr << "corvane-cli: " << fault.status.text() << '\n';
+  return kExitInterrupted;
+}
+
+int ReportGathered(const std::filesystem::path& folder, const Status& status,
+                   const GatherOutcome& outcome, bool bands) {
+  // The first few on the terminal; every one in failed.csv.
+  constexpr std::size_t kMostNamed = 20;
+  for (std::size_t k = 0; k < outcome.failed.size() && k < kMostNamed; ++k)
+    std::cerr << "corvane-cli: variant " << outcome.failed[k].variant
+              << " left out: " << outcome.failed[k].reason << '\n';
+  if (outcome.failed.size() > kMostNamed)
+    std::cerr << "corvane-cli: " << outcome.failed.size() - kMostNamed
+              << " more variants left out, listed with their reasons in "
+              << (folder / kFailedFile).string() << '\n';
+  if (outcome.nothingComplete() && !status.isIoFailure()) {
+    std::cerr << "corvane-cli: " << folder.string() << ": " << status.text() << " (listed in "
+              << kFailedFile << ")\n";
+    return kExitBatchFailures;
+  }
+  if (!status.ok()) return ReportSweepFault(folder.string(), status);
+  std::cout << "Gathered " << outcome.complete << " of " << outcome.variants
+            << (bands ? " draws" : " variants") << " into ";
+  if (bands) std::cout << (folder / kBandsFile).string() << ", ";
+  std::cout << (folder / kSummaryFile).string() << " and " << (folder / kSensitivityFile).string();
+  if (!outcome.failed.empty())
+    std::cout << "; " << outcome.failed.size() << " failed, listed in "
+              << (folder / kFailedFile).string();
+  std::cout << '\n';
+  return outcome.failed.empty() ? kExitOk : kExitBatchFailures;
 }
 
 int ReportStopped(int ran, int toRun, const std::string& goOn) {

@@ -43,6 +43,8 @@ SampleDrawer::SampleDrawer(const SamplingPlan& plan) : plan_(plan) {
     case SamplingMethod::kGrid:
       gridIndex_.assign(plan.distributions.size(), 0);
       break;
+    case SamplingMethod::kPaired:
+      break;
   }
 }
 
@@ -68,6 +70,10 @@ void SampleDrawer::Next(std::vector<double>& values) {
         if (++gridIndex_[input] < inputs[input].values.size()) break;
         gridIndex_[input] = 0;
       }
+      break;
+    case SamplingMethod::kPaired:
+      for (std::size_t input = 0; input < inputs.size(); ++input)
+        values[input] = inputs[input].values[next_];
       break;
   }
   ++next_;

@@ -1,7 +1,8 @@
 #pragma once
 
 // Draws the values of sampled inputs for every variant: a Latin hypercube,
-// simple random sampling, or the full grid of lists. The random numbers come
+// simple random sampling, the full grid of lists, or paired lists (variant i
+// takes the i-th value of every list). The random numbers come
 // from a seeded 64-bit Mersenne Twister turned into probabilities by our own
 // arithmetic, so that a seed gives the same samples on every platform.
 
@@ -16,19 +17,19 @@ namespace corvane {
 // A probability in [0, 1) from the top 53 bits of one draw.
 double Probability(std::mt19937_64& random);
 
-enum class SamplingMethod { kLatinHypercube, kRandom, kGrid };
+enum class SamplingMethod { kLatinHypercube, kRandom, kGrid, kPaired };
 
 struct SamplingPlan {
   SamplingMethod method = SamplingMethod::kLatinHypercube;
-  int count = 0;  // variants; for the grid the product of the lists' lengths
+  int count = 0;  // variants; for the grid the product of the lists' lengths, paired their length
   std::uint64_t seed = 1;
-  std::vector<Distribution> distributions;  // one per input, all lists for the grid
+  std::vector<Distribution> distributions;  // one per input, all lists for grid and paired
 };
 
 // Draws the variants' values one variant after the other, so that a plan of
 // a million variants need not hold them all: the grid and simple random
-// sampling hold nothing per variant, the Latin hypercube its strata (one
-// integer per variant and input).
+// sampling hold nothing per variant (paired lists are the samples), the
+// Latin hypercube its strata (one integer per variant and input).
 class SampleDrawer {
  public:
   explicit SampleDrawer(const SamplingPlan& plan);

@@ -37,15 +37,22 @@ LocalSweepOutcome RunLocalSweep(const LocalSweepSettings& settings, const ModelD
                                 const std::atomic<bool>& stop, const LocalSweepProgress& progress) {
   LocalSweepOutcome outcome;
   SweepDescription description;
-  outcome.planFault = PlanSweepFile(settings.sweepFile, labelled, settings.folder,
-                                    PlanScripts{settings.cli}, description, settings.jobs, stop,
-                                    progress.planning);
+  outcome.planFault =
+      PlanSweepFile(settings.sweepFile, labelled, settings.folder, PlanScripts{settings.cli},
+                    description, settings.jobs, stop, progress.planning);
   if (outcome.planFault) {
     outcome.stopped = outcome.planFault->stopped;
     return outcome;
   }
-  outcome.variants = description.variants;
+  RunPlannedSweep(settings, description, labelled, stop, progress, GatherSweep, outcome);
+  return outcome;
+}
 
+void RunPlannedSweep(const LocalSweepSettings& settings, const SweepDescription& description,
+                     const ModelDocument& labelled, const std::atomic<bool>& stop,
+                     const LocalSweepProgress& progress, const SweepGatherer& gather,
+                     LocalSweepOutcome& outcome) {
+  outcome.variants = description.variants;
   const RangeRun run =
       RunIncompleteVariants(settings.folder, description, {1, description.variants}, labelled,
                             settings.jobs, stop, progress);
@@ -53,11 +60,10 @@ LocalSweepOutcome RunLocalSweep(const LocalSweepSettings& settings, const ModelD
   outcome.ran = run.ran;
   if (stop && outcome.ran < outcome.toRun) {
     outcome.stopped = true;
-    return outcome;
+    return;
   }
   outcome.gathered =
-      run.durable.ok() ? GatherSweep(settings.folder, outcome.gather, settings.jobs) : run.durable;
-  return outcome;
+      run.durable.ok() ? gather(settings.folder, outcome.gather, settings.jobs) : run.durable;
 }
 
 }  // namespace corvane

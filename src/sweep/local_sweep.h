@@ -51,6 +51,20 @@ struct LocalSweepOutcome {
 LocalSweepOutcome RunLocalSweep(const LocalSweepSettings& settings, const ModelDocument& labelled,
                                 const std::atomic<bool>& stop, const LocalSweepProgress& progress);
 
+// What gathers a plan's results: GatherSweep, or a gathering that writes
+// more files besides its own.
+using SweepGatherer =
+    std::function<Status(const std::filesystem::path& folder, GatherOutcome& outcome, int threads)>;
+
+// The steps of RunLocalSweep after the plan of `description` is written into
+// settings.folder: runs its variants without complete results and, unless
+// stopped before every one ran, gathers with `gather`. Fills `outcome` but
+// for its plan fault.
+void RunPlannedSweep(const LocalSweepSettings& settings, const SweepDescription& description,
+                     const ModelDocument& labelled, const std::atomic<bool>& stop,
+                     const LocalSweepProgress& progress, const SweepGatherer& gather,
+                     LocalSweepOutcome& outcome);
+
 // The step that a sweep run here and a task of a Slurm array share: runs the
 // variants of `range` in the plan in `folder` that have no complete results
 // yet, `jobs` at once, and makes their files durable. progress.planned is

@@ -2,109 +2,41 @@
 
 #include <toml++/toml.h>
 
-#include <charconv>
-#include <cmath>
 #include <set>
 
 #include "common/text_file.h"
 #include "study/description_fields.h"
+#include "sweep/sweep_fields.h"
 
 namespace corvane {
 namespace {
 
 using description::Fault;
 using description::LineOf;
-using description::Number;
 using description::ReadSolving;
+using description::ReadSummarised;
+using description::ReadVariedInput;
 using description::RefuseUnknownKeys;
 using description::Text;
 
-struct KindName {
-  const char* name;
-  DistributionKind kind;
-  std::set<std::string> parameters;
-};
-
-const KindName kKinds[] = {
-    {"list", DistributionKind::kList, {"values"}},
-    {"uniform", DistributionKind::kUniform, {"min", "max"}},
-    {"log-uniform", DistributionKind::kLogUniform, {"min", "max"}},
-    {"normal", DistributionKind::kNormal, {"mean", "sd", "min", "max"}},
-    {"log-normal", DistributionKind::kLogNormal, {"median", "gsd", "min", "max"}},
-    {"triangular", DistributionKind::kTriangular, {"min", "mode", "max"}},
-};
-
-void ReadList(const toml::table& input, int line, Distribution& d) {
-  const toml::node* node = input.get("values");
-  if (!node) throw Fault{line, "\"values\" is missing"};
-  const toml::array* values = node->as_array();
-  if (!values) throw Fault{LineOf(*node), "\"values\" is not a list of numbers"};
-  for (const toml::node& value : *values)
-    d.values.push_back(Number(value, "a list value"));
-  if (d.values.empty()) throw Fault{LineOf(*node), "the list has no values: zero variants"};
-}
-
-void ReadBounds(const toml::table& input, int line, Distribution& d, bool positive) {
-  d.min = Number(input, "min", line);
-  d.max = Number(input, "max", line);
-  if (d.min > d.max) throw Fault{line, "\"min\" is greater than \"max\""};
-  if (positive && d.min <= 0) throw Fault{line, "\"min\" must be greater than zero"};
-}
-
-Distribution ReadDistribution(const toml::table& input, int line) {
-  const std::string name = Text(input, "distribution", line);
-  const KindName* kind = nullptr;
-  for (const KindName& k : kKinds)
-    if (name == k.name) kind = &k;
-  if (!kind)
-    throw Fault{LineOf(*input.get("distribution")),
-                "unknown distribution \"" + name +
-                    "\" (list, uniform, log-uniform, normal, log-normal or triangular)"};
-  std::set<std::string> known{"table", "component", "row", "distribution"};
-  known.insert(kind->parameters.begin(), kind->parameters.end());
-  RefuseUnknownKeys(input, known);
-
-  Distribution d;
-  d.kind = kind->kind;
-  switch (d.kind) {
-    case DistributionKind::kList:
-      ReadList(input, line, d);
-      break;
-    case DistributionKind::kUniform:
-      ReadBounds(input, line, d, false);
-      break;
-    case DistributionKind::kLogUniform:
-      ReadBounds(input, line, d, true);
-      break;
-    case DistributionKind::kNormal:
-      d.centre = Number(input, "mean", line);
-      d.spread = Number(input, "sd", line);
-      if (d.spread <= 0) throw Fault{line, "\"sd\" must be greater than zero"};
-      ReadBounds(input, line, d, false);
-      break;
-    case DistributionKind::kLogNormal:
-      d.centre = Number(input, "median", line);
-      if (d.centre <= 0) throw Fault{line, "a log-normal \"median\" must be greater than zero"};
-      d.spread = Number(input, "gsd", line);
-      if (d.spread <= 1) throw Fault{line, "\"gsd\" (geometric standard deviation) must exceed 1"};
-      ReadBounds(input, line, d, true);
-      break;
-    case DistributionKind::kTriangular:
-      d.centre = Number(input, "mode", line);
-      ReadBounds(input, line, d, false);
-      if (d.centre < d.min || d.centre > d.max)
-        throw Fault{line, "\"mode\" lies outside \"min\" .. \"max\""};
-      break;
+// Paired lists: every input a list of the same length, variant i taking the
+// i-th value of each.
+void ReadPairedLists(const toml::table& sampling, SweepDescription& d) {
+  for (const VariedInput& input : d.inputs) {
+    if (input.distribution.kind != DistributionKind::kList)
+      throw Fault{input.line, "paired sampling takes lists only"};
+    const std::size_t length = input.distribution.values.size();
+    const std::size_t first = d.inputs.front().distribution.values.size();
+    if (length != first)
+      throw Fault{input.line, "paired lists have one length: this list has " +
+                                  std::to_string(length) + " values, the first " +
+                                  std::to_string(first)};
+    if (length > static_cast<std::size_t>(kMaxVariants))
+      throw Fault{input.line, "more than " + std::to_string(kMaxVariants) + " variants"};
   }
-  return d;
-}
-
-VariedInput ReadInput(const toml::table& input) {
-  const int line = LineOf(input);
-  VariedInput varied;
-  static_cast<InputName&>(varied) = description::ReadInputName(input);
-  varied.distribution = ReadDistribution(input, line);
-  return varied;
+  d.variants = static_cast<int>(d.inputs.front().distribution.values.size());
+  if (const toml::node* variants = sampling.get("variants"))
+    throw Fault{LineOf(*variants), "paired lists have as many variants as each list has values"};
 }
 
 void ReadSampling(const toml::table& root, SweepDescription& d) {
@@ -120,9 +52,12 @@ void ReadSampling(const toml::table& root, SweepDescription& d) {
     d.sampling = SamplingMethod::kRandom;
   else if (method == "grid")
     d.sampling = SamplingMethod::kGrid;
+  else if (method == "paired")
+    d.sampling = SamplingMethod::kPaired;
   else
-    throw Fault{LineOf(*sampling.get("method")),
-                "unknown sampling method \"" + method + "\" (latin-hypercube, random or grid)"};
+    throw Fault{
+        LineOf(*sampling.get("method")),
+        "unknown sampling method \"" + method + "\" (latin-hypercube, random, grid or paired)"};
 
   if (d.sampling == SamplingMethod::kGrid) {
     // The product is capped as it grows, so that it never overflows and no
@@ -141,6 +76,10 @@ void ReadSampling(const toml::table& root, SweepDescription& d) {
       throw Fault{LineOf(*variants), "a grid has as many variants as its lists give"};
     return;
   }
+  if (d.sampling == SamplingMethod::kPaired) {
+    ReadPairedLists(sampling, d);
+    return;
+  }
   const toml::node* variants = sampling.get("variants");
   if (!variants) throw Fault{line, "\"variants\" is missing"};
   if (!variants->is_integer()) throw Fault{LineOf(*variants), "\"variants\" is not a whole number"};
@@ -156,19 +95,6 @@ void ReadSampling(const toml::table& root, SweepDescription& d) {
   }
 }
 
-void ReadSummarised(const toml::table& root, SweepDescription& d) {
-  const toml::node* node = root.get("summarise");
-  if (!node) throw Fault{1, "\"summarise\" (the output columns to summarise) is missing"};
-  const toml::array* columns = node->as_array();
-  if (!columns || columns->empty())
-    throw Fault{LineOf(*node), "\"summarise\" is not a list of column headers"};
-  d.summarisedLine = LineOf(*node);
-  for (const toml::node& column : *columns) {
-    if (!column.is_string()) throw Fault{LineOf(column), "a column header is not a text"};
-    d.summarised.push_back(*column.value<std::string>());
-  }
-}
-
 void ReadDescription(const toml::table& root, const std::filesystem::path& sweepFile,
                      SweepDescription& d) {
   std::set<std::string> known = {"model", "summarise", "sampling", "input"};
@@ -177,14 +103,15 @@ void ReadDescription(const toml::table& root, const std::filesystem::path& sweep
   const std::filesystem::path model = Text(root, "model", 1);
   d.model = std::filesystem::absolute(sweepFile).parent_path() / model;
   ReadSolving(root, d.solving);
-  ReadSummarised(root, d);
+  if (!ReadSummarised(root, d.summarised, d.summarisedLine))
+    throw Fault{1, "\"summarise\" (the output columns to summarise) is missing"};
 
   const toml::node* inputs = root.get("input");
   const toml::array* list = inputs ? inputs->as_array() : nullptr;
   if (!list || list->empty()) throw Fault{1, "no [[input]]: nothing varies"};
   for (const toml::node& input : *list) {
     if (!input.is_table()) throw Fault{LineOf(input), "an input is not a table"};
-    d.inputs.push_back(ReadInput(*input.as_table()));
+    d.inputs.push_back(ReadVariedInput(*input.as_table()));
   }
   ReadSampling(root, d);
 }

@@ -20,12 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A number for the statistics files; "n.a." where it is undefined (a
-// correlation with an input or output that does not vary).
-std::string Number(double value) {
-  return std::isnan(value) ? std::string("n.a.") : ValueText(value);
-}
-
 // Variants read at once; their tables are let go once their numbers are in
 // the slice file.
 constexpr std::size_t kBlock = 256;
@@ -86,9 +80,13 @@ Status ReadVariants(const fs::path& folder, const SweepDescription& description,
     for (std::size_t k = 0; k < read.size(); ++k) {
       const int variant = start + static_cast<int>(k) + 1;
       VariantResult& result = read[k];
-      if (result.complete && !gathered.complete.empty() &&
-          result.times.size() != gathered.times.size())
-        result = {false, "its output times differ from those of the other variants", {}, {}};
+      if (result.complete && !gathered.complete.empty() && result.times != gathered.times) {
+        outcome.failed.push_back({variant,
+                                  "its output times differ from those of variant " +
+                                      std::to_string(gathered.complete.front() + 1),
+                                  true});
+        continue;
+      }
       if (!result.complete) {
         outcome.failed.push_back({variant, result.reason});
         continue;
@@ -123,9 +121,11 @@ Status Summarise(const Gathered& gathered, SweepSummary& summary) {
       stats.mean.push_back(Mean(values));
       stats.sd.push_back(StandardDeviation(values));
       std::sort(values.begin(), values.end());
-      stats.p5.push_back(PercentileOfSorted(values, 0.05));
-      stats.p50.push_back(PercentileOfSorted(values, 0.5));
-      stats.p95.push_back(PercentileOfSorted(values, 0.95));
+      const std::pair<std::vector<double>*, double> percentiles[] = {
+          {&stats.p2_5, 0.025}, {&stats.p5, 0.05},  {&stats.p25, 0.25},   {&stats.p50, 0.5},
+          {&stats.p75, 0.75},   {&stats.p95, 0.95}, {&stats.p97_5, 0.975}};
+      for (const auto& [series, p] : percentiles)
+        series->push_back(PercentileOfSorted(values, p));
     }
   }
   return Status::Ok();
@@ -160,7 +160,7 @@ std::string FailedText(const std::vector<FailedVariant>& failed) {
   }
   ResultTable table;
   table.Counts("variant", std::move(variants)).Texts("reason", std::move(reasons));
-  return ResultCsvText(table, Number);
+  return ResultCsvText(table, StatisticText);
 }
 
 }  // namespace
@@ -184,7 +184,7 @@ Status GatherSweep(const fs::path& folder, GatherOutcome& outcome, int threads) 
   if (Status status = Summarise(gathered, outcome.summary); !status.ok()) return status;
   if (Status status = WriteFileAtomically(
           folder / kSummaryFile,
-          ResultCsvText(SummaryTable(outcome.summary, outcome.complete), Number));
+          ResultCsvText(SummaryTable(outcome.summary, outcome.complete), StatisticText));
       !status.ok())
     return status;
   const Samples samples = DrawSamples(SamplingPlanOf(description));
@@ -193,7 +193,7 @@ Status GatherSweep(const fs::path& folder, GatherOutcome& outcome, int threads) 
     return status;
   return WriteFileAtomically(
       folder / kSensitivityFile,
-      ResultCsvText(SensitivityTable(outcome.sensitivity, outcome.summary), Number));
+      ResultCsvText(SensitivityTable(outcome.sensitivity, outcome.summary), StatisticText));
 }
 
 namespace {
@@ -210,6 +210,15 @@ std::vector<double> Concatenated(const std::vector<Item>& items,
 
 }  // namespace
 
+std::string StatisticText(double value) {
+  return std::isnan(value) ? std::string("n.a.") : ValueText(value);
+}
+
+std::vector<double> ColumnSeries(const SweepSummary& summary,
+                                 std::vector<double> ColumnSummary::*statistic) {
+  return Concatenated(summary.columns, statistic);
+}
+
 ResultTable SummaryTable(const SweepSummary& summary, int complete) {
   std::vector<std::string> names;
   std::vector<double> times;
@@ -222,11 +231,11 @@ ResultTable SummaryTable(const SweepSummary& summary, int complete) {
   table.Texts("column", std::move(names))
       .Numbers("time (h)", std::move(times))
       .Counts("variants", std::vector<std::int64_t>(rows, complete))
-      .Numbers("mean", Concatenated(summary.columns, &ColumnSummary::mean))
-      .Numbers("sd", Concatenated(summary.columns, &ColumnSummary::sd))
-      .Numbers("p5", Concatenated(summary.columns, &ColumnSummary::p5))
-      .Numbers("p50", Concatenated(summary.columns, &ColumnSummary::p50))
-      .Numbers("p95", Concatenated(summary.columns, &ColumnSummary::p95));
+      .Numbers("mean", ColumnSeries(summary, &ColumnSummary::mean))
+      .Numbers("sd", ColumnSeries(summary, &ColumnSummary::sd))
+      .Numbers("p5", ColumnSeries(summary, &ColumnSummary::p5))
+      .Numbers("p50", ColumnSeries(summary, &ColumnSummary::p50))
+      .Numbers("p95", ColumnSeries(summary, &ColumnSummary::p95));
   return table;
 }
 

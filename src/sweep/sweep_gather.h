@@ -20,15 +20,17 @@ namespace corvane {
 struct FailedVariant {
   int variant;
   std::string reason;
+  bool otherTimes = false;  // complete, but at other output times than the first complete one
 };
 
 // The statistics over the complete variants of one summarised column, one
-// value per output time.
+// value per output time: mean, standard deviation and percentiles (pN the
+// N-th, p2_5 the 2.5th).
 struct ColumnSummary {
   std::string name;        // as the sweep description names it: "Air"
   std::string header;      // as the variants' tables head it: "Air (ug/m3)"
   bool fluxTable = false;  // a column of the mass-flux table
-  std::vector<double> mean, sd, p5, p50, p95;
+  std::vector<double> mean, sd, p2_5, p5, p25, p50, p75, p95, p97_5;
 };
 
 struct SweepSummary {
@@ -54,6 +56,15 @@ struct GatherOutcome {
   // Every variant of the plan failed (then only failed.csv is written).
   bool nothingComplete() const { return variants > 0 && complete == 0; }
 };
+
+// A number as the statistics files write it: "n.a." where it is undefined (a
+// correlation with an input or output that does not vary).
+std::string StatisticText(double value);
+
+// One statistic of every column, one column after the other, as the
+// statistics files list them.
+std::vector<double> ColumnSeries(const SweepSummary& summary,
+                                 std::vector<double> ColumnSummary::*statistic);
 
 // What summary.csv holds: per summarised column and output time, the number
 // of complete variants and their statistics.

@@ -82,14 +82,11 @@ Status MakeVariant(const SweepDescription& description, const ModelDocument& bas
 // The variants, made and written a block at a time, their samples and jobs
 // appended to their files. A fault of the description's values concerns the
 // sweep file, a write the folder.
-std::optional<PlanFault> WriteVariants(const SweepDescription& description,
-                                       const fs::path& sweepFile, const ModelDocument& base,
-                                       const std::vector<FoundInput>& inputs,
-                                       PlannedVariants& planned, AtomicFileWriter& samples,
-                                       AtomicFileWriter& jobs, const PlanScripts& scripts,
-                                       const fs::path& folder, int threads,
-                                       const std::atomic<bool>& stop,
-                                       const PlanProgress& progress) {
+std::optional<PlanFault> WriteVariants(
+    const SweepDescription& description, const fs::path& sweepFile, const ModelDocument& base,
+    const std::vector<FoundInput>& inputs, PlannedVariants& planned, AtomicFileWriter& samples,
+    AtomicFileWriter& jobs, const PlanScripts& scripts, const fs::path& folder, int threads,
+    const std::atomic<bool>& stop, const PlanProgress& progress) {
   SampleDrawer drawer(SamplingPlanOf(description));
   const int block = kBlockPerThread * std::max(1, threads);
   std::vector<std::vector<double>> values(static_cast<std::size_t>(block));
@@ -105,8 +102,7 @@ std::optional<PlanFault> WriteVariants(const SweepDescription& description,
       if (made[k].ok()) made[k] = planned.Write(variant, bytes[k]);
     });
     for (int k = 0; k < count; ++k) {
-      if (!made[k].ok())
-        return PlanFault{made[k].isIoFailure() ? folder : sweepFile, made[k]};
+      if (!made[k].ok()) return PlanFault{made[k].isIoFailure() ? folder : sweepFile, made[k]};
       const Status appended = samples.Append(SamplesCsvRow(first + k, values[k]));
       if (!appended.ok()) return PlanFault{folder, appended};
       const Status job = jobs.Append(JobLine(description, scripts.cli, first + k));
@@ -188,6 +184,19 @@ Status ReadPlannedSweep(const fs::path& folder, SweepDescription& description) {
   return ReadSweepDescription(folder / kSweepCopyFile, description);
 }
 
+std::optional<PlanFault> OpenBaseModel(const fs::path& model, const ModelDocument& labelled,
+                                       ModelDocument& base) {
+  std::string bytes;
+  if (Status status = ReadFileBytes(model, bytes); !status.ok()) return PlanFault{model, status};
+  base = labelled;
+  if (Status status = ParseModel(bytes, base); !status.ok()) {
+    // The reader gives a value out of place as an I/O failure whose detail
+    // says where; the file was read, so it is the model that is at fault.
+    return PlanFault{model, Status::Fault(status.isIoFailure() ? status.detail() : status.text())};
+  }
+  return std::nullopt;
+}
+
 std::optional<PlanFault> PlanSweepFile(const fs::path& sweepFile, const ModelDocument& labelled,
                                        const fs::path& folder, const PlanScripts& scripts,
                                        SweepDescription& description, int threads,
@@ -198,16 +207,9 @@ std::optional<PlanFault> PlanSweepFile(const fs::path& sweepFile, const ModelDoc
     return PlanFault{sweepFile, status};
   if (Status status = ParseSweepDescription(text, sweepFile, description); !status.ok())
     return PlanFault{sweepFile, status};
-  std::string bytes;
-  if (Status status = ReadFileBytes(description.model, bytes); !status.ok())
-    return PlanFault{description.model, status};
-  ModelDocument base = labelled;
-  if (Status status = ParseModel(bytes, base); !status.ok()) {
-    // The reader gives a value out of place as an I/O failure whose detail
-    // says where; the file was read, so it is the model that is at fault.
-    return PlanFault{description.model,
-                     Status::Fault(status.isIoFailure() ? status.detail() : status.text())};
-  }
+  ModelDocument base;
+  if (std::optional<PlanFault> fault = OpenBaseModel(description.model, labelled, base))
+    return fault;
   return WriteSweepPlan(description, sweepFile, text, base, folder, scripts, threads, stop,
                         progress);
 }

@@ -73,6 +73,11 @@ std::optional<PlanFault> WriteSweepPlan(const SweepDescription& description,
 // when the folder holds no plan.
 Status ReadPlannedSweep(const std::filesystem::path& folder, SweepDescription& description);
 
+// Opens a plan's base model into `base`, a copy of `labelled` (a document
+// holding the program's row labels); a fault concerns the model's file.
+std::optional<PlanFault> OpenBaseModel(const std::filesystem::path& model,
+                                       const ModelDocument& labelled, ModelDocument& base);
+
 // The whole planning step: reads the sweep file, opens its base model into a
 // copy of `labelled` (a document holding the program's row labels), and makes
 // and writes the plan into `folder` (absolute) with its scripts.

@@ -1,8 +1,8 @@
-// The texts that studies read from users: sweep, fit and sensitivity
-// descriptions (TOML) and measurement files (CSV), chosen by the first byte. Besides crashes and
-// sanitizer reports it stops on a broken promise: what is refused is refused
-// with the line it lies on, and a measurement file that reads gives finite
-// numbers in rising time.
+// The texts that studies read from users: sweep, fit, sensitivity and
+// prediction descriptions (TOML) and measurement files (CSV), chosen by the
+// first byte. Besides crashes and sanitizer reports it stops on a broken
+// promise: what is refused is refused with the line it lies on, and a
+// measurement file that reads gives finite numbers in rising time.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "fit/fit_description.h"
 #include "fit/measurements.h"
+#include "predict/prediction_description.h"
 #include "sensitivity/sensitivity_description.h"
 #include "sweep/sweep_description.h"
 
@@ -44,7 +45,7 @@ void Measurements(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  switch (data[0] % 4) {
+  switch (data[0] % 5) {
     case 0: {
       SweepDescription sweep;
       RefusedWithItsLine(ParseSweepDescription(text, "/fuzz/room.sweep.toml", sweep));
@@ -58,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2:
       Measurements(text);
       break;
+    case 3: {
+      PredictionDescription prediction;
+      RefusedWithItsLine(ParsePredictionDescription(text, "/fuzz/room.predict.toml", prediction));
+      break;
+    }
     default: {
       SensitivityDescription sensitivity;
       RefusedWithItsLine(

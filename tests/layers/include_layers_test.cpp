@@ -30,7 +30,8 @@ constexpr Placed kLayers[] = {
                                                         // the studies above
     {"sensitivity", 9},  // runs with the derivatives of the outputs in named inputs
     {"batch", 10},      {"sweep", 10},   {"session", 10}, {"fit", 10},
-    {"gui", 11},        {"cli", 11},     {"python", 11}, {"uninstall", kSeparate},
+    {"predict", 11},  // draws a fit's parameters into another model, run as a sweep
+    {"gui", 12},        {"cli", 12},     {"python", 12}, {"uninstall", kSeparate},
 };
 
 const Placed* Find(const std::string& folder) {
@@ -126,7 +127,7 @@ TEST(IncludeLayers, FixtureTreeShowsEveryRefusedInclude) {
   const std::vector<std::string> expected{
       "plugins/: a folder in no layer; place it in the layer table",
       "cli/uses_window.cpp:4: \"gui/main_form.h\": cli and gui are siblings and do not include "
-      "each other (cli at height 11, gui at 11)",
+      "each other (cli at height 12, gui at 12)",
       "common/upward.h:5: \"engine/run_loop.h\": common looks up to engine (common at height 0, "
       "engine at 5)",
       "engine/run_loop.cpp:3: \"vendor/solver.h\": vendor is in no layer",
@@ -135,7 +136,7 @@ TEST(IncludeLayers, FixtureTreeShowsEveryRefusedInclude) {
       "output/sibling.cpp:3: \"report/inspect_report.h\": output and report are siblings and do "
       "not include each other (output at height 6, report at 6)",
       "session/session.h:4: \"gui/main_form.h\": session looks up to gui (session at height 10, "
-      "gui at 11)",
+      "gui at 12)",
       "uninstall/main.cpp:3: \"common/status.h\": uninstall shares no code with the other folders",
   };
   EXPECT_EQ(LayerProblems(CORVANE_FIXTURES "/layers/src"), expected);

@@ -88,6 +88,48 @@ values = [0.5, 1]
   EXPECT_EQ(d.variants, 6);
 }
 
+// Paired lists: variant i takes the i-th value of every list; the lists have
+// one length, and nothing else is paired.
+TEST(SweepDescription, PairedListsGiveOneVariantPerPosition) {
+  const std::string text = R"(model = "m.svoc"
+summarise = ["Air"]
+[sampling]
+method = "paired"
+[[input]]
+table = "Building"
+row = "Room volume"
+distribution = "list"
+values = [10, 20, 30]
+[[input]]
+table = "Building"
+row = "Base ventilation rate"
+distribution = "list"
+values = [0.5, 1, 2]
+)";
+  SweepDescription d;
+  ASSERT_TRUE(ParseSweepDescription(text, "s.toml", d).ok());
+  EXPECT_EQ(d.sampling, SamplingMethod::kPaired);
+  EXPECT_EQ(d.variants, 3);
+  EXPECT_EQ(DrawSamples(SamplingPlanOf(d)), (Samples{{10, 0.5}, {20, 1}, {30, 2}}));
+
+  struct Case {
+    std::string replaced, by, message;
+  };
+  const Case cases[] = {
+      {"values = [0.5, 1, 2]", "values = [0.5, 1]",
+       "line 10: paired lists have one length: this list has 2 values, the first 3"},
+      {"distribution = \"list\"\nvalues = [0.5, 1, 2]",
+       "distribution = \"uniform\"\nmin = 1\nmax = 2", "line 10: paired sampling takes lists only"},
+      {"method = \"paired\"", "method = \"paired\"\nvariants = 3",
+       "line 5: paired lists have as many variants as each list has values"},
+  };
+  for (const Case& c : cases) {
+    std::string changed = text;
+    changed.replace(changed.find(c.replaced), c.replaced.size(), c.by);
+    EXPECT_EQ(ParseSweepDescription(changed, "s.toml", d).text(), c.message);
+  }
+}
+
 // A grid over lists of the given lengths, one input a list, each list's
 // values 1, 2, 3 ...; its [[input]] lines are 5, 10, 15 ...
 std::string GridOfLists(const std::vector<int>& lengths) {

@@ -60,11 +60,32 @@ TEST_F(SweepGather, EveryBlockOfVariantsCountsInItsOrder) {
     EXPECT_DOUBLE_EQ(air.p50[k], 301);  // the 300th of 1 ... 299, 301 ... 600
     EXPECT_DOUBLE_EQ(air.p5[k], 30.9);  // 29.9 of the way from the 30th to the 31st
     EXPECT_DOUBLE_EQ(air.p95[k], 570.1);
+    EXPECT_DOUBLE_EQ(air.p2_5[k], 15.95);
+    EXPECT_DOUBLE_EQ(air.p25[k], 150.5);
+    EXPECT_DOUBLE_EQ(air.p75[k], 450.5);
+    EXPECT_DOUBLE_EQ(air.p97_5[k], 585.05);
   }
   // Each variant's air concentration rises with its own room volume.
   ASSERT_EQ(outcome.sensitivity.size(), 1u);
   EXPECT_DOUBLE_EQ(outcome.sensitivity[0].atLastTime[0], 1);
   EXPECT_DOUBLE_EQ(outcome.sensitivity[0].timeAverage[0], 1);
+}
+
+// A variant with as many output times as the others, but other ones, is
+// left out: its numbers belong to no time of the summary.
+TEST_F(SweepGather, AVariantAtOtherOutputTimesIsLeftOutAndSaysSo) {
+  std::string table = "time (h),Air (ug/m3)\n";
+  for (int k = 0; k <= 10; ++k)
+    table += std::to_string(10 * k + 5) + ",400\n";
+  ASSERT_TRUE(
+      WriteFileAtomically(FilesOfVariant(folder_, 400, kVariants).concentrationCsv, table).ok());
+  GatherOutcome outcome;
+  ASSERT_TRUE(GatherSweep(folder_, outcome, 2).ok());
+  ASSERT_EQ(outcome.failed.size(), 2u);
+  EXPECT_FALSE(outcome.failed[0].otherTimes);
+  EXPECT_EQ(outcome.failed[1].variant, 400);
+  EXPECT_TRUE(outcome.failed[1].otherTimes);
+  EXPECT_EQ(outcome.failed[1].reason, "its output times differ from those of variant 1");
 }
 
 }  // namespace
