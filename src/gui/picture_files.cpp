@@ -1,7 +1,9 @@
 #include "gui/picture_files.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
+#include <QImage>
 #include <QSaveFile>
 
 namespace corvane {
@@ -16,6 +18,14 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, QString& error) {
     return true;
   error = CannotWrite(path, file.errorString());
   return false;
+}
+
+bool WritePng(const QString& path, const QImage& image, QString& error) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return WriteBytes(path, bytes, error);
 }
 
 QString ChooseSavePath(QWidget* parent, const QString& title, const QString& folder,

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QImage;
 class QWidget;
 
 namespace corvane {
@@ -16,6 +17,9 @@ QString CannotWrite(const QString& path, const QString& reason);
 // Writes `bytes` through a temporary file renamed over `path`; false, with
 // the reason in `error`, when it could not.
 bool WriteBytes(const QString& path, const QByteArray& bytes, QString& error);
+
+// Writes `image` as a PNG picture, as WriteBytes does.
+bool WritePng(const QString& path, const QImage& image, QString& error);
 
 // The save dialog, proposing `baseName` + `suffix` in `folder`; the chosen
 // path (given the suffix when the user left it off), empty when cancelled.

@@ -813,12 +813,8 @@ bool TPlotView::savePng(const QString& path) {
   QPainter painter(&image);
   renderFigure(painter, QRectF(QPointF(0, 0), size), shown);
   painter.end();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
   QString error;
-  return WriteBytes(path, bytes, error) || report(error);
+  return WritePng(path, image, error) || report(error);
 }
 
 bool TPlotView::saveSvg(const QString& path) {
