@@ -23,6 +23,7 @@
 #include "fit/posterior_files.h"
 #include "gui/buttons.h"
 #include "gui/centre.h"
+#include "gui/pairs_plot_view.h"
 #include "gui/plot_view.h"
 #include "gui/posterior_page.h"
 #include "gui/posterior_settings_form.h"
@@ -104,7 +105,7 @@ TFitForm::TFitForm(FitModel model, Prompts& prompts, Session& session, QWidget* 
   results_->addTab(plot_, "Measured and fitted");
   posteriorPage_ = new TPosteriorPage(prompts_, this);
   posteriorPage_->setObjectName("PosteriorPage");
-  posteriorPage_->hide();  // a tab once there is a posterior
+  posteriorPage_->hide();  // tabs once there is a posterior
   connect(job_, &BackgroundJob::finished, this, &TFitForm::jobFinished);
 
   run_ = Button("RunButton", "Run", "Fit the parameters to the measurements", this);
@@ -441,26 +442,34 @@ void TFitForm::showPosteriorProgress(const PosteriorProgress& p) {
                  .arg(p.step)
                  .arg(p.steps)
                  .arg(Q(FormatFixed(p.acceptance, 3, 2)))
-                 .arg(static_cast<long long>(p.step) * posteriorSettings_.walkers)
+                 .arg(CountText(static_cast<long long>(p.step) * posteriorSettings_.walkers))
                  .arg(Q(ClockText(clock_.elapsed() / 1000.0))));
 }
 
 void TFitForm::posteriorFinished() {
   setRunning(false);
   if (showFailure(posteriorStatus_, "The posterior could not be sampled: ")) return;
+  if (posterior_.sampleCount() == 0) {  // stopped within the burn-in: nothing to show or save
+    progress_->setFormat("stopped at step %v of %m");
+    showStatus(QString("Stopped after %1 of %2 steps, within the burn-in of %3: no samples were "
+                       "kept. Sample again, with a shorter burn-in or to the end.")
+                   .arg(CountText(posterior_.steps), CountText(posterior_.stepsAsked),
+                        CountText(posteriorSettings_.burnIn)));
+    posterior_ = {};
+    return;
+  }
   hasPosterior_ = true;
   progress_->setFormat(posterior_.stopped ? "stopped at step %v of %m" : "sampled");
   posteriorPage_->showPosterior(model_, posterior_);
   results_->addTab(posteriorPage_, "Posterior");
+  results_->addTab(posteriorPage_->pairsPlot(), "Pairs plot");
   results_->setCurrentWidget(posteriorPage_);
   setRunning(false);
   const QString seconds = Q(ClockText(clock_.elapsed() / 1000.0));
   showStatus(posterior_.stopped
                  ? QString("Stopped after %1 of %2 steps, %3: the posterior of the samples so far. "
                            "Sample again for the whole chain.")
-                       .arg(posterior_.steps)
-                       .arg(posterior_.stepsAsked)
-                       .arg(seconds)
+                       .arg(CountText(posterior_.steps), CountText(posterior_.stepsAsked), seconds)
                  : "Sampled in " + seconds + ". \"Save results...\" also writes " + kPosteriorFile +
                        " and " + kPairsPlotFile + ".");
 }
@@ -469,7 +478,9 @@ void TFitForm::posteriorFinished() {
 void TFitForm::discardPosterior() {
   hasPosterior_ = false;
   posterior_ = {};
-  if (const int tab = results_->indexOf(posteriorPage_); tab >= 0) results_->removeTab(tab);
+  const QWidget* pages[] = {posteriorPage_, posteriorPage_->pairsPlot()};
+  for (const QWidget* page : pages)
+    if (const int tab = results_->indexOf(page); tab >= 0) results_->removeTab(tab);
 }
 
 void TFitForm::stopClick() {

@@ -26,7 +26,7 @@ namespace {
 
 // Below this share of its own size the drawing's labels grow hard to read:
 // the view scrolls instead of shrinking it further.
-constexpr double kLeastScale = 0.8;
+constexpr double kLeastScale = 0.75;
 
 // The largest rectangle of the drawing's shape inside `area`, centred in it.
 QRectF FittedRect(const QSizeF& drawing, const QRectF& area) {
@@ -75,16 +75,10 @@ TPairsPlotView::TPairsPlotView(Prompts& prompts, QWidget* parent)
   scroll_->setWidget(canvas_);
   scroll_->setWidgetResizable(true);
   scroll_->setBackgroundRole(QPalette::Base);
-  note_ = new QLabel(this);
-  note_->setObjectName("PairsNote");
-  note_->setAlignment(Qt::AlignCenter);
-  note_->setWordWrap(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(newButtonRow());
   layout->addWidget(scroll_, 1);
-  layout->addWidget(note_, 1);
-  showNote({});
 }
 
 QWidget* TPairsPlotView::newButtonRow() {
@@ -96,22 +90,23 @@ QWidget* TPairsPlotView::newButtonRow() {
       "it, their correlation above it.",
       row);
   caption->setWordWrap(true);
-  buttons_[0] = Button("PairsSavePng", "Save PNG...", "Save the pairs plot as a PNG picture", row);
-  connect(buttons_[0], &QPushButton::clicked, this, [this] {
+  auto* png = Button("PairsSavePng", "Save PNG...", "Save the pairs plot as a PNG picture", row);
+  connect(png, &QPushButton::clicked, this, [this] {
     saveWithDialog("Save Pairs Plot as PNG", ".png", "PNG picture (*.png)",
                    &TPairsPlotView::savePng);
   });
-  buttons_[1] = Button("PairsSaveSvg", "Save SVG...", "Save the pairs plot as an SVG drawing", row);
-  connect(buttons_[1], &QPushButton::clicked, this, [this] {
+  auto* svg = Button("PairsSaveSvg", "Save SVG...", "Save the pairs plot as an SVG drawing", row);
+  connect(svg, &QPushButton::clicked, this, [this] {
     saveWithDialog("Save Pairs Plot as SVG", ".svg", "SVG drawing (*.svg)",
                    &TPairsPlotView::saveSvg);
   });
-  buttons_[2] =
+  auto* print =
       Button("PairsPrint", "Print...", "Print the pairs plot (or print it to a PDF file)", row);
-  connect(buttons_[2], &QPushButton::clicked, this, &TPairsPlotView::printWithDialog);
+  connect(print, &QPushButton::clicked, this, &TPairsPlotView::printWithDialog);
   layout->addWidget(caption, 1);
-  for (QPushButton* button : buttons_)
-    layout->addWidget(button);
+  layout->addWidget(png);
+  layout->addWidget(svg);
+  layout->addWidget(print);
   return row;
 }
 
@@ -120,21 +115,6 @@ void TPairsPlotView::setDrawing(const QByteArray& svg, const QString& title) {
   title_ = title;
   renderer_->load(svg_);
   static_cast<DrawingCanvas*>(canvas_)->drawingChanged();
-  showDrawing(true);
-}
-
-void TPairsPlotView::showNote(const QString& note) {
-  svg_.clear();
-  renderer_->load(svg_);
-  note_->setText(note);
-  showDrawing(false);
-}
-
-void TPairsPlotView::showDrawing(bool shown) {
-  scroll_->setVisible(shown);
-  note_->setVisible(!shown);
-  for (QPushButton* button : buttons_)
-    button->setEnabled(shown);
 }
 
 void TPairsPlotView::setSaveLocation(const QString& folder, const QString& baseName) {

@@ -8,10 +8,8 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
 class QPagedPaintDevice;
 class QPainter;
-class QPushButton;
 class QRectF;
 class QScrollArea;
 class QSvgRenderer;
@@ -29,8 +27,6 @@ class TPairsPlotView : public QWidget {
 
   // Shows the drawing; `title` heads its printed page.
   void setDrawing(const QByteArray& svg, const QString& title);
-  // No drawing: `note` says why in its place.
-  void showNote(const QString& note);
   bool hasDrawing() const { return !svg_.isEmpty(); }
   // Where the save dialogs start and the name they propose (without suffix).
   void setSaveLocation(const QString& folder, const QString& baseName);
@@ -47,7 +43,6 @@ class TPairsPlotView : public QWidget {
   void saveWithDialog(const QString& title, const QString& suffix, const QString& filter,
                       bool (TPairsPlotView::*save)(const QString&));
   void printWithDialog();
-  void showDrawing(bool shown);
   bool report(const QString& error);
 
   Prompts& prompts_;
@@ -58,8 +53,6 @@ class TPairsPlotView : public QWidget {
   QSvgRenderer* renderer_;
   QScrollArea* scroll_;
   QWidget* canvas_;
-  QLabel* note_;
-  QPushButton* buttons_[3];
 };
 
 }  // namespace corvane

@@ -2,8 +2,6 @@
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
-#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -30,10 +28,6 @@ const QStringList kSummaryHeaders = {"Quantity",
 
 const QColor kWarningColour("#a40000");
 
-QString Count(long long n) {
-  return QLocale(QLocale::English).toString(n);
-}
-
 QTableWidgetItem* NumberCell(double value, const std::string& text, bool suspect = false) {
   QTableWidgetItem* item = ReadOnlyCell(std::isfinite(value) ? Q(text) : QString("n.a."));
   if (suspect) item->setForeground(kWarningColour);
@@ -43,40 +37,27 @@ QTableWidgetItem* NumberCell(double value, const std::string& text, bool suspect
 }  // namespace
 
 TPosteriorPage::TPosteriorPage(Prompts& prompts, QWidget* parent) : QWidget(parent) {
-  pairs_ = new TPairsPlotView(prompts, this);
-  pairs_->setObjectName("PairsPlot");
-  auto* splitter = new QSplitter(Qt::Vertical, this);
-  splitter->setChildrenCollapsible(false);
-  splitter->addWidget(newSummaryBox());
-  splitter->addWidget(pairs_);
-  splitter->setStretchFactor(1, 1);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(splitter);
-}
-
-QWidget* TPosteriorPage::newSummaryBox() {
-  auto* box = new QWidget(this);
-  summary_ = new QLabel(box);
+  summary_ = new QLabel(this);
   summary_->setObjectName("PosteriorSummary");
   summary_->setWordWrap(true);
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  warnings_ = new QLabel(box);
+  warnings_ = new QLabel(this);
   warnings_->setObjectName("PosteriorWarnings");
   warnings_->setWordWrap(true);
   warnings_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   warnings_->setStyleSheet("color: #a40000;");
   warnings_->hide();
-  table_ = NewResultTable("PosteriorTable", box);
+  table_ = NewResultTable("PosteriorTable", this);
   table_->setColumnCount(kSummaryHeaders.size());
   table_->setHorizontalHeaderLabels(kSummaryHeaders);
   table_->verticalHeader()->hide();
-  auto* layout = new QVBoxLayout(box);
-  layout->setContentsMargins(0, 0, 0, 0);
+  pairs_ = new TPairsPlotView(prompts, this);
+  pairs_->setObjectName("PairsPlot");
+  pairs_->hide();
+  auto* layout = new QVBoxLayout(this);
   layout->addWidget(summary_);
   layout->addWidget(warnings_);
   layout->addWidget(table_, 1);
-  return box;
 }
 
 void TPosteriorPage::showPosterior(const FitModel& model, const PosteriorResult& posterior) {
@@ -87,15 +68,16 @@ void TPosteriorPage::showPosterior(const FitModel& model, const PosteriorResult&
 
 void TPosteriorPage::showSummary(const PosteriorResult& p) {
   const QString steps =
-      p.stopped ? QString("%1 of %2 steps (stopped)").arg(Count(p.steps), Count(p.stepsAsked))
-                : QString("%1 steps").arg(Count(p.steps));
+      p.stopped
+          ? QString("%1 of %2 steps (stopped)").arg(CountText(p.steps), CountText(p.stepsAsked))
+          : QString("%1 steps").arg(CountText(p.steps));
   summary_->setText(
       QString("%1 walkers, %2, burn-in %3, every %4 kept: %5 samples from %6 runs of the "
-              "model. Acceptance %7 (0.2 to 0.5 is usual). Limits: the 2.5 % and 97.5 % "
+              "model. Acceptance %7. Limits: the 2.5 % and 97.5 % "
               "quantiles of the samples, a 95 % credible interval.")
-          .arg(Count(p.walkers), steps, Count(p.burnIn),
+          .arg(CountText(p.walkers), steps, CountText(p.burnIn),
                p.thin == 1 ? QString("step") : QString("%1th step").arg(p.thin),
-               Count(static_cast<long long>(p.sampleCount())), Count(p.runs),
+               CountText(static_cast<long long>(p.sampleCount())), CountText(p.runs),
                Q(FormatFixed(p.diagnostics.acceptance, 3, 2))));
   QStringList warnings;
   for (const std::string& warning : p.warnings)
@@ -136,19 +118,12 @@ void TPosteriorPage::showTable(const FitModel& model, const PosteriorResult& p) 
     table_->setItem(k, kRHat, NumberCell(rHat, FormatFixed(rHat, 4, 3), rHat > kLargestRHat));
   }
   table_->resizeColumnsToContents();
-  table_->horizontalHeader()->setStretchLastSection(true);
 }
 
 void TPosteriorPage::showPairsPlot(const FitModel& model, const PosteriorResult& p) {
   const FitDescription& description = model.description();
   pairs_->setSaveLocation(Q(description.file.parent_path().string()),
                           Q(description.model.stem().string() + " pairs"));
-  if (p.sampleCount() == 0) {
-    pairs_->showNote(
-        QString("No samples to plot: the sampling stopped within the burn-in, after %1 steps.")
-            .arg(p.steps));
-    return;
-  }
   pairs_->setDrawing(QByteArray::fromStdString(PairsPlotSvg(model, p)),
                      "Corvane posterior of " + Q(description.file.filename().string()));
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // A fit's sampled posterior in the fit window: how it was sampled and its
-// acceptance, its warnings, per sampled quantity the mean, median, 95 %
-// credible limits and the chain's diagnostics, and the pairs plot.
+// acceptance, its warnings, and per sampled quantity the mean, median, 95 %
+// credible limits and the chain's diagnostics; beside it, in a tab of its
+// own where it has room to be read, the pairs plot.
 
 #include <QWidget>
 
@@ -24,10 +25,12 @@ class TPosteriorPage : public QWidget {
   // Failed saves and prints of the pairs plot are reported through `prompts`.
   explicit TPosteriorPage(Prompts& prompts, QWidget* parent = nullptr);
 
+  // `posterior` has samples.
   void showPosterior(const FitModel& model, const PosteriorResult& posterior);
+  // The pairs plot, for the window to show as a page of its own.
+  TPairsPlotView* pairsPlot() const { return pairs_; }
 
  private:
-  QWidget* newSummaryBox();
   void showSummary(const PosteriorResult& posterior);
   void showTable(const FitModel& model, const PosteriorResult& posterior);
   void showPairsPlot(const FitModel& model, const PosteriorResult& posterior);

@@ -3,23 +3,19 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "gui/buttons.h"
+#include "gui/qt_text.h"
 
 namespace corvane {
 namespace {
 
 // The description's limit of a count, and so the spin boxes'.
 constexpr int kMostCount = 100000000;
-
-QString Count(long long n) {
-  return QLocale(QLocale::English).toString(n);
-}
 
 }  // namespace
 
@@ -74,10 +70,9 @@ TPosteriorSettingsForm::TPosteriorSettingsForm(const PosteriorSettings& initial,
   layout->addWidget(intro);
   layout->addLayout(fields);
   layout->addWidget(runs_);
-  layout->addStretch();
   layout->addLayout(buttons);
   showRuns();
-  resize(460, sizeHint().height());
+  setMinimumWidth(460);
 }
 
 QSpinBox* TPosteriorSettingsForm::newSpinBox(const char* name, int least, int value,
@@ -118,9 +113,9 @@ void TPosteriorSettingsForm::showRuns() {
   runs_->setStyleSheet({});
   runs_->setText(QString("%1 walkers × %2 steps: about %3 runs of the model, keeping %4 "
                          "samples (%5 steps of each walker after the burn-in).")
-                     .arg(Count(s.walkers), Count(s.steps),
-                          Count(static_cast<long long>(s.walkers) * s.steps),
-                          Count(kept * s.walkers), Count(kept)));
+                     .arg(CountText(s.walkers), CountText(s.steps),
+                          CountText(static_cast<long long>(s.walkers) * s.steps),
+                          CountText(kept * s.walkers), CountText(kept)));
 }
 
 }  // namespace corvane

@@ -1,8 +1,9 @@
 // The fit window's "Posterior...": the sampler's settings asked first
 // (prefilled from the description, checked, with the runs they take); a
 // short chain on the demonstration's fit shown as a table of the posterior
-// result and a drawn pairs plot, saved with the fit's files and as a picture;
-// Stop keeping the samples so far; a new fit discarding the posterior.
+// result and, in the next tab, a drawn pairs plot, saved with the fit's files
+// and as a picture; Stop keeping the samples so far; a new fit discarding the
+// posterior.
 #include <QLabel>
 #include <QPdfWriter>
 #include <QProgressBar>
@@ -202,7 +203,10 @@ void PosteriorWindowTest::shortChainIsShownSavedAndDiscardedByANewFit() {
   auto* warnings = form->findChild<QLabel*>("PosteriorWarnings");
   QVERIFY(warnings->isVisible());
   QVERIFY2(warnings->text().contains(Q(p.warnings.front())), qPrintable(warnings->text()));
+  // The pairs plot in the tab beside it, drawn.
   auto* pairs = form->findChild<TPairsPlotView*>("PairsPlot");
+  QCOMPARE(tabs->tabText(tabs->indexOf(pairs)), QString("Pairs plot"));
+  tabs->setCurrentWidget(pairs);
   QVERIFY(pairs->hasDrawing());
   QTRY_VERIFY(ShowsColour(pairs->findChild<QWidget*>("PairsCanvas")));
 
@@ -251,33 +255,50 @@ void PosteriorWindowTest::shortChainIsShownSavedAndDiscardedByANewFit() {
   QVERIFY(fixture.prompts.allUsed());
 }
 
-// A chain long enough to be stopped past its burn-in: the samples of the
-// steps done are shown, and the window says it stopped.
+// Stop past the burn-in keeps the samples of the steps done and says it
+// stopped; within the burn-in there are none, and no posterior is shown.
 void PosteriorWindowTest::stopKeepsTheSamplesSoFar() {
-  WindowFixture fixture;
-  QVERIFY(fixture.start());
-  const fs::path fitFile = ShortFit(fixture, "\n[posterior]\nburn_in = 5\n");
-  std::unique_ptr<TFitForm> form = OpenFit(fixture, fitFile);
-  QVERIFY(form);
-  QVERIFY(Fit(*form));
-  StartSampling(*form, 8, 100000);
-  auto* progress = form->findChild<QProgressBar*>("ProgressBar");
-  QTRY_VERIFY_WITH_TIMEOUT(progress->value() >= 15, 60000);
-  Click(form.get(), "StopButton");
-  QTRY_VERIFY_WITH_TIMEOUT(!form->running(), 60000);
-  QVERIFY(form->hasPosterior());
-  const PosteriorResult& p = form->posterior();
-  QVERIFY(p.stopped);
-  QVERIFY(p.steps >= 15 && p.steps < 100000);
-  QCOMPARE(p.sampleCount(), std::size_t(8 * (p.steps - 5)));
-  const QString status = form->findChild<QLabel*>("StatusLabel")->text();
-  QVERIFY2(status.startsWith(QString("Stopped after %1 of 100000 steps").arg(p.steps)),
-           qPrintable(status));
-  QVERIFY(form->findChild<QLabel*>("PosteriorSummary")->text().contains("(stopped)"));
-  QVERIFY(form->findChild<QLabel*>("PosteriorWarnings")->text().contains("Stopped after"));
-  QCOMPARE(form->findChild<QTableWidget*>("PosteriorTable")->rowCount(), 3);
-  QVERIFY(form->findChild<TPairsPlotView*>("PairsPlot")->hasDrawing());
-  QVERIFY(form->findChild<QPushButton*>("PosteriorButton")->isEnabled());
+  struct Case {
+    int burnIn;
+    bool kept;
+  };
+  for (const Case c : {Case{5, true}, Case{90000, false}}) {
+    WindowFixture fixture;
+    QVERIFY(fixture.start());
+    const fs::path fitFile = ShortFit(
+        fixture, "\n[posterior]\nsteps = 100000\nburn_in = " + std::to_string(c.burnIn) + "\n");
+    std::unique_ptr<TFitForm> form = OpenFit(fixture, fitFile);
+    QVERIFY(form);
+    QVERIFY(Fit(*form));
+    StartSampling(*form, 8, 100000);
+    auto* progress = form->findChild<QProgressBar*>("ProgressBar");
+    QTRY_VERIFY_WITH_TIMEOUT(progress->value() >= 15, 60000);
+    Click(form.get(), "StopButton");
+    QTRY_VERIFY_WITH_TIMEOUT(!form->running(), 60000);
+    QVERIFY(form->findChild<QPushButton*>("PosteriorButton")->isEnabled());
+    const QString status = form->findChild<QLabel*>("StatusLabel")->text();
+    auto* tabs = form->findChild<QTabWidget*>("ResultTabs");
+    if (!c.kept) {
+      QVERIFY(!form->hasPosterior());
+      QCOMPARE(tabs->count(), 2);
+      QVERIFY2(status.contains("within the burn-in of 90,000: no samples were kept"),
+               qPrintable(status));
+      continue;
+    }
+    QVERIFY(form->hasPosterior());
+    const PosteriorResult& p = form->posterior();
+    QVERIFY(p.stopped);
+    QVERIFY(p.steps >= 15 && p.steps < 100000);
+    QCOMPARE(p.sampleCount(), std::size_t(8 * (p.steps - 5)));
+    QVERIFY2(
+        status.startsWith(QString("Stopped after %1 of 100,000 steps").arg(CountText(p.steps))),
+        qPrintable(status));
+    QCOMPARE(tabs->count(), 4);
+    QVERIFY(form->findChild<QLabel*>("PosteriorSummary")->text().contains("(stopped)"));
+    QVERIFY(form->findChild<QLabel*>("PosteriorWarnings")->text().contains("Stopped after"));
+    QCOMPARE(form->findChild<QTableWidget*>("PosteriorTable")->rowCount(), 3);
+    QVERIFY(form->findChild<TPairsPlotView*>("PairsPlot")->hasDrawing());
+  }
 }
 
 }  // namespace corvane
