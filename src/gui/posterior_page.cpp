@@ -71,14 +71,14 @@ void TPosteriorPage::showSummary(const PosteriorResult& p) {
       p.stopped
           ? QString("%1 of %2 steps (stopped)").arg(CountText(p.steps), CountText(p.stepsAsked))
           : QString("%1 steps").arg(CountText(p.steps));
-  summary_->setText(
-      QString("%1 walkers, %2, burn-in %3, every %4 kept: %5 samples from %6 runs of the "
-              "model. Acceptance %7. Limits: the 2.5 % and 97.5 % "
-              "quantiles of the samples, a 95 % credible interval.")
-          .arg(CountText(p.walkers), steps, CountText(p.burnIn),
-               p.thin == 1 ? QString("step") : QString("%1th step").arg(p.thin),
-               CountText(static_cast<long long>(p.sampleCount())), CountText(p.runs),
-               Q(FormatFixed(p.diagnostics.acceptance, 3, 2))));
+  summary_->setText(QString("%1 walkers, %2, burn-in %3, %4: %5 samples from %6 runs of the "
+                            "model. Acceptance %7. Limits: the 2.5 % and 97.5 % "
+                            "quantiles of the samples, a 95 % credible interval.")
+                        .arg(CountText(p.walkers), steps, CountText(p.burnIn),
+                             p.thin == 1 ? QString("every step kept")
+                                         : QString("one step in %1 kept").arg(p.thin),
+                             CountText(static_cast<long long>(p.sampleCount())), CountText(p.runs),
+                             Q(FormatFixed(p.diagnostics.acceptance, 3, 2))));
   QStringList warnings;
   for (const std::string& warning : p.warnings)
     warnings << "Warning: " + Q(warning);
@@ -90,6 +90,7 @@ void TPosteriorPage::showSummary(const PosteriorResult& p) {
 // diagnostics that fail their limits in red.
 void TPosteriorPage::showTable(const FitModel& model, const PosteriorResult& p) {
   const ChainDiagnostics& d = p.diagnostics;
+  table_->clearContents();  // no diagnostics of an earlier posterior stay
   table_->setRowCount(static_cast<int>(p.summary.size()));
   for (int k = 0; k < static_cast<int>(p.summary.size()); ++k) {
     const PosteriorSummary& s = p.summary[k];

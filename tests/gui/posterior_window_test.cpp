@@ -244,6 +244,20 @@ void PosteriorWindowTest::shortChainIsShownSavedAndDiscardedByANewFit() {
   std::string pdfBytes;
   QVERIFY(ReadFileBytes(pdf, pdfBytes).ok() && pdfBytes.rfind("%PDF", 0) == 0);
 
+  // A second posterior replaces the first: two steps after the burn-in are too
+  // few to judge, and no diagnostics of the first stay in the table.
+  StartSampling(*form, 12, 22);
+  QTRY_VERIFY_WITH_TIMEOUT(!form->running(), 60000);
+  QCOMPARE(form->posterior().steps, 22);
+  QVERIFY(form->posterior().diagnostics.autocorrelationTime.empty());
+  QCOMPARE(table->rowCount(), 3);
+  for (int k = 0; k < 3; ++k) {
+    QVERIFY(Near(Cell(table, k, 2), form->posterior().summary[k].mean, 1e-5));
+    for (int column = 6; column <= 8; ++column)
+      QVERIFY2(Cell(table, k, column).isEmpty(), qPrintable(Cell(table, k, column)));
+  }
+  QVERIFY(warnings->text().contains("Too few steps after the burn-in"));
+
   // A new fit replaces the estimates the posterior was sampled from.
   QVERIFY(Fit(*form));
   QVERIFY(!form->hasPosterior());
