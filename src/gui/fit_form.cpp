@@ -111,8 +111,7 @@ TFitForm::TFitForm(FitModel model, Prompts& prompts, Session& session, QWidget* 
   run_ = Button("RunButton", "Run", "Fit the parameters to the measurements", this);
   run_->setDefault(true);
   connect(run_, &QPushButton::clicked, this, &TFitForm::runClick);
-  stopButton_ =
-      Button("StopButton", "Stop", "Stop the fit and keep the best estimates so far", this);
+  stopButton_ = Button("StopButton", "Stop", "", this);  // its hint follows the work
   connect(stopButton_, &QPushButton::clicked, this, &TFitForm::stopClick);
   posteriorButton_ =
       Button("PosteriorButton", "Posterior...",
@@ -261,6 +260,9 @@ void TFitForm::runClick() {
 // start of work on the worker thread.
 void TFitForm::beginWork(Work work, int total, const QString& format, const QString& status) {
   work_ = work;
+  stopButton_->setToolTip(work == Work::kFit
+                              ? "Stop the fit and keep the best estimates so far"
+                              : "Stop the sampling and keep the samples of the steps done");
   progress_->setRange(0, total);
   progress_->setValue(0);
   progress_->setFormat(format);
