@@ -189,8 +189,16 @@ Status SamplePosterior(const FitModel& model, const FitResult& fit, int threads,
                        const std::atomic<bool>& stop,
                        const std::function<void(const PosteriorProgress&)>& progress,
                        PosteriorResult& result) {
+  return SamplePosterior(model, fit, model.description().posterior.value_or(PosteriorSettings{}),
+                         threads, stop, progress, result);
+}
+
+Status SamplePosterior(const FitModel& model, const FitResult& fit,
+                       const PosteriorSettings& settings, int threads,
+                       const std::atomic<bool>& stop,
+                       const std::function<void(const PosteriorProgress&)>& progress,
+                       PosteriorResult& result) {
   const FitDescription& d = model.description();
-  const PosteriorSettings settings = d.posterior.value_or(PosteriorSettings{});
   const PosteriorDensity posterior(model, fit, stop);
   PosteriorResult r;
   for (const ParameterEstimate& e : fit.estimates)

@@ -110,5 +110,11 @@ Status SamplePosterior(const FitModel& model, const FitResult& fit, int threads,
                        const std::atomic<bool>& stop,
                        const std::function<void(const PosteriorProgress&)>& progress,
                        PosteriorResult& result);
+// The same with settings of the caller's (as the window's user chose them).
+Status SamplePosterior(const FitModel& model, const FitResult& fit,
+                       const PosteriorSettings& settings, int threads,
+                       const std::atomic<bool>& stop,
+                       const std::function<void(const PosteriorProgress&)>& progress,
+                       PosteriorResult& result);
 
 }  // namespace corvane

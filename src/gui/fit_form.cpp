@@ -20,10 +20,15 @@
 #include "common/text_file.h"
 #include "fit/fit_curves.h"
 #include "fit/fit_files.h"
+#include "fit/posterior_files.h"
 #include "gui/buttons.h"
 #include "gui/centre.h"
+#include "gui/pairs_plot_view.h"
 #include "gui/plot_view.h"
+#include "gui/posterior_page.h"
+#include "gui/posterior_settings_form.h"
 #include "gui/qt_text.h"
+#include "gui/table_cells.h"
 #include "output/full_precision_csv.h"
 #include "session/session.h"
 #include "shell/prompts.h"
@@ -47,20 +52,13 @@ QString Estimate(double value) {
   return Q(FormatGeneral(value, 6, 2));
 }
 
-QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment = Qt::AlignRight) {
-  auto* item = new QTableWidgetItem(text);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  item->setTextAlignment(alignment | Qt::AlignVCenter);
-  return item;
-}
-
-QTableWidget* NewTable(const QString& name, QWidget* parent) {
-  auto* table = new QTableWidget(parent);
-  table->setObjectName(name);
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  table->setWordWrap(false);
-  return table;
+// The files "Save results..." writes.
+QString SavedFileNames(bool withPosterior) {
+  QStringList names;
+  for (const char* name : kFitFiles)
+    names << name;
+  if (withPosterior) names << kPosteriorFile << kPairsPlotFile;
+  return names.join(", ");
 }
 
 }  // namespace
@@ -80,7 +78,8 @@ TFitForm::TFitForm(FitModel model, Prompts& prompts, Session& session, QWidget* 
       description_(model_.description()),
       prompts_(prompts),
       session_(session),
-      job_(new BackgroundJob(this)) {
+      job_(new BackgroundJob(this)),
+      posteriorSettings_(description_.posterior.value_or(PosteriorSettings{})) {
   setObjectName("TFitForm");
   setWindowTitle("Fit to Measurements - " + Q(description_.file.filename().string()));
 
@@ -104,17 +103,24 @@ TFitForm::TFitForm(FitModel model, Prompts& prompts, Session& session, QWidget* 
   results_->setObjectName("ResultTabs");
   results_->addTab(newEstimatesPage(), "Estimates");
   results_->addTab(plot_, "Measured and fitted");
+  posteriorPage_ = new TPosteriorPage(prompts_, this);
+  posteriorPage_->setObjectName("PosteriorPage");
+  posteriorPage_->hide();  // tabs once there is a posterior
+  connect(job_, &BackgroundJob::finished, this, &TFitForm::jobFinished);
 
   run_ = Button("RunButton", "Run", "Fit the parameters to the measurements", this);
   run_->setDefault(true);
   connect(run_, &QPushButton::clicked, this, &TFitForm::runClick);
-  stopButton_ =
-      Button("StopButton", "Stop", "Stop the fit and keep the best estimates so far", this);
+  stopButton_ = Button("StopButton", "Stop", "", this);  // its hint follows the work
   connect(stopButton_, &QPushButton::clicked, this, &TFitForm::stopClick);
-  save_ = Button("SaveButton", "Save results...",
-                 "Write the estimates, the measured and fitted values and the report into a folder "
-                 "(estimates.csv, covariance.csv, fitted.csv, fit-report.txt)",
-                 this);
+  posteriorButton_ =
+      Button("PosteriorButton", "Posterior...",
+             "Sample the Bayesian posterior of the parameters from the estimates: their credible "
+             "intervals, the chain's diagnostics and a pairs plot. It runs the model tens of "
+             "thousands of times (walkers × steps), on a worker thread that Stop ends.",
+             this);
+  connect(posteriorButton_, &QPushButton::clicked, this, &TFitForm::posteriorClick);
+  save_ = Button("SaveButton", "Save results...", "", this);  // its hint follows the results
   connect(save_, &QPushButton::clicked, this, &TFitForm::saveClick);
   apply_ = Button("ApplyButton", "Apply to model",
                   "Write the estimates into the model open in the main window", this);
@@ -125,6 +131,7 @@ TFitForm::TFitForm(FitModel model, Prompts& prompts, Session& session, QWidget* 
   buttons->addStretch();
   buttons->addWidget(run_);
   buttons->addWidget(stopButton_);
+  buttons->addWidget(posteriorButton_);
   buttons->addWidget(save_);
   buttons->addWidget(apply_);
   buttons->addWidget(close);
@@ -172,7 +179,7 @@ QWidget* TFitForm::newDescriptionBox() {
 
 QWidget* TFitForm::newEstimatesPage() {
   auto* page = new QWidget(this);
-  parameters_ = NewTable("ParameterTable", page);
+  parameters_ = NewResultTable("ParameterTable", page);
   parameters_->setColumnCount(kParameterHeaders.size());
   parameters_->setHorizontalHeaderLabels(kParameterHeaders);
   parameters_->verticalHeader()->hide();
@@ -186,7 +193,7 @@ QWidget* TFitForm::newEstimatesPage() {
   warnings_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   warnings_->setStyleSheet("color: #a40000;");
   warnings_->hide();
-  correlations_ = NewTable("CorrelationTable", page);
+  correlations_ = NewResultTable("CorrelationTable", page);
 
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(parameters_, 3);
@@ -204,25 +211,27 @@ void TFitForm::showParameters() {
   for (int k = 0; k < static_cast<int>(parameters.size()); ++k) {
     const FitParameter& p = parameters[k];
     const QString unit = model_.parameterCount() > k ? Q(model_.parameterUnit(k)) : QString();
-    parameters_->setItem(k, kName, Cell(Q(InputTitle(p)), Qt::AlignLeft));
-    parameters_->setItem(k, kUnit, Cell(unit, Qt::AlignLeft));
-    parameters_->setItem(k, kScale, Cell(Q(ScaleText(p.range.scale)), Qt::AlignLeft));
-    parameters_->setItem(k, kStart, Cell(Short(p.start)));
-    parameters_->setItem(k, kBounds, Cell(Short(p.range.min) + " .. " + Short(p.range.max)));
+    parameters_->setItem(k, kName, ReadOnlyCell(Q(InputTitle(p)), Qt::AlignLeft));
+    parameters_->setItem(k, kUnit, ReadOnlyCell(unit, Qt::AlignLeft));
+    parameters_->setItem(k, kScale, ReadOnlyCell(Q(ScaleText(p.range.scale)), Qt::AlignLeft));
+    parameters_->setItem(k, kStart, ReadOnlyCell(Short(p.start)));
+    parameters_->setItem(k, kBounds,
+                         ReadOnlyCell(Short(p.range.min) + " .. " + Short(p.range.max)));
     const bool estimated = hasResult_ && k < static_cast<int>(result_.estimates.size());
     const ParameterEstimate* e = estimated ? &result_.estimates[k] : nullptr;
     parameters_->setItem(
         k, kEstimate,
-        Cell(e ? Estimate(e->value) + (e->atBound ? " (at a bound)" : "") : QString()));
-    parameters_->setItem(k, kError, Cell(e ? Short(e->standardError) : QString()));
+        ReadOnlyCell(e ? Estimate(e->value) + (e->atBound ? " (at a bound)" : "") : QString()));
+    parameters_->setItem(k, kError, ReadOnlyCell(e ? Short(e->standardError) : QString()));
     parameters_->setItem(k, kInterval,
-                         Cell(e ? Short(e->low) + " .. " + Short(e->high) : QString()));
+                         ReadOnlyCell(e ? Short(e->low) + " .. " + Short(e->high) : QString()));
   }
   parameters_->resizeColumnsToContents();
   parameters_->horizontalHeader()->setStretchLastSection(true);
 }
 
 void TFitForm::runClick() {
+  discardPosterior();  // it belongs to the estimates this run replaces
   hasResult_ = false;
   result_ = {};
   fitStatus_ = Status::Ok();
@@ -233,13 +242,7 @@ void TFitForm::runClick() {
   correlations_->setRowCount(0);
   correlations_->setColumnCount(0);
   plot_->setRecorder(nullptr);
-  progress_->setRange(0, description_.starts);
-  progress_->setValue(0);
-  progress_->setFormat("start %v of %m");
-  showStatus("Starting the fit...");
-  setRunning(true);
-  clock_.start();
-  connect(job_, &BackgroundJob::finished, this, &TFitForm::fitFinished, Qt::UniqueConnection);
+  beginWork(Work::kFit, description_.starts, "start %v of %m", "Starting the fit...");
   const int threads = ProcessorCount();
   job_->start([this, threads](const std::atomic<bool>& stop) {
     FitResult result;
@@ -251,6 +254,21 @@ void TFitForm::runClick() {
       result_ = std::move(result);
     });
   });
+}
+
+// The progress bar (`total` steps, shown in `format`) and the status at the
+// start of work on the worker thread.
+void TFitForm::beginWork(Work work, int total, const QString& format, const QString& status) {
+  work_ = work;
+  stopButton_->setToolTip(work == Work::kFit
+                              ? "Stop the fit and keep the best estimates so far"
+                              : "Stop the sampling and keep the samples of the steps done");
+  progress_->setRange(0, total);
+  progress_->setValue(0);
+  progress_->setFormat(format);
+  showStatus(status);
+  setRunning(true);
+  clock_.start();
 }
 
 void TFitForm::showProgress(const FitProgress& p) {
@@ -267,16 +285,7 @@ void TFitForm::showProgress(const FitProgress& p) {
 
 void TFitForm::fitFinished() {
   setRunning(false);
-  QString failure = job_->failure();
-  if (failure.isEmpty() && !fitStatus_.ok()) failure = Q(fitStatus_.text());
-  if (!failure.isEmpty()) {
-    progress_->setValue(0);
-    progress_->setFormat("failed");
-    const QString message = "The fit could not run the model: " + failure + ".";
-    showStatus(message);
-    prompts_.showError(S(message));
-    return;
-  }
+  if (showFailure(fitStatus_, "The fit could not run the model: ")) return;
   hasResult_ = true;
   progress_->setValue(progress_->maximum());
   progress_->setFormat(result_.stopped ? "stopped" : "fitted");
@@ -287,6 +296,19 @@ void TFitForm::fitFinished() {
                        ". Run again for a converged fit."
                  : "Fitted in " + seconds +
                        ". \"Apply to model\" writes the estimates into the open model.");
+}
+
+// Why the work failed (it threw, or returned `status`), after `what`, in the
+// status line and an error message; false when it did not fail.
+bool TFitForm::showFailure(const Status& status, const QString& what) {
+  QString failure = job_->failure();
+  if (failure.isEmpty() && !status.ok()) failure = Q(status.text());
+  if (failure.isEmpty()) return false;
+  progress_->setValue(0);
+  progress_->setFormat("failed");
+  showStatus(what + failure + ".");
+  prompts_.showError(S(what + failure + "."));
+  return true;
 }
 
 void TFitForm::showResult() {
@@ -335,7 +357,7 @@ void TFitForm::showCorrelations() {
   for (int i = 0; i < n && i < static_cast<int>(result_.correlation.size()); ++i)
     for (int j = 0; j < n && j < static_cast<int>(result_.correlation[i].size()); ++j) {
       const double c = result_.correlation[i][j];
-      QTableWidgetItem* item = Cell(Q(FormatFixed(c, 4, 3)));
+      QTableWidgetItem* item = ReadOnlyCell(Q(FormatFixed(c, 4, 3)));
       if (i != j && std::abs(c) > 0.99) item->setForeground(QColor("#a40000"));
       correlations_->setItem(i, j, item);
     }
@@ -378,11 +400,99 @@ void TFitForm::plotCurves() {
                          Q(description_.model.stem().string() + " fit"));
 }
 
+void TFitForm::jobFinished() {
+  if (work_ == Work::kFit)
+    fitFinished();
+  else
+    posteriorFinished();
+}
+
+// Asks for the sampler's settings, then samples.
+void TFitForm::posteriorClick() {
+  if (!hasResult_ || running()) return;
+  const std::atomic<bool> never{false};
+  const int sampled = PosteriorDensity(model_, result_, never).dimensions();
+  TPosteriorSettingsForm form(posteriorSettings_, sampled, this);
+  if (form.exec() != QDialog::Accepted) return;
+  posteriorSettings_ = form.settings();
+  samplePosterior(posteriorSettings_);
+}
+
+void TFitForm::samplePosterior(const PosteriorSettings& settings) {
+  discardPosterior();
+  posteriorStatus_ = Status::Ok();
+  beginWork(Work::kPosterior, settings.steps, "step %v of %m",
+            "Starting the walkers around the estimates...");
+  const int threads = ProcessorCount();
+  job_->start([this, settings, threads](const std::atomic<bool>& stop) {
+    PosteriorResult posterior;
+    const Status status = SamplePosterior(
+        model_, result_, settings, threads, stop,
+        [this](const PosteriorProgress& p) { job_->post([this, p] { showPosteriorProgress(p); }); },
+        posterior);
+    job_->post([this, status, posterior = std::move(posterior)]() mutable {
+      posteriorStatus_ = status;
+      posterior_ = std::move(posterior);
+    });
+  });
+}
+
+void TFitForm::showPosteriorProgress(const PosteriorProgress& p) {
+  progress_->setValue(p.step);
+  if (job_->stopRequested()) return;  // the status says it is stopping
+  showStatus(QString("Step %1 of %2: acceptance %3, about %4 runs, %5 elapsed")
+                 .arg(p.step)
+                 .arg(p.steps)
+                 .arg(Q(FormatFixed(p.acceptance, 3, 2)))
+                 .arg(CountText(static_cast<long long>(p.step) * posteriorSettings_.walkers))
+                 .arg(Q(ClockText(clock_.elapsed() / 1000.0))));
+}
+
+void TFitForm::posteriorFinished() {
+  setRunning(false);
+  if (showFailure(posteriorStatus_, "The posterior could not be sampled: ")) return;
+  if (posterior_.sampleCount() == 0) {  // stopped within the burn-in: nothing to show or save
+    progress_->setFormat("stopped at step %v of %m");
+    showStatus(QString("Stopped after %1 of %2 steps, within the burn-in of %3: no samples were "
+                       "kept. Sample again, with a shorter burn-in or to the end.")
+                   .arg(CountText(posterior_.steps), CountText(posterior_.stepsAsked),
+                        CountText(posteriorSettings_.burnIn)));
+    posterior_ = {};
+    return;
+  }
+  hasPosterior_ = true;
+  progress_->setFormat(posterior_.stopped ? "stopped at step %v of %m" : "sampled");
+  posteriorPage_->showPosterior(model_, posterior_);
+  results_->addTab(posteriorPage_, "Posterior");
+  results_->addTab(posteriorPage_->pairsPlot(), "Pairs plot");
+  results_->setCurrentWidget(posteriorPage_);
+  setRunning(false);
+  const QString seconds = Q(ClockText(clock_.elapsed() / 1000.0));
+  showStatus(posterior_.stopped
+                 ? QString("Stopped after %1 of %2 steps, %3: the posterior of the samples so far. "
+                           "Sample again for the whole chain.")
+                       .arg(CountText(posterior_.steps), CountText(posterior_.stepsAsked), seconds)
+                 : "Sampled in " + seconds + ". \"Save results...\" also writes " + kPosteriorFile +
+                       " and " + kPairsPlotFile + ".");
+}
+
+// A posterior belongs to the estimates it was sampled from.
+void TFitForm::discardPosterior() {
+  hasPosterior_ = false;
+  posterior_ = {};
+  const QWidget* pages[] = {posteriorPage_, posteriorPage_->pairsPlot()};
+  for (const QWidget* page : pages)
+    if (const int tab = results_->indexOf(page); tab >= 0) results_->removeTab(tab);
+}
+
 void TFitForm::stopClick() {
   if (!running() || job_->stopRequested()) return;
   job_->requestStop();
   stopButton_->setEnabled(false);
-  showStatus("Stopping after the iteration at hand; the best estimates so far will be shown...");
+  showStatus(work_ == Work::kFit
+                 ? "Stopping after the iteration at hand; the best estimates so far will be "
+                   "shown..."
+                 : "Stopping after the step at hand; the samples so far will be shown...");
 }
 
 // The files the command line's fit writes, into a folder of the user's
@@ -401,7 +511,9 @@ void TFitForm::saveClick() {
   FitFilesWritten files;
   Status status = MakeOutputFolder(*folder);
   if (status.ok()) status = lock.Take(*folder, "the fit's results");
-  if (status.ok()) status = WriteFitFiles(model_, result_, *folder, false, files);
+  if (status.ok())
+    status = WriteFitFiles(model_, result_, *folder, false, files,
+                           hasPosterior_ ? &posterior_ : nullptr);
   if (!status.ok()) {
     prompts_.showError("The fit's results could not be written: " + status.reason());
     return;
@@ -443,7 +555,11 @@ void TFitForm::reject() {
 void TFitForm::setRunning(bool running) {
   run_->setEnabled(!running);
   stopButton_->setEnabled(running);
+  posteriorButton_->setEnabled(!running && hasResult_);
   save_->setEnabled(!running && hasResult_);
+  save_->setToolTip("Write the estimates, the measured and fitted values and the report" +
+                    QString(hasPosterior_ ? ", and the posterior's samples and pairs plot" : "") +
+                    " into a folder (" + SavedFileNames(hasPosterior_) + ")");
   apply_->setEnabled(!running && hasResult_);
 }
 

@@ -4,15 +4,19 @@
 // with its progress (start, iteration, sum of squares, runs) and a Stop that
 // keeps the best estimates so far; then the measured points and the fitted
 // curves, the estimates with their 95 % intervals, the correlations and the
-// goodness of fit; "Save results...", which writes the command line's files
-// of a fit into a folder; and "Apply to model", which writes the estimates
-// into the model open in the main window.
+// goodness of fit; "Posterior...", which samples the estimates' Bayesian
+// posterior on the worker thread (with progress and a Stop that keeps the
+// samples so far) and shows it in a tab of its own; "Save results...", which
+// writes the command line's files of a fit (and of its posterior) into a
+// folder; and "Apply to model", which writes the estimates into the model
+// open in the main window.
 
 #include <QDialog>
 #include <QElapsedTimer>
 #include <filesystem>
 
 #include "fit/fit.h"
+#include "fit/posterior.h"
 #include "gui/background_job.h"
 #include "output/series_recorder.h"
 
@@ -27,6 +31,7 @@ namespace corvane {
 class Prompts;
 class Session;
 class TPlotView;
+class TPosteriorPage;
 
 class TFitForm : public QDialog {
   Q_OBJECT
@@ -44,6 +49,9 @@ class TFitForm : public QDialog {
   bool running() const { return job_->running(); }
   bool hasResult() const { return hasResult_; }
   const FitResult& result() const { return result_; }
+  // The posterior sampled from the estimates shown, if any.
+  bool hasPosterior() const { return hasPosterior_; }
+  const PosteriorResult& posterior() const { return posterior_; }
   // The estimates were written into the open model.
   bool applied() const { return applied_; }
 
@@ -51,16 +59,27 @@ class TFitForm : public QDialog {
   void reject() override;
 
  private:
+  // What the worker thread does: a fit, or the posterior of its estimates.
+  enum class Work { kFit, kPosterior };
+
   QWidget* newDescriptionBox();
   QWidget* newEstimatesPage();
   void showParameters();
   void runClick();
+  void beginWork(Work work, int total, const QString& format, const QString& status);
   void showProgress(const FitProgress& progress);
   void fitFinished();
+  bool showFailure(const Status& status, const QString& what);
   void showResult();
   void showSummary();
   void showCorrelations();
   void plotCurves();
+  void posteriorClick();
+  void samplePosterior(const PosteriorSettings& settings);
+  void showPosteriorProgress(const PosteriorProgress& progress);
+  void posteriorFinished();
+  void discardPosterior();
+  void jobFinished();
   void stopClick();
   void saveClick();
   void applyClick();
@@ -76,6 +95,11 @@ class TFitForm : public QDialog {
   Status fitStatus_ = Status::Ok();
   bool hasResult_ = false;
   bool applied_ = false;
+  Work work_ = Work::kFit;
+  PosteriorSettings posteriorSettings_;  // the description's, then the last ones used
+  PosteriorResult posterior_;
+  Status posteriorStatus_ = Status::Ok();
+  bool hasPosterior_ = false;
   SeriesRecorder shown_;  // the measured and fitted series
   QElapsedTimer clock_;
   QProgressBar* progress_;
@@ -86,8 +110,10 @@ class TFitForm : public QDialog {
   QTableWidget* correlations_;
   TPlotView* plot_;
   QTabWidget* results_;
+  TPosteriorPage* posteriorPage_;
   QPushButton* run_;
   QPushButton* stopButton_;
+  QPushButton* posteriorButton_;
   QPushButton* save_;
   QPushButton* apply_;
 };

@@ -4,8 +4,6 @@
 #include <QBuffer>
 #include <QChart>
 #include <QCheckBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -18,9 +16,7 @@
 #include <QLogValueAxis>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScatterSeries>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -37,6 +33,7 @@
 
 #include "gui/buttons.h"
 #include "gui/clipping_svg_device.h"
+#include "gui/picture_files.h"
 #include "gui/plot_axis_rule.h"
 #include "gui/plot_chart_view.h"
 #include "gui/printing.h"
@@ -85,10 +82,6 @@ void AppendPoints(QXYSeries* series, const QList<QPointF>& points) {
     series->append(points.front());
   else
     series->replace(series->points() + points);
-}
-
-QString CannotWrite(const QString& path, const QString& reason) {
-  return QString("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 }  // namespace
@@ -810,20 +803,6 @@ bool TPlotView::report(const QString& error) {
   return false;
 }
 
-namespace {
-
-// Writes `bytes` through a temporary file renamed over `path`, so that a
-// failed write leaves an existing file whole.
-bool WriteBytes(const QString& path, const QByteArray& bytes, QString& error) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-    return true;
-  error = CannotWrite(path, file.errorString());
-  return false;
-}
-
-}  // namespace
-
 bool TPlotView::savePng(const QString& path) {
   // Twice the screen size, so that the picture stays sharp in documents.
   const Figure shown = figure();
@@ -834,12 +813,8 @@ bool TPlotView::savePng(const QString& path) {
   QPainter painter(&image);
   renderFigure(painter, QRectF(QPointF(0, 0), size), shown);
   painter.end();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
   QString error;
-  return WriteBytes(path, bytes, error) || report(error);
+  return WritePng(path, image, error) || report(error);
 }
 
 bool TPlotView::saveSvg(const QString& path) {
@@ -889,20 +864,14 @@ void TPlotView::printWithDialog() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageOrientation(QPageLayout::Landscape);
   printer.setDocName(saveBaseName_);
-  QPrintDialog dialog(&printer, this);
-  dialog.setWindowTitle("Print Plot");
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (!ChoosePrinter(printer, "Print Plot", this)) return;
   if (!printOn(printer)) report("The plot could not be printed: the printer did not start.");
 }
 
 void TPlotView::saveWithDialog(const QString& title, const QString& suffix, const QString& filter,
                                bool (TPlotView::*save)(const QString&)) {
-  QFileDialog dialog(this, title, QDir(saveFolder_).filePath(saveBaseName_ + suffix), filter);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(suffix.mid(1));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const QString path = dialog.selectedFiles().front();
-  if ((this->*save)(path)) saveFolder_ = QFileInfo(path).absolutePath();
+  const QString path = ChooseSavePath(this, title, saveFolder_, saveBaseName_, suffix, filter);
+  if (!path.isEmpty() && (this->*save)(path)) saveFolder_ = QFileInfo(path).absolutePath();
 }
 
 }  // namespace corvane

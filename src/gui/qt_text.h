@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
@@ -28,6 +29,11 @@ inline QStringList Q(const std::vector<std::string>& lines) {
 // Messages break lines with a single carriage return; the boxes show line feeds.
 inline QString MessageText(const std::string& message) {
   return Q(message).replace(QChar('\r'), QChar('\n'));
+}
+
+// A count with its thousands grouped, "64,000", whatever the user's locale.
+inline QString CountText(long long count) {
+  return QLocale(QLocale::English).toString(count);
 }
 
 }  // namespace corvane

@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "gui/qt_text.h"
+#include "gui/table_cells.h"
 
 namespace corvane {
 namespace {
@@ -17,13 +18,6 @@ namespace {
 // is undefined (an input or output that does not vary).
 QString CorrelationText(double rho) {
   return std::isnan(rho) ? QString("n.a.") : QString::asprintf("%+.2f", rho);
-}
-
-QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment) {
-  auto* item = new QTableWidgetItem(text);
-  item->setTextAlignment(alignment | Qt::AlignVCenter);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  return item;
 }
 
 }  // namespace
@@ -65,9 +59,11 @@ void TSensitivityView::showColumn(const std::vector<InputSensitivity>& sensitivi
   table_->setRowCount(static_cast<int>(order.size()));
   for (int row = 0; row < static_cast<int>(order.size()); ++row) {
     const InputSensitivity& input = sensitivity[order[row]];
-    table_->setItem(row, 0, Cell(Q(input.input), Qt::AlignLeft));
-    table_->setItem(row, 1, Cell(CorrelationText(input.atLastTime[column]), Qt::AlignRight));
-    table_->setItem(row, 2, Cell(CorrelationText(input.timeAverage[column]), Qt::AlignRight));
+    table_->setItem(row, 0, ReadOnlyCell(Q(input.input), Qt::AlignLeft));
+    table_->setItem(row, 1,
+                    ReadOnlyCell(CorrelationText(input.atLastTime[column]), Qt::AlignRight));
+    table_->setItem(row, 2,
+                    ReadOnlyCell(CorrelationText(input.timeAverage[column]), Qt::AlignRight));
   }
 }
 
