@@ -93,14 +93,12 @@ std::string Short(double value) {
 
 void Warn(PosteriorResult& result) {
   const ChainDiagnostics& d = result.diagnostics;
-  if (d.autocorrelationTime.empty()) {
+  if (d.autocorrelationTime.empty())
     result.warnings.push_back(
         "Too few steps after the burn-in to judge the chain: run more steps.");
-    return;
-  }
   const auto longest = std::max_element(d.autocorrelationTime.begin(), d.autocorrelationTime.end());
   const std::size_t worst = longest - d.autocorrelationTime.begin();
-  if (d.steps < kLeastAutocorrelationTimes * *longest)
+  if (longest != d.autocorrelationTime.end() && d.steps < kLeastAutocorrelationTimes * *longest)
     result.warnings.push_back("The chain is shorter than 50 autocorrelation times: " +
                               std::to_string(d.steps) + " steps after the burn-in, and \"" +
                               result.names[worst] + "\" has one of " + Short(*longest) +

@@ -161,6 +161,19 @@ TEST_F(PosteriorTest, AStopKeepsTheStepsDone) {
   EXPECT_EQ(posterior.warnings.back(), "Stopped after 160 of 400 steps.");
   EXPECT_NE(posterior.warnings.front().find("shorter than 50 autocorrelation times"),
             std::string::npos);
+
+  // Stopped too early to judge the chain, it still says it stopped.
+  stop = false;
+  ASSERT_TRUE(SamplePosterior(
+                  model, fit, 2, stop,
+                  [&](const PosteriorProgress& p) {
+                    if (p.step == 152) stop = true;
+                  },
+                  posterior)
+                  .ok());
+  EXPECT_EQ(posterior.warnings.front(),
+            "Too few steps after the burn-in to judge the chain: run more steps.");
+  EXPECT_EQ(posterior.warnings.back(), "Stopped after 152 of 400 steps.");
 }
 
 // Twenty seeded chambers with 3 % noise: the 95 % credible intervals hold
