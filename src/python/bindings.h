@@ -14,5 +14,6 @@ void BindRun(pybind11::module_& module);
 void BindSensitivity(pybind11::module_& module);
 void BindSweep(pybind11::module_& module);
 void BindFit(pybind11::module_& module);
+void BindPredict(pybind11::module_& module);
 
 }  // namespace corvane::python

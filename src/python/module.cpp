@@ -20,4 +20,5 @@ PYBIND11_MODULE(_corvane, module) {
   BindSensitivity(module);
   BindSweep(module);
   BindFit(module);
+  BindPredict(module);
 }
