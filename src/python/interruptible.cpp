@@ -51,6 +51,8 @@ class Worker {
 void RunInterruptibly(const std::function<void()>& work, std::atomic<bool>& stop,
                       const py::object& stopEvent) {
   std::optional<py::error_already_set> raised;  // Ctrl-C, or a fault of the stop event
+  // An event set already stops the work from its start, however short it is.
+  if (!stopEvent.is_none() && py::bool_(stopEvent.attr("is_set")())) stop = true;
   {
     Worker worker(work);
     while (!worker.WaitFor(std::chrono::milliseconds(100))) {

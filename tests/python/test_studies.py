@@ -122,11 +122,12 @@ def test_the_demo_fit_equals_the_command_lines(cli, tmp_path):
     assert fit.r_squared > 0.99 and not fit.stopped and fit.warnings == []
 
 
-def test_a_stopped_fit_gives_its_best_estimates_so_far():
-    fit = corvane.fit(corvane.demo_folder() / FIT, jobs=2, stop=stopped_at_once())
-    assert fit.stopped and fit.written == []
-    assert "Stopped before the fit converged: the best estimates so far." in fit.report
-    assert len(fit.parameters) == len(fit.estimates) == 3
+def test_a_fit_stopped_before_it_starts_raises_and_writes_nothing(tmp_path):
+    # An event set before the fit starts stops it before its first run: there
+    # are no estimates yet, and nothing is written.
+    with pytest.raises(corvane.Error, match="stopped before its first run"):
+        corvane.fit(corvane.demo_folder() / FIT, out=tmp_path, jobs=2, stop=stopped_at_once())
+    assert list(tmp_path.iterdir()) == []
 
 
 def test_bad_descriptions_raise_the_programs_messages(tmp_path):
