@@ -66,6 +66,14 @@ QPen CurvePen(int ordinal) {
   return pen;
 }
 
+// The opaque colour that `fill` shows when painted over `background`.
+QColor PaintedOver(const QColor& fill, const QColor& background) {
+  const qreal a = fill.alphaF();
+  return QColor::fromRgbF(fill.redF() * a + background.redF() * (1 - a),
+                          fill.greenF() * a + background.greenF() * (1 - a),
+                          fill.blueF() * a + background.blueF() * (1 - a));
+}
+
 // A column's unit without the parentheses the table headers put around most of them.
 QString BareUnit(const std::string& unit) {
   QString text = Q(unit).trimmed();
@@ -698,8 +706,19 @@ void TPlotView::labelLegend() {
   for (const Curve& curve : curves_)
     label(curve.segments.front(),
           valueAxes_.size() > 1 ? curve.title + " [" + axisName(curve.axis) + "]" : curve.title);
-  for (const Band& band : bands_)
-    if (band.area) label(band.area, band.title);
+  // A band's marker is a square of the tint it shows in the plot, each band
+  // painted over the earlier ones.
+  QColor shown = Qt::white;
+  for (const Band& band : bands_) {
+    if (!band.area) continue;
+    label(band.area, band.title);
+    shown = PaintedOver(band.area->brush().color(), shown);
+    for (QLegendMarker* marker : chart_->legend()->markers(band.area)) {
+      marker->setShape(QLegend::MarkerShapeRectangle);
+      marker->setBrush(shown);
+      marker->setPen(band.area->pen());
+    }
+  }
   // The legend keeps the width of its last layout (a narrow one, say, made
   // while the view was hidden) until it is told its labels changed.
   chart_->legend()->layout()->invalidate();

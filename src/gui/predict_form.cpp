@@ -156,8 +156,11 @@ QWidget* TPredictForm::newSettingsBox() {
   fields->addRow("Target model:", targetRow);
 
   maps_ = new TParameterMapTable(ParameterNames(fit_.result), FittedInputs(fit_.model), box);
-  maps_->setMinimumHeight(maps_->horizontalHeader()->height() +
-                          4 * maps_->verticalHeader()->defaultSectionSize() + 6);
+  // As tall as its rows, so that the fields below stay close.
+  maps_->setFixedHeight(maps_->horizontalHeader()->sizeHint().height() +
+                        std::min(maps_->rowCount(), 6) *
+                            maps_->verticalHeader()->defaultSectionSize() +
+                        2 * maps_->frameWidth());
   fields->addRow("Where each fitted\nparameter goes:", maps_);
   auto* mapNote = new QLabel(
       "Prefilled where the target has an input of the same table and row. A parameter left "
@@ -234,6 +237,13 @@ void TPredictForm::chooseTarget() {
   maps_->setOffered(OfferedInputs(target));
   folder_->setText(Q(DefaultFolder(fit_.model.description().file.parent_path(), target_).string()));
   resumable_.clear();
+  const std::vector<std::string> unmapped = maps_->unmapped();
+  showStatus(unmapped.empty()
+                 ? "Every fitted parameter has an input of the same table and row in the target: "
+                   "check the maps, the draws and the folder, then Run."
+                 : "The target has no input of the same table and row for " +
+                       JoinedNames(unmapped) +
+                       ": map them by hand, or leave them at the target's own values. Then Run.");
 }
 
 void TPredictForm::chooseFolder() {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -37,14 +38,15 @@ fs::path Demos(const WindowFixture& fixture) {
   return fixture.folder / "Corvane Work Folder" / "Demos";
 }
 
-// The demonstration's chamber fit with one start, fitted in its window.
-std::unique_ptr<TFitForm> FittedChamber(WindowFixture& fixture) {
+// The demonstration's chamber fit with one start and `more` appended (a
+// [posterior] table, say), fitted in its window.
+std::unique_ptr<TFitForm> FittedChamber(WindowFixture& fixture, const std::string& more = "") {
   std::string toml;
   if (!ReadFileBytes(Demos(fixture) / "Chamber test.fit.toml", toml).ok()) return nullptr;
   toml.replace(toml.find("starts = 4"), 10, "starts = 1");
   const fs::path file = Demos(fixture) / "Short.fit.toml";
   FitModel model;
-  if (!WriteFileAtomically(file, toml).ok() ||
+  if (!WriteFileAtomically(file, toml + more).ok() ||
       !TFitForm::Open(file, fixture.folders.labelSet(0), model).ok())
     return nullptr;
   auto form =
@@ -112,6 +114,7 @@ class PredictWindowTest : public QObject {
  private slots:
   void chamberFitPredictsTheLivingRoomWithBands();
   void targetFaultsAreRefusedWithNothingWritten();
+  void posteriorDrawsStopAndResume();
 };
 
 void PredictWindowTest::chamberFitPredictsTheLivingRoomWithBands() {
@@ -268,6 +271,50 @@ void PredictWindowTest::targetFaultsAreRefusedWithNothingWritten() {
              (c.what + std::string(": ") + error).c_str());
     QVERIFY2(!fs::exists(out), c.what);
   }
+}
+
+// A posterior sampled in the fit window is what the draws come from; Stop
+// ends after the running draws and Run goes on with the others.
+void PredictWindowTest::posteriorDrawsStopAndResume() {
+  WindowFixture fixture;
+  QVERIFY(fixture.start());
+  std::unique_ptr<TFitForm> fit =
+      FittedChamber(fixture, "\n[posterior]\nwalkers = 8\nsteps = 40\nburn_in = 10\n");
+  QVERIFY(fit);
+  WhenModal([](QWidget* settings) { settings->findChild<QPushButton*>("SampleButton")->click(); });
+  fit->findChild<QPushButton*>("PosteriorButton")->click();
+  QTRY_VERIFY_WITH_TIMEOUT(!fit->running(), 60000);
+  QVERIFY(fit->hasPosterior());
+  const fs::path out = fixture.folder / "room prediction";
+  fixture.prompts.files = {Demos(fixture) / kRoom};
+
+  InPredictForm(*fit, [&](TPredictForm& form) {
+    form.findChild<QPushButton*>("ChooseTarget")->click();
+    QVERIFY(form.findChild<QComboBox*>("SourceChoice")->currentText().contains("posterior"));
+    form.findChild<QLineEdit*>("FolderEdit")->setText(Q(out.string()));
+    auto* progress = form.findChild<QProgressBar*>("ProgressBar");
+    auto* status = form.findChild<QLabel*>("StatusLabel");
+    form.findChild<QPushButton*>("RunButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(progress->format() == "%v of %m draws" && progress->value() >= 1,
+                             60000);
+    form.findChild<QPushButton*>("StopButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.running(), 60000);
+    const int ran = form.outcome().ran;
+    QVERIFY(form.outcome().stopped);
+    QVERIFY2(ran >= 1 && ran < kDefaultDraws, qPrintable(QString::number(ran)));
+    QVERIFY2(status->text().startsWith("Stopped after the running draws"),
+             qPrintable(status->text()));
+    QVERIFY(!fs::exists(out / kBandsFile));
+
+    form.findChild<QPushButton*>("RunButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.running(), 60000);
+    QCOMPARE(form.outcome().toRun, kDefaultDraws - ran);
+    QVERIFY2(status->text().startsWith("1000 of 1000 draws ran, drawn from the posterior's"),
+             qPrintable(status->text()));
+    QVERIFY(fs::exists(out / kBandsFile));
+    QVERIFY(fs::exists(out / "fit" / "posterior.csv"));
+  });
+  QVERIFY(fixture.prompts.errors.empty());
 }
 
 }  // namespace corvane
