@@ -19,6 +19,7 @@
 #include "fit/fit_files.h"
 #include "gui/buttons.h"
 #include "gui/centre.h"
+#include "gui/fault_text.h"
 #include "gui/parameter_map_table.h"
 #include "gui/plot_view.h"
 #include "gui/qt_text.h"
@@ -35,12 +36,6 @@ namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-QString FaultText(const fs::path& file, const Status& status) {
-  QString text = Q(file.string()) + ": " + Q(status.text());
-  if (!status.detail().empty()) text += " (" + Q(status.detail()) + ")";
-  return text;
-}
 
 std::vector<std::string> ParameterNames(const FitResult& result) {
   std::vector<std::string> names;
