@@ -308,19 +308,32 @@ bool TPredictForm::folderIsFree(const fs::path& folder) {
   return false;
 }
 
+bool TPredictForm::drawsFromPosterior() const {
+  return fit_.posterior && source_->currentIndex() == 0;
+}
+
+// The description's text, headed by where it came from and where its draws do.
+std::string TPredictForm::descriptionText(const PredictionDescription& d,
+                                          const fs::path& file) const {
+  return "# A prediction written by the fit window's \"Predict a room...\" from " +
+         fit_.model.description().file.filename().string() + ".\n# The draws come from " +
+         (drawsFromPosterior() ? "the fit's posterior samples (fit/posterior.csv)"
+                               : "the fit's Gaussian (fit/covariance.csv)") +
+         ".\n" + PredictionDescriptionText(d, file);
+}
+
 // The fit's files and the description, written before the draws run.
 bool TPredictForm::writeInputs(const PredictionDescription& d) {
   const fs::path folder = d.fit.parent_path();
   std::error_code error;
   madeFolder_ = !fs::exists(folder, error);
-  const bool withPosterior = fit_.posterior && source_->currentIndex() == 0;
   FitFilesWritten files;
   Status status = MakeOutputFolder(folder);
   if (status.ok())
     status = WriteFitFiles(fit_.model, fit_.result, d.fit, false, files,
-                           withPosterior ? fit_.posterior : nullptr);
+                           drawsFromPosterior() ? fit_.posterior : nullptr);
   if (status.ok())
-    status = WriteFileAtomically(descriptionFile_, PredictionDescriptionText(d, descriptionFile_));
+    status = WriteFileAtomically(descriptionFile_, descriptionText(d, descriptionFile_));
   if (status.ok()) return true;
   takeBackInputs();
   prompts_.showError("The prediction's files could not be written into " + folder.string() +
@@ -344,9 +357,9 @@ void TPredictForm::runClick() {
   ModelDocument labelled;
   if (!checkTarget(*d, labelled) || !folderIsFree(folder)) return;
   const fs::path file = folder / (target_.stem().string() + ".predict.toml");
-  if (folder == resumable_ && descriptionFile_ == file) {
+  if (folder == resumable_) {
     std::string earlier;
-    if (!ReadFileBytes(file, earlier).ok() || earlier != PredictionDescriptionText(*d, file)) {
+    if (!ReadFileBytes(file, earlier).ok() || earlier != descriptionText(*d, file)) {
       prompts_.showError("The stopped prediction in " + folder.string() +
                          " was made with other settings: run it with those to go on, or choose "
                          "a new folder.");
@@ -473,9 +486,8 @@ void TPredictForm::showResults() {
                      "corvane-cli predict runs again.")
                      .arg(gather.complete)
                      .arg(gather.variants)
-                     .arg(fit_.posterior && source_->currentIndex() == 0
-                              ? "the posterior's samples"
-                              : "the fit's Gaussian with its correlations")
+                     .arg(drawsFromPosterior() ? "the posterior's samples"
+                                               : "the fit's Gaussian with its correlations")
                      .arg(Q(folder.string()), kBandsFile, kSummaryFile, kSensitivityFile,
                           kFitFolderName, Q(descriptionFile_.filename().string()));
   if (!unmapped_.empty())

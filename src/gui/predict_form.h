@@ -74,6 +74,9 @@ class TPredictForm : public QDialog {
   void chooseTarget();
   void chooseFolder();
   std::optional<PredictionDescription> description();
+  bool drawsFromPosterior() const;
+  std::string descriptionText(const PredictionDescription& description,
+                              const std::filesystem::path& file) const;
   bool checkTarget(const PredictionDescription& description, ModelDocument& labelled);
   bool folderIsFree(const std::filesystem::path& folder);
   bool writeInputs(const PredictionDescription& description);

@@ -306,6 +306,17 @@ void PredictWindowTest::posteriorDrawsStopAndResume() {
              qPrintable(status->text()));
     QVERIFY(!fs::exists(out / kBandsFile));
 
+    // Other draws would not go on from these: refused, until the settings are
+    // those of the stopped run again.
+    auto* source = form.findChild<QComboBox*>("SourceChoice");
+    source->setCurrentIndex(1);
+    form.findChild<QPushButton*>("RunButton")->click();
+    QVERIFY(!form.running());
+    QCOMPARE(fixture.prompts.errors.size(), std::size_t(1));
+    QVERIFY2(
+        fixture.prompts.errors.front().find("was made with other settings") != std::string::npos,
+        fixture.prompts.errors.front().c_str());
+    source->setCurrentIndex(0);
     form.findChild<QPushButton*>("RunButton")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!form.running(), 60000);
     QCOMPARE(form.outcome().toRun, kDefaultDraws - ran);
@@ -314,7 +325,7 @@ void PredictWindowTest::posteriorDrawsStopAndResume() {
     QVERIFY(fs::exists(out / kBandsFile));
     QVERIFY(fs::exists(out / "fit" / "posterior.csv"));
   });
-  QVERIFY(fixture.prompts.errors.empty());
+  QCOMPARE(fixture.prompts.errors.size(), std::size_t(1));
 }
 
 }  // namespace corvane
