@@ -2,7 +2,7 @@
 // carried into its living room, the maps prefilled from the target's inputs,
 // the fit's files, the description (which the command line's parser reads
 // back) and the bands written, and the median with its two bands plotted,
-// kept by the log scale, zoom and saved pictures; a target that lacks a
+// kept by the log scale, zoom, saved pictures and print; a target that lacks a
 // mapped input, or cannot be read, refused with nothing written.
 #include <QAreaSeries>
 #include <QCheckBox>
@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -94,6 +95,21 @@ int PixelsOf(const QImage& image, QColor colour) {
         ++count;
     }
   return count;
+}
+
+// The plot saved as a PNG file, read back.
+QImage Picture(TPlotView& plot, const fs::path& file) {
+  return plot.savePng(Q(file.string())) ? QImage(Q(file.string())) : QImage();
+}
+
+// The plot printed to a PDF file, its page drawn by pdftoppm.
+QImage Printed(TPlotView& plot, const fs::path& file) {
+  if (!plot.printToPdf(Q(file.string()))) return {};
+  QProcess process;
+  process.start("pdftoppm",
+                {"-png", "-r", "72", "-singlefile", Q(file.string()), Q(file.string())});
+  if (!process.waitForFinished(60000)) return {};
+  return QImage(Q(file.string()) + ".png");
 }
 
 // The colour of `fill` drawn over `background`.
@@ -212,9 +228,8 @@ void PredictWindowTest::chamberFitPredictsTheLivingRoomWithBands() {
     chart->zoomIn(QRectF(chart->mapToPosition(QPointF(late.x(), late.y() * 1.05), outer),
                          chart->mapToPosition(QPointF(last.x(), last.y() * 0.95), outer)));
     QCOMPARE(chart->series().size(), 3);
-    const QString pngFile = Q((out / "plot.png").string());
-    QVERIFY(plot->savePng(pngFile));
-    const QImage withBands(pngFile);
+    const QImage withBands = Picture(*plot, out / "plot.png");
+    const QImage printed = Printed(*plot, out / "plot.pdf");
     const QString svgFile = Q((out / "plot.svg").string());
     QVERIFY(plot->saveSvg(svgFile));
     std::string svg;
@@ -224,12 +239,14 @@ void PredictWindowTest::chamberFitPredictsTheLivingRoomWithBands() {
                         S(QString::number(band->brush().color().alphaF()))) != std::string::npos,
                S(band->name()).c_str());
     // The tints are the bands', not the curve's smoothed edges: without the
-    // bands the same picture has few pixels of them.
+    // bands the same pictures have few pixels of them.
     plot->clearBands();
-    QVERIFY(plot->savePng(pngFile));
-    const QImage withoutBands(pngFile);
-    QVERIFY(PixelsOf(withBands, outerTint) > PixelsOf(withoutBands, outerTint) + 100);
-    QVERIFY(PixelsOf(withBands, innerTint) > PixelsOf(withoutBands, innerTint) + 100);
+    const QImage withoutBands = Picture(*plot, out / "plot.png");
+    const QImage printedWithout = Printed(*plot, out / "plot.pdf");
+    for (const QColor& tint : {outerTint, innerTint}) {
+      QVERIFY(PixelsOf(withBands, tint) > PixelsOf(withoutBands, tint) + 100);
+      QVERIFY(PixelsOf(printed, tint) > PixelsOf(printedWithout, tint) + 100);
+    }
   });
 }
 
