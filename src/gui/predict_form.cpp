@@ -218,15 +218,7 @@ void TPredictForm::chooseTarget() {
   const std::optional<fs::path> chosen = prompts_.chooseModelToOpen(start);
   if (!chosen) return;
   ModelDocument labelled, target;
-  if (Status status = LoadRowLabels(labelled, settings_.labelSet); !status.ok()) {
-    prompts_.showError(S(FaultText(settings_.labelSet, status)));
-    return;
-  }
-  if (std::optional<PlanFault> fault = OpenBaseModel(*chosen, labelled, target)) {
-    prompts_.showError("The target model cannot be read: " +
-                       S(FaultText(fault->file, fault->status)));
-    return;
-  }
+  if (!openTarget(*chosen, "The target model cannot be read: ", labelled, target)) return;
   target_ = fs::absolute(*chosen);
   targetEdit_->setText(Q(target_.string()));
   maps_->setOffered(OfferedInputs(target));
@@ -273,19 +265,28 @@ std::optional<PredictionDescription> TPredictForm::description() {
   return d;
 }
 
-// The target model still opens and has every mapped input; `labelled` gets
-// the program's row labels.
-bool TPredictForm::checkTarget(const PredictionDescription& d, ModelDocument& labelled) {
+// Opens the target model `file` with the program's row labels (which
+// `labelled` gets); a fault is shown after `failure`.
+bool TPredictForm::openTarget(const fs::path& file, const std::string& failure,
+                              ModelDocument& labelled, ModelDocument& target) {
   if (Status status = LoadRowLabels(labelled, settings_.labelSet); !status.ok()) {
     prompts_.showError(S(FaultText(settings_.labelSet, status)));
     return false;
   }
-  ModelDocument target;
-  if (std::optional<PlanFault> fault = OpenBaseModel(d.model, labelled, target)) {
-    prompts_.showError("The target model cannot be read, and nothing was written: " +
-                       S(FaultText(fault->file, fault->status)));
+  if (std::optional<PlanFault> fault = OpenBaseModel(file, labelled, target)) {
+    prompts_.showError(failure + S(FaultText(fault->file, fault->status)));
     return false;
   }
+  return true;
+}
+
+// The target model still opens and has every mapped input; `labelled` gets
+// the program's row labels.
+bool TPredictForm::checkTarget(const PredictionDescription& d, ModelDocument& labelled) {
+  ModelDocument target;
+  if (!openTarget(d.model, "The target model cannot be read, and nothing was written: ", labelled,
+                  target))
+    return false;
   std::vector<FoundInput> found;
   if (Status status = FindNumberInputs(target, TargetInputNames(d), found); !status.ok()) {
     prompts_.showError("The target model " + d.model.filename().string() +

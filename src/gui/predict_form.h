@@ -77,6 +77,8 @@ class TPredictForm : public QDialog {
   bool drawsFromPosterior() const;
   std::string descriptionText(const PredictionDescription& description,
                               const std::filesystem::path& file) const;
+  bool openTarget(const std::filesystem::path& file, const std::string& failure,
+                  ModelDocument& labelled, ModelDocument& target);
   bool checkTarget(const PredictionDescription& description, ModelDocument& labelled);
   bool folderIsFree(const std::filesystem::path& folder);
   bool writeInputs(const PredictionDescription& description);
