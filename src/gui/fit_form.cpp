@@ -27,6 +27,7 @@
 #include "gui/plot_view.h"
 #include "gui/posterior_page.h"
 #include "gui/posterior_settings_form.h"
+#include "gui/predict_form.h"
 #include "gui/qt_text.h"
 #include "gui/table_cells.h"
 #include "output/full_precision_csv.h"
@@ -122,6 +123,11 @@ TFitForm::TFitForm(FitModel model, Prompts& prompts, Session& session, QWidget* 
   connect(posteriorButton_, &QPushButton::clicked, this, &TFitForm::posteriorClick);
   save_ = Button("SaveButton", "Save results...", "", this);  // its hint follows the results
   connect(save_, &QPushButton::clicked, this, &TFitForm::saveClick);
+  predict_ = Button("PredictButton", "Predict a room...",
+                    "Carry the fit, with its uncertainty, into another model (a room holding "
+                    "the same material): median and bands of its concentrations over time",
+                    this);
+  connect(predict_, &QPushButton::clicked, this, &TFitForm::predictClick);
   apply_ = Button("ApplyButton", "Apply to model",
                   "Write the estimates into the model open in the main window", this);
   connect(apply_, &QPushButton::clicked, this, &TFitForm::applyClick);
@@ -133,6 +139,7 @@ TFitForm::TFitForm(FitModel model, Prompts& prompts, Session& session, QWidget* 
   buttons->addWidget(stopButton_);
   buttons->addWidget(posteriorButton_);
   buttons->addWidget(save_);
+  buttons->addWidget(predict_);
   buttons->addWidget(apply_);
   buttons->addWidget(close);
 
@@ -524,6 +531,15 @@ void TFitForm::saveClick() {
   showStatus("Wrote " + names.join(", ") + " into " + Q(folder->string()) + ".");
 }
 
+// The prediction's own window, drawing from the posterior when one was sampled.
+void TFitForm::predictClick() {
+  if (!hasResult_ || running()) return;
+  TPredictForm form({model_, result_, hasPosterior_ ? &posterior_ : nullptr},
+                    {session_.labelSet(), session_.folders().program / "corvane-cli"}, prompts_,
+                    this);
+  form.exec();
+}
+
 void TFitForm::applyClick() {
   if (!hasResult_) return;
   const std::string question =
@@ -560,6 +576,7 @@ void TFitForm::setRunning(bool running) {
   save_->setToolTip("Write the estimates, the measured and fitted values and the report" +
                     QString(hasPosterior_ ? ", and the posterior's samples and pairs plot" : "") +
                     " into a folder (" + SavedFileNames(hasPosterior_) + ")");
+  predict_->setEnabled(!running && hasResult_);
   apply_->setEnabled(!running && hasResult_);
 }
 

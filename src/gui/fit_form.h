@@ -8,8 +8,9 @@
 // posterior on the worker thread (with progress and a Stop that keeps the
 // samples so far) and shows it in a tab of its own; "Save results...", which
 // writes the command line's files of a fit (and of its posterior) into a
-// folder; and "Apply to model", which writes the estimates into the model
-// open in the main window.
+// folder; "Predict a room...", which carries the fit into another model
+// (predict_form.h); and "Apply to model", which writes the estimates into
+// the model open in the main window.
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -82,6 +83,7 @@ class TFitForm : public QDialog {
   void jobFinished();
   void stopClick();
   void saveClick();
+  void predictClick();
   void applyClick();
   void setRunning(bool running);
   void showStatus(const QString& text);
@@ -115,6 +117,7 @@ class TFitForm : public QDialog {
   QPushButton* stopButton_;
   QPushButton* posteriorButton_;
   QPushButton* save_;
+  QPushButton* predict_;
   QPushButton* apply_;
 };
 

@@ -66,6 +66,14 @@ QPen CurvePen(int ordinal) {
   return pen;
 }
 
+// The opaque colour that `fill` shows when painted over `background`.
+QColor PaintedOver(const QColor& fill, const QColor& background) {
+  const qreal a = fill.alphaF();
+  return QColor::fromRgbF(fill.redF() * a + background.redF() * (1 - a),
+                          fill.greenF() * a + background.greenF() * (1 - a),
+                          fill.blueF() * a + background.blueF() * (1 - a));
+}
+
 // A column's unit without the parentheses the table headers put around most of them.
 QString BareUnit(const std::string& unit) {
   QString text = Q(unit).trimmed();
@@ -184,7 +192,7 @@ void TPlotView::setRecorder(const SeriesRecorder* recorder) {
   for (const Curve& curve : curves_)
     ticked.insert({curve.table, curve.name});
   clearCurves();
-  clearBand();
+  clearBands();
   pointColumns_.clear();
   recorder_ = recorder;
   fillColumnList();
@@ -292,62 +300,76 @@ void TPlotView::clearCurves() {
 }
 
 void TPlotView::setBand(PlotTable which, int around, int low, int high, const QString& title) {
-  clearBand();
-  band_ = Band{which, around, low, high, title};
-  replot([this] { addBandArea(); });
-  fillBand();
+  clearBands();
+  addBand(which, around, low, high, title);
+}
+
+void TPlotView::addBand(PlotTable which, int around, int low, int high, const QString& title) {
+  bands_.push_back(Band{which, around, low, high, title});
+  replot([this] {
+    removeBandAreas();
+    addBandAreas();
+  });
+  fillBands();
   updateAxes();
 }
 
-void TPlotView::clearBand() {
-  removeBandArea();
-  band_.reset();
+void TPlotView::clearBands() {
+  removeBandAreas();
+  bands_.clear();
 }
 
-void TPlotView::removeBandArea() {
-  if (!band_ || !band_->area) return;
-  chart_->removeSeries(band_->area);
-  delete band_->area;
-  band_->area = nullptr;
-}
-
-// The band's area, still empty, added to the chart: put there before the
-// curves, it is drawn under them.
-void TPlotView::addBandArea() {
-  if (!band_) return;
-  auto* area = new QAreaSeries;
-  area->setUpperSeries(new QLineSeries(area));
-  area->setLowerSeries(new QLineSeries(area));
-  area->setName(band_->title);
-  QColor tint = CurvePen(band_->around).color();
-  tint.setAlphaF(0.25);
-  area->setBrush(tint);
-  tint.setAlphaF(0.6);
-  area->setPen(QPen(tint, 1));  // its edges, and a visible legend marker
-  chart_->addSeries(area);
-  area->attachAxis(timeAxis_);
-  area->attachAxis(valueAxes_[bandAxis()]);
-  band_->area = area;
-}
-
-// Sets the band's edges to the rows where both can be plotted.
-void TPlotView::fillBand() {
-  if (!band_ || !band_->area || !recorder_) return;
-  const RecordedTable& recorded = table(band_->table);
-  QList<QPointF> upper, lower;
-  const std::size_t columns = recorded.values.size();
-  if (static_cast<std::size_t>(std::max(band_->low, band_->high)) < columns) {
-    const std::vector<double>& lows = recorded.values[band_->low];
-    const std::vector<double>& highs = recorded.values[band_->high];
-    const std::size_t rows = std::min({recorded.times.size(), lows.size(), highs.size()});
-    for (std::size_t row = 0; row < rows; ++row)
-      if (plottable(lows[row]) && plottable(highs[row])) {
-        upper.append(QPointF(recorded.times[row], highs[row]));
-        lower.append(QPointF(recorded.times[row], lows[row]));
-      }
+void TPlotView::removeBandAreas() {
+  for (Band& band : bands_) {
+    if (!band.area) continue;
+    chart_->removeSeries(band.area);
+    delete band.area;
+    band.area = nullptr;
   }
-  band_->area->upperSeries()->replace(upper);
-  band_->area->lowerSeries()->replace(lower);
+}
+
+// The bands' areas, still empty, added to the chart: put there before the
+// curves, they are drawn under them. Each later band is a darker tint.
+void TPlotView::addBandAreas() {
+  for (std::size_t k = 0; k < bands_.size(); ++k) {
+    Band& band = bands_[k];
+    auto* area = new QAreaSeries;
+    area->setUpperSeries(new QLineSeries(area));
+    area->setLowerSeries(new QLineSeries(area));
+    area->setName(band.title);
+    QColor tint = CurvePen(band.around).color();
+    tint.setAlphaF(k == 0 ? 0.25 : 0.4);
+    area->setBrush(tint);
+    tint.setAlphaF(0.6);
+    area->setPen(QPen(tint, 1));  // its edges, and a visible legend marker
+    chart_->addSeries(area);
+    area->attachAxis(timeAxis_);
+    area->attachAxis(valueAxes_[bandAxis(band)]);
+    band.area = area;
+  }
+}
+
+// Sets each band's edges to the rows where both can be plotted.
+void TPlotView::fillBands() {
+  if (!recorder_) return;
+  for (Band& band : bands_) {
+    if (!band.area) continue;
+    const RecordedTable& recorded = table(band.table);
+    QList<QPointF> upper, lower;
+    const std::size_t columns = recorded.values.size();
+    if (static_cast<std::size_t>(std::max(band.low, band.high)) < columns) {
+      const std::vector<double>& lows = recorded.values[band.low];
+      const std::vector<double>& highs = recorded.values[band.high];
+      const std::size_t rows = std::min({recorded.times.size(), lows.size(), highs.size()});
+      for (std::size_t row = 0; row < rows; ++row)
+        if (plottable(lows[row]) && plottable(highs[row])) {
+          upper.append(QPointF(recorded.times[row], highs[row]));
+          lower.append(QPointF(recorded.times[row], lows[row]));
+        }
+    }
+    band.area->upperSeries()->replace(upper);
+    band.area->lowerSeries()->replace(lower);
+  }
 }
 
 // Takes the curves off the chart, makes `change`, and plots the same columns
@@ -439,7 +461,7 @@ void TPlotView::showNewRows() {
   if (!recorder_) return;
   for (Curve& curve : curves_)
     plotNewRows(curve);
-  fillBand();
+  fillBands();
   // While the user's zoom holds, the curves keep their axes.
   if (followData_)
     updateAxes();
@@ -571,11 +593,11 @@ void TPlotView::setLogScale(bool on) {
 // values may be left out, then take their axes, which fit them again.
 void TPlotView::showScale() {
   replot([this] {
-    removeBandArea();
+    removeBandAreas();
     rebuildValueAxes(1);
-    addBandArea();
+    addBandAreas();
   });
-  fillBand();
+  fillBands();
   followData_ = true;
   updateAxes();
 }
@@ -617,7 +639,8 @@ void TPlotView::arrangeAxes() {
     for (QXYSeries* segment : ordered[i]->segments)
       AttachValueAxis(segment, valueAxes_[axes[i]]);
   }
-  if (band_ && band_->area) AttachValueAxis(band_->area, valueAxes_[bandAxis()]);
+  for (const Band& band : bands_)
+    if (band.area) AttachValueAxis(band.area, valueAxes_[bandAxis(band)]);
 }
 
 // The first value axis on the left, the second on the right, further ones
@@ -635,10 +658,10 @@ void TPlotView::rebuildValueAxes(int count) {
   }
 }
 
-// The band goes with the curve it spreads around.
-int TPlotView::bandAxis() const {
+// A band goes with the curve it spreads around.
+int TPlotView::bandAxis(const Band& band) const {
   for (const Curve& curve : curves_)
-    if (band_ && curve.table == band_->table && curve.column == band_->around) return curve.axis;
+    if (curve.table == band.table && curve.column == band.around) return curve.axis;
   return 0;
 }
 
@@ -683,7 +706,19 @@ void TPlotView::labelLegend() {
   for (const Curve& curve : curves_)
     label(curve.segments.front(),
           valueAxes_.size() > 1 ? curve.title + " [" + axisName(curve.axis) + "]" : curve.title);
-  if (band_ && band_->area) label(band_->area, band_->title);
+  // A band's marker is a square of the tint it shows in the plot, each band
+  // painted over the earlier ones.
+  QColor shown = Qt::white;
+  for (const Band& band : bands_) {
+    if (!band.area) continue;
+    label(band.area, band.title);
+    shown = PaintedOver(band.area->brush().color(), shown);
+    for (QLegendMarker* marker : chart_->legend()->markers(band.area)) {
+      marker->setShape(QLegend::MarkerShapeRectangle);
+      marker->setBrush(shown);
+      marker->setPen(band.area->pen());
+    }
+  }
   // The legend keeps the width of its last layout (a narrow one, say, made
   // while the view was hidden) until it is told its labels changed.
   chart_->legend()->layout()->invalidate();
@@ -726,10 +761,11 @@ void TPlotView::fitAxes() {
   for (const Curve& curve : curves_)
     for (const QXYSeries* segment : curve.segments)
       take(segment, curve.axis);
-  if (band_ && band_->area) {
-    take(band_->area->upperSeries(), bandAxis());
-    take(band_->area->lowerSeries(), bandAxis());
-  }
+  for (const Band& band : bands_)
+    if (band.area) {
+      take(band.area->upperSeries(), bandAxis(band));
+      take(band.area->lowerSeries(), bandAxis(band));
+    }
   if (times.empty()) times = {0, 1};
   if (times.high == times.low) times.high = times.low + 1;
   SetRangeWithRoundTicks(timeAxis_, times.low, times.high, 'g');

@@ -79,10 +79,14 @@ class TPlotView : public QWidget {
   void setTableQuantity(PlotTable table, const QString& listTitle, const QString& axisQuantity);
   // Shades the band between columns `low` and `high` of a table (a spread
   // around the curve of column `around`, in a light tint of its colour) under
-  // the curves, with `title` in the legend. It follows new rows and the scale,
-  // and goes with the next setRecorder() or clearBand().
+  // the curves, with `title` in the legend, in place of any earlier bands. It
+  // follows new rows and the scale, and goes with the next setRecorder() or
+  // clearBands().
   void setBand(PlotTable table, int around, int low, int high, const QString& title);
-  void clearBand();
+  // Adds a further band, in a darker tint, drawn over the earlier ones: an
+  // inner band inside a wider one.
+  void addBand(PlotTable table, int around, int low, int high, const QString& title);
+  void clearBands();
   // Fits the axes to the ticked curves again, and follows them as they grow.
   void resetZoom();
 
@@ -129,9 +133,9 @@ class TPlotView : public QWidget {
   };
 
   QWidget* newButtonRow();
-  void addBandArea();
-  void removeBandArea();
-  void fillBand();
+  void addBandAreas();
+  void removeBandAreas();
+  void fillBands();
   void replot(const std::function<void()>& change);
   void fillColumnList();
   void onItemChanged(QTreeWidgetItem* item);
@@ -147,7 +151,7 @@ class TPlotView : public QWidget {
   void updateAxes();
   void arrangeAxes();
   void rebuildValueAxes(int count);
-  int bandAxis() const;
+  int bandAxis(const Band& band) const;
   QString axisName(int axis) const;
   void labelAxes();
   void labelLegend();
@@ -173,7 +177,7 @@ class TPlotView : public QWidget {
   std::vector<QAbstractAxis*> valueAxes_;  // linear or logarithmic, as chosen
   std::vector<Curve> curves_;
   std::set<std::pair<PlotTable, int>> pointColumns_;
-  std::optional<Band> band_;
+  std::vector<Band> bands_;  // drawn in order, each over the earlier ones
   QTimer* liveUpdate_ = nullptr;
   bool rowsPending_ = false;
   bool followData_ = true;  // the axes fit the data until the user zooms or pans

@@ -17,6 +17,7 @@
 #include "common/parallel_for.h"
 #include "gui/buttons.h"
 #include "gui/centre.h"
+#include "gui/fault_text.h"
 #include "gui/plot_view.h"
 #include "gui/qt_text.h"
 #include "gui/sensitivity_view.h"
@@ -33,12 +34,6 @@ namespace fs = std::filesystem;
 constexpr const char* kStopSweepQuestion =
     "Stop the sweep after the variants that are running? Run it again later to go on where it "
     "stopped.";
-
-QString FaultText(const fs::path& file, const Status& status) {
-  QString text = Q(file.string()) + ": " + Q(status.text());
-  if (!status.detail().empty()) text += " (" + Q(status.detail()) + ")";
-  return text;
-}
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <set>
 
+#include "common/number_format.h"
+#include "predict/toml_text.h"
 #include "study/description_fields.h"
 #include "sweep/sweep_fields.h"
 
@@ -85,6 +87,47 @@ Status ParsePredictionDescription(std::string_view text, const std::filesystem::
       text, file.string(), [&](const toml::table& root) { ReadDescription(root, file, parsed); });
   if (status.ok()) description = std::move(parsed);
   return status;
+}
+
+std::string RunSettingsToml(const PredictionDescription& description) {
+  const SolverSettings& solving = description.solving;
+  std::string text = "solver = " + TomlText(SolverText(solving.solver)) + "\n";
+  if (solving.solver == Solver::kRkf45)
+    text += "speed = " + TomlText(SpeedText(solving.speed)) + "\n";
+  else
+    text += "rtol = " + TomlText(ValueText(solving.relativeTolerance)) +
+            "\nlayers = " + TomlText(LayersText(solving.layers)) + "\n";
+  text += "summarise = [";
+  for (std::size_t k = 0; k < description.summarised.size(); ++k)
+    text += (k > 0 ? ", " : "") + TomlText(description.summarised[k]);
+  return text + "]\n";
+}
+
+namespace {
+
+// `path` relative to `folder` where it can be, so that the folders move together.
+std::string PathFrom(const std::filesystem::path& folder, const std::filesystem::path& path) {
+  const std::filesystem::path relative = path.lexically_relative(folder);
+  return (relative.empty() ? path : relative).generic_string();
+}
+
+}  // namespace
+
+std::string PredictionDescriptionText(const PredictionDescription& description,
+                                      const std::filesystem::path& file) {
+  const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
+  std::string text = "model = " + TomlText(PathFrom(folder, description.model)) +
+                     "\nfit = " + TomlText(PathFrom(folder, description.fit)) +
+                     "\ndraws = " + std::to_string(description.draws) +
+                     "\nseed = " + std::to_string(description.seed) + "\n" +
+                     RunSettingsToml(description);
+  for (const ParameterMap& map : description.maps) {
+    text += "\n[[map]]\nparameter = " + TomlText(map.parameter) +
+            "\ntable = " + TomlText(map.table) + "\n";
+    if (!map.component.empty()) text += "component = " + TomlText(map.component) + "\n";
+    text += "row = " + TomlText(map.row) + "\n";
+  }
+  return text;
 }
 
 std::vector<InputName> TargetInputNames(const PredictionDescription& description) {

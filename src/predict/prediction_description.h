@@ -47,6 +47,18 @@ struct PredictionDescription {
 Status ParsePredictionDescription(std::string_view text, const std::filesystem::path& file,
                                   PredictionDescription& description);
 
+// The lines of how the target runs and what is summarised ("solver", "rtol"
+// and "layers" or "speed", "summarise"), as the description and the sweep of
+// its draws write them.
+std::string RunSettingsToml(const PredictionDescription& description);
+
+// The text of a prediction file at `file` that parses back into
+// `description`: the model and the fit relative to the file's folder, the
+// draws, the seed, the run settings and the maps. Further inputs are not
+// written (the window makes predictions without them).
+std::string PredictionDescriptionText(const PredictionDescription& description,
+                                      const std::filesystem::path& file);
+
 // The target inputs, maps first, then the further inputs, in order.
 std::vector<InputName> TargetInputNames(const PredictionDescription& description);
 

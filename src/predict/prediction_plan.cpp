@@ -1,11 +1,10 @@
 #include "predict/prediction_plan.h"
 
 #include <algorithm>
-#include <cstdio>
 
-#include "common/number_format.h"
 #include "common/text_file.h"
 #include "predict/prediction_bands.h"
+#include "predict/toml_text.h"
 #include "study/name_matching.h"
 #include "study/sampling.h"
 #include "sweep/variant_files.h"
@@ -14,32 +13,6 @@ namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A TOML basic string: quotes, backslashes and control characters escaped.
-std::string TomlText(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-      quoted += escaped;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
-
-// A number as a TOML float that reads back as the same double: a whole
-// number gets a decimal point, for TOML's integers end at 2^63.
-std::string TomlNumber(double value) {
-  std::string text = ValueText(value);
-  if (text.find_first_of(".eE") == std::string::npos) text += ".0";
-  return text;
-}
 
 std::string InputTable(const InputName& name, const std::vector<std::vector<double>>& values,
                        std::size_t input) {
@@ -115,17 +88,7 @@ std::string PredictionSweepText(const PredictionDescription& description,
       "# variant i runs the target model with draw i.\n"
       "model = " +
       TomlText(description.model.string()) + "\n";
-  const SolverSettings& solving = description.solving;
-  text += "solver = " + TomlText(SolverText(solving.solver)) + "\n";
-  if (solving.solver == Solver::kRkf45)
-    text += "speed = " + TomlText(SpeedText(solving.speed)) + "\n";
-  else
-    text += "rtol = " + TomlText(ValueText(solving.relativeTolerance)) +
-            "\nlayers = " + TomlText(LayersText(solving.layers)) + "\n";
-  text += "summarise = [";
-  for (std::size_t k = 0; k < description.summarised.size(); ++k)
-    text += (k > 0 ? ", " : "") + TomlText(description.summarised[k]);
-  text += "]\n\n[sampling]\nmethod = \"paired\"\n";
+  text += RunSettingsToml(description) + "\n[sampling]\nmethod = \"paired\"\n";
   const std::vector<InputName> inputs = TargetInputNames(description);
   for (std::size_t input = 0; input < inputs.size(); ++input)
     text += InputTable(inputs[input], values, input);
