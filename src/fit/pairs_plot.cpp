@@ -103,17 +103,6 @@ std::string Scatter(const Axis& ax, const Axis& ay, double left, double top) {
   return svg + "</g>\n";
 }
 
-double Correlation(const std::vector<double>& x, const std::vector<double>& y) {
-  const double mx = Mean(x), my = Mean(y);
-  double sxy = 0, sxx = 0, syy = 0;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    sxy += (x[i] - mx) * (y[i] - my);
-    sxx += (x[i] - mx) * (x[i] - mx);
-    syy += (y[i] - my) * (y[i] - my);
-  }
-  return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : std::nan("");
-}
-
 // A quantity's title in two lines: "Board:" over "Diffusion coefficient in
 // material [log]".
 std::pair<std::string, std::string> Title(const std::string& name, bool logarithmic) {
@@ -150,7 +139,7 @@ std::string PairsPlotSvg(const FitModel& model, const PosteriorResult& posterior
       } else if (i > j) {
         svg += Scatter(axes[j], axes[i], left, top);
       } else {
-        const double r = Correlation(axes[j].x, axes[i].x);
+        const double r = PearsonCorrelation(axes[j].x, axes[i].x);
         svg += Text(left + kCell / 2, top + kCell / 2 + 6,
                     "r = " + (std::isnan(r) ? std::string("n.a.") : FormatFixed(r, 3, 2)), "middle",
                     16);

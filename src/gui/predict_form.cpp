@@ -37,16 +37,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> ParameterNames(const FitResult& result) {
+std::vector<std::string> EstimateNames(const FitResult& result) {
   std::vector<std::string> names;
   for (const ParameterEstimate& estimate : result.estimates)
     names.push_back(estimate.name);
   return names;
-}
-
-std::vector<InputName> FittedInputs(const FitModel& model) {
-  const std::vector<FitParameter>& parameters = model.description().parameters;
-  return std::vector<InputName>(parameters.begin(), parameters.end());
 }
 
 // "NAME prediction" beside the fit description, numbered past folders that
@@ -150,7 +145,8 @@ QWidget* TPredictForm::newSettingsBox() {
   targetRow->addWidget(chooseTarget_);
   fields->addRow("Target model:", targetRow);
 
-  maps_ = new TParameterMapTable(ParameterNames(fit_.result), FittedInputs(fit_.model), box);
+  maps_ = new TParameterMapTable(EstimateNames(fit_.result),
+                                 ParameterNames(fit_.model.description()), box);
   // As tall as its rows, so that the fields below stay close.
   maps_->setFixedHeight(maps_->horizontalHeader()->sizeHint().height() +
                         std::min(maps_->rowCount(), 6) *

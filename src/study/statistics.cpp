@@ -25,19 +25,6 @@ std::vector<double> Ranks(const std::vector<double>& values) {
   return ranks;
 }
 
-double PearsonCorrelation(const std::vector<double>& x, const std::vector<double>& y) {
-  const double mx = Mean(x);
-  const double my = Mean(y);
-  double sxy = 0, sxx = 0, syy = 0;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    sxy += (x[i] - mx) * (y[i] - my);
-    sxx += (x[i] - mx) * (x[i] - mx);
-    syy += (y[i] - my) * (y[i] - my);
-  }
-  if (sxx == 0 || syy == 0) return NAN;
-  return sxy / std::sqrt(sxx * syy);
-}
-
 }  // namespace
 
 double Mean(const std::vector<double>& values) {
@@ -60,6 +47,19 @@ double PercentileOfSorted(const std::vector<double>& sorted, double p) {
   const auto below = static_cast<std::size_t>(std::floor(position));
   const std::size_t above = std::min(below + 1, sorted.size() - 1);
   return sorted[below] + (position - static_cast<double>(below)) * (sorted[above] - sorted[below]);
+}
+
+double PearsonCorrelation(const std::vector<double>& x, const std::vector<double>& y) {
+  const double mx = Mean(x);
+  const double my = Mean(y);
+  double sxy = 0, sxx = 0, syy = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    sxy += (x[i] - mx) * (y[i] - my);
+    sxx += (x[i] - mx) * (x[i] - mx);
+    syy += (y[i] - my) * (y[i] - my);
+  }
+  if (sxx == 0 || syy == 0) return NAN;
+  return sxy / std::sqrt(sxx * syy);
 }
 
 double SpearmanCorrelation(const std::vector<double>& x, const std::vector<double>& y) {

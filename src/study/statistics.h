@@ -14,6 +14,8 @@ double StandardDeviation(const std::vector<double>& values);
 // linear interpolation between them (the usual "type 7" definition of R and
 // NumPy). The caller sorts, once for several quantiles.
 double PercentileOfSorted(const std::vector<double>& sorted, double p);
+// Pearson's correlation; NaN when either side does not vary.
+double PearsonCorrelation(const std::vector<double>& x, const std::vector<double>& y);
 // Spearman's rank correlation: the Pearson correlation of the ranks, tied
 // values sharing their mean rank. NaN when either side does not vary.
 double SpearmanCorrelation(const std::vector<double>& x, const std::vector<double>& y);
