@@ -40,6 +40,7 @@ std::string Escaped(const std::string& text) {
 struct Axis {
   std::vector<double> x;  // per sample
   bool logarithmic = false;
+  std::string unit;  // empty for a quantity without one
   double low = 0, high = 1;
 
   double Fraction(double v) const { return high > low ? (v - low) / (high - low) : 0.5; }
@@ -54,6 +55,8 @@ std::vector<Axis> Axes(const FitModel& model, const PosteriorResult& posterior) 
   for (std::size_t i = 0; i < axes.size(); ++i) {
     Axis& a = axes[i];
     a.logarithmic = i < parameters.size() ? parameters[i].range.logarithmic() : true;
+    a.unit = i < parameters.size() ? model.parameterUnit(static_cast<int>(i)) : "";
+    if (a.unit == "-") a.unit.clear();
     for (std::size_t s = 0; s < posterior.sampleCount(); ++s) {
       const double v = posterior.value(s, i);
       a.x.push_back(a.logarithmic ? std::log10(v) : v);
@@ -147,6 +150,8 @@ std::string PairsPlotSvg(const FitModel& model, const PosteriorResult& posterior
       if (i == d - 1) {  // the bottom row labels the columns' axes
         svg += Text(left, top + kCell + 14, axes[j].Label(axes[j].low), "start", 10);
         svg += Text(left + kCell, top + kCell + 14, axes[j].Label(axes[j].high), "end", 10);
+        if (!axes[j].unit.empty())
+          svg += Text(left + kCell / 2, top + kCell + 28, axes[j].unit, "middle", 10);
       }
       if (j == 0 && i > 0) {  // the left column labels the rows' axes
         svg += Text(left - 4, top + kCell, axes[i].Label(axes[i].low), "end", 10);
